@@ -1,0 +1,119 @@
+// The recurrence evaluator.
+//
+// Both families are run as a first-order recurrence on the pair (p_k, q_k),
+// from (p_0, q_0) = (1, 0) up to degree n, so that one pass gives the value,
+// the derivative quantity and the sign-change count with no stored table.
+//
+// Laguerre mode (weight x^a e^-x): p_k = L_k^(a)(x), q_k = dp_k/dx.
+//     q_k = q_(k-1) - p_(k-1)
+//     p_k = ((a+k) p_(k-1) + x q_k) / k
+//
+// Jacobi mode (weight t^a (1-t)^b on [0,1], x = t/(1-t) on [0,inf)):
+// p_k = P_k^(a,b)(1-2t), q_k = (1+x) dp_k/dx = (1-t) dp_k/dt. With A = a+k,
+// B = b+k, C = A+B and g = q_(k-1)/(a+b+k) (g = 0 for k = 1, where a+b+1 may
+// be 0):
+//     q_k = ((B - A x) g - C p_(k-1)) / (1+x)
+//     p_k = ((A - B x) p_(k-1) + (C x) g) / ((1+x) k)
+// The division by 1+x at every step keeps p_k a polynomial in t, bounded as
+// x grows.
+//
+// Sign-change count: p_k < 0 is one class, everything else (0, positive,
+// NaN) the other; the count is the number of class changes along
+// p_0 ... p_n. For an orthogonal family with positive values at 0 and leading
+// coefficients alternating in sign it equals the number of roots of p_n
+// below x.
+//
+// Range: the recurrence is linear and homogeneous in (p, q). When a step
+// overflows, the pair it started from is multiplied by 2^-kRescaleBits and
+// the step is taken again. Scaling by a power of two is exact, so every
+// later operation gives the plain result times the same power of two (the
+// sign classes, p/q and every comparison unchanged), and no rescaling takes
+// place at all while the plain recurrence stays finite.
+//
+// Grouping fixed: every expression below is evaluated exactly as written;
+// results are reproducible to the bit.
+#include "QQp.h"
+
+#include <cmath>
+
+namespace veltrane {
+namespace {
+
+// 2^-512 keeps a rescaled pair far from both ends of the exponent range: the
+// larger member drops to about 2^511 and the smaller one would have to be
+// below 2^-510 (negligible next to the larger in every later operation)
+// before it could lose bits as a subnormal.
+constexpr int kRescaleBits = 512;
+
+inline bool Finite2(double u, double v) { return std::isfinite(u) && std::isfinite(v); }
+
+inline void LaguerreStep(double alpha, double x, double k, double p, double q, double* pn, double* qn) {
+    const double a = alpha + k;
+    *qn = q - p;
+    *pn = (a * p + x * *qn) / k;
+}
+
+inline void JacobiStep(double alpha, double beta, double x, std::int32_t ki, double p, double q, double* pn,
+                       double* qn) {
+    const double k = static_cast<double>(ki);
+    const double a = alpha + k;
+    const double b = beta + k;
+    const double c = b + a;                          // alpha + beta + 2k
+    const double g = (ki == 1) ? 0.0 : q / (beta + a);  // q_(k-1) / (alpha + beta + k)
+    const double qnew = (b - a * x) * g - c * p;
+    const double pnew = (a - b * x) * p + (c * x) * g;
+    const double h = x + 1.0;
+    *qn = qnew / h;
+    *pn = pnew / (h * k);  // grouping fixed: (h*k), not (pnew/h)/k
+}
+
+}  // namespace
+
+std::int32_t QQp(const SolverContext& ctx, double x, double* p_out, double* q_out, std::int32_t* scale_out) {
+    double p = 1.0;
+    double q = 0.0;
+    std::int32_t count = 0;
+    std::int32_t scale = 0;
+    const std::int32_t n = ctx.n1;
+    const double alpha = ctx.alf1;
+    const double beta = ctx.bet1;
+
+    if (ctx.confl1 != 0) {
+        for (std::int32_t ki = 1; ki <= n; ++ki) {
+            const double k = static_cast<double>(ki);
+            const bool was_negative = p < 0.0;
+            double pn, qn;
+            LaguerreStep(alpha, x, k, p, q, &pn, &qn);
+            if (!Finite2(pn, qn) && Finite2(p, q)) {
+                p = std::ldexp(p, -kRescaleBits);
+                q = std::ldexp(q, -kRescaleBits);
+                scale += kRescaleBits;
+                LaguerreStep(alpha, x, k, p, q, &pn, &qn);
+            }
+            p = pn;
+            q = qn;
+            if ((p < 0.0) != was_negative) ++count;
+        }
+    } else {
+        for (std::int32_t ki = 1; ki <= n; ++ki) {
+            const bool was_negative = p < 0.0;
+            double pn, qn;
+            JacobiStep(alpha, beta, x, ki, p, q, &pn, &qn);
+            if (!Finite2(pn, qn) && Finite2(p, q)) {
+                p = std::ldexp(p, -kRescaleBits);
+                q = std::ldexp(q, -kRescaleBits);
+                scale += kRescaleBits;
+                JacobiStep(alpha, beta, x, ki, p, q, &pn, &qn);
+            }
+            p = pn;
+            q = qn;
+            if ((p < 0.0) != was_negative) ++count;
+        }
+    }
+    *p_out = p;
+    *q_out = q;
+    *scale_out = scale;
+    return count;
+}
+
+}  // namespace veltrane
