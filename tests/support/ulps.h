@@ -30,7 +30,11 @@ inline double UlpDistance(double a, double b) {
     };
     const std::int64_t ia = ordered(a);
     const std::int64_t ib = ordered(b);
-    return std::fabs(static_cast<double>(ia) - static_cast<double>(ib));
+    // Differences of up to 2^64 - 1: form them exactly in unsigned arithmetic
+    // before the one rounding to double.
+    const std::uint64_t d = ia > ib ? static_cast<std::uint64_t>(ia) - static_cast<std::uint64_t>(ib)
+                                    : static_cast<std::uint64_t>(ib) - static_cast<std::uint64_t>(ia);
+    return static_cast<double>(d);
 }
 
 }  // namespace veltrane_test
