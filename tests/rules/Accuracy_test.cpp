@@ -4,6 +4,7 @@
 // Hermite rule from its own recurrence coefficients.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 #include "support/accuracy.h"
@@ -47,6 +48,8 @@ Tolerance TolerancesOf(Family f, int n, double alpha, double beta) {
     const Tolerance solved = UlpsFor(n, a, b);
     return {std::max(own.node, solved.node), std::max(own.weight, solved.weight)};
 }
+
+void PrintTo(const Kind& k, std::ostream* os) { *os << k.kind; }
 
 class Accuracy : public testing::TestWithParam<Kind> {};
 

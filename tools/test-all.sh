@@ -1,0 +1,44 @@
+#!/usr/bin/env bash
+# Installs what the tests need on a fresh Debian 12 machine (as root), builds
+# the project and runs every test:
+#   1. the whole suite, Release, warnings as errors;
+#   2. the whole suite again under AddressSanitizer + UndefinedBehaviorSanitizer;
+#   3. the whole suite again at -O0 with clang, the other compiler and
+#      optimisation level whose arithmetic must give the same bits;
+#   4. the stages in tools/ci/ (installed tree, Windows DLL under Wine,
+#      fuzzing, ThreadSanitizer soak), each of which installs its own tools.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+need=()
+for pkg in cmake ninja-build g++ clang libgtest-dev python3 python3-numpy binutils pkg-config; do
+  dpkg -s "$pkg" >/dev/null 2>&1 || need+=("$pkg")
+done
+if ((${#need[@]})); then
+  export DEBIAN_FRONTEND=noninteractive
+  apt-get update -qq
+  apt-get install -y -qq --no-install-recommends "${need[@]}" >/dev/null
+fi
+
+jobs=$(nproc)
+suite() {  # suite <build dir> <cmake options...>
+  local dir=$1
+  shift
+  echo "=== suite in $dir ($*)"
+  cmake -S . -B "$dir" -G Ninja -DVELTRANE_WERROR=ON "$@" >/dev/null
+  ninja -C "$dir" >/dev/null
+  ctest --test-dir "$dir" --output-on-failure -j "$jobs"
+}
+
+suite build-ci -DCMAKE_BUILD_TYPE=Release
+ASAN_OPTIONS=detect_leaks=1:abort_on_error=0 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+  suite build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELTRANE_SANITIZE=address,undefined
+suite build-clang-O0 -DCMAKE_BUILD_TYPE=Debug -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++
+
+for stage in install windows fuzz tsan; do
+  if [[ -f tools/ci/$stage.sh ]]; then
+    echo "=== stage $stage"
+    bash "tools/ci/$stage.sh"
+  fi
+done
+echo "=== all test stages passed"
