@@ -55,7 +55,7 @@ void CheckRequest(std::int32_t n, double alpha, double beta, std::int32_t flag, 
 TEST(GaussMasterSweep, LaguerreModeEndsSoundAndLiteralWhereLiteralEnds) {
     veltrane_test::Draw draw(0x5eed1a6eULL);
     Totals totals;
-    for (int r = 0; r < 1200; ++r) {
+    for (int r = 0; r < 2000; ++r) {
         const std::int32_t n = draw.Count(250);
         const double alpha = draw.Exponent();
         CheckRequest(n, alpha, 0.0, 1, &totals);
@@ -69,7 +69,7 @@ TEST(GaussMasterSweep, LaguerreModeEndsSoundAndLiteralWhereLiteralEnds) {
 TEST(GaussMasterSweep, JacobiModeEndsSoundAndLiteralWhereLiteralEnds) {
     veltrane_test::Draw draw(0x5eedcab1ULL);
     Totals totals;
-    for (int r = 0; r < 1200; ++r) {
+    for (int r = 0; r < 2000; ++r) {
         const std::int32_t n = draw.Count(300);
         double alpha = draw.Exponent();
         double beta = draw.Exponent();
