@@ -1,0 +1,1 @@
+# The Python package's tests: cd python && /usr/bin/python3 -m unittest
