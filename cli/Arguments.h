@@ -1,0 +1,31 @@
+// Reading the command line into a checked request.
+//
+//   veltrane RULE N [--alpha A] [--beta B] [--format table|csv|json]
+//   veltrane --help
+//
+// Options may come before, between or after RULE and N, each value either
+// as the next argument or after '=' (--alpha=0.5). Everything the library's
+// guard would stop on is refused here, so the command never ends inside the
+// library.
+#ifndef VELTRANE_CLI_ARGUMENTS_H
+#define VELTRANE_CLI_ARGUMENTS_H
+
+#include <string>
+
+#include "Request.h"
+
+namespace veltrane_cli {
+
+struct ParseOutcome {
+    enum class Kind { kRun, kHelp, kError };
+    Kind kind = Kind::kError;
+    Request request;    // meaningful for kRun
+    std::string error;  // for kError: one line naming the problem, no prefix
+};
+
+// argv[1 .. argc-1] are the arguments; argv[0] is not read.
+ParseOutcome ParseArguments(int argc, const char* const* argv);
+
+}  // namespace veltrane_cli
+
+#endif

@@ -1,0 +1,99 @@
+#include "Format.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdio>
+#include <vector>
+
+namespace veltrane_cli {
+namespace {
+
+// The C locale is never changed, so the decimal point is '.'. The buffer
+// holds the longest %.17g output, "-1.2345678901234567e-308" (24 chars).
+std::string Number(double v) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.17g", v);
+    return buf;
+}
+
+std::vector<std::string> Numbers(const std::vector<double>& values) {
+    std::vector<std::string> out;
+    out.reserve(values.size());
+    for (const double v : values) out.push_back(Number(v));
+    return out;
+}
+
+void AppendRightAligned(std::string* out, const std::string& s, std::size_t width) {
+    out->append(width - s.size(), ' ');
+    out->append(s);
+}
+
+std::string Table(const QuadratureRule& rule) {
+    const std::vector<std::string> nodes = Numbers(rule.nodes);
+    const std::vector<std::string> weights = Numbers(rule.weights);
+    std::size_t nodeWidth = 4;    // "node"
+    std::size_t weightWidth = 6;  // "weight"
+    for (const std::string& s : nodes) nodeWidth = std::max(nodeWidth, s.size());
+    for (const std::string& s : weights) weightWidth = std::max(weightWidth, s.size());
+
+    std::string out;
+    AppendRightAligned(&out, "node", nodeWidth);
+    out += "  ";
+    AppendRightAligned(&out, "weight", weightWidth);
+    out += '\n';
+    for (std::size_t i = 0; i < nodes.size(); ++i) {
+        AppendRightAligned(&out, nodes[i], nodeWidth);
+        out += "  ";
+        AppendRightAligned(&out, weights[i], weightWidth);
+        out += '\n';
+    }
+    return out;
+}
+
+std::string Csv(const QuadratureRule& rule) {
+    std::string out = "node,weight\n";
+    for (std::size_t i = 0; i < rule.nodes.size(); ++i) {
+        out += Number(rule.nodes[i]);
+        out += ',';
+        out += Number(rule.weights[i]);
+        out += '\n';
+    }
+    return out;
+}
+
+std::string JsonArray(const std::vector<double>& values) {
+    std::string out = "[";
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        if (i > 0) out += ", ";
+        out += Number(values[i]);
+    }
+    return out + "]";
+}
+
+// Valid JSON because every number is finite (the request is checked before
+// the call and the rule after it) and %.17g then writes only the JSON number
+// grammar: an optional '-', digits, an optional fraction and exponent. The
+// rule name is one of five plain words and needs no escaping.
+std::string Json(const Request& request, const QuadratureRule& rule) {
+    std::string out = "{\n";
+    out += "  \"rule\": \"" + std::string(RuleName(request.rule)) + "\",\n";
+    out += "  \"n\": " + std::to_string(request.n) + ",\n";
+    out += "  \"alpha\": " + Number(request.alpha) + ",\n";
+    if (HasBeta(request.rule)) out += "  \"beta\": " + Number(request.beta) + ",\n";
+    out += "  \"nodes\": " + JsonArray(rule.nodes) + ",\n";
+    out += "  \"weights\": " + JsonArray(rule.weights) + "\n";
+    return out + "}\n";
+}
+
+}  // namespace
+
+std::string FormatRule(const Request& request, const QuadratureRule& rule) {
+    switch (request.format) {
+        case OutputFormat::kTable: return Table(rule);
+        case OutputFormat::kCsv: return Csv(rule);
+        case OutputFormat::kJson: return Json(request, rule);
+    }
+    return std::string();
+}
+
+}  // namespace veltrane_cli

@@ -1,0 +1,26 @@
+// The three ways of printing a rule.
+//
+// Every number is written with %.17g: 17 significant digits are enough for
+// any double to read back (strtod, or any correctly rounding reader) as the
+// very same double, and %g keeps it short by dropping trailing zeros.
+#ifndef VELTRANE_CLI_FORMAT_H
+#define VELTRANE_CLI_FORMAT_H
+
+#include <string>
+
+#include "Compute.h"
+#include "Request.h"
+
+namespace veltrane_cli {
+
+// table: a header row "node weight" and one row per node, both columns
+//        right-aligned to their widest entry, two spaces apart;
+// csv:   the header line "node,weight", then "node,weight" values per line;
+// json:  one object with rule, n, alpha, beta (Jacobi family only), and the
+//        arrays nodes and weights.
+// The text ends with a newline.
+std::string FormatRule(const Request& request, const QuadratureRule& rule);
+
+}  // namespace veltrane_cli
+
+#endif

@@ -1,0 +1,59 @@
+#include "Help.h"
+
+namespace veltrane_cli {
+
+// The weights of every rule are those of a probability measure: the weight
+// function divided by its mass. The degrees are those of a rule with k nodes
+// of which f are fixed, 2k - 1 - f.
+const char* HelpText() {
+    return
+        "Usage: veltrane RULE N [--alpha A] [--beta B] [--format table|csv|json]\n"
+        "       veltrane --help\n"
+        "\n"
+        "Prints a Gauss-type quadrature rule: all its nodes, fixed nodes included, in\n"
+        "ascending order, one per row with its weight. Every number has 17 significant\n"
+        "digits, so it reads back as the same double.\n"
+        "\n"
+        "Each rule belongs to a probability measure: its weight function w divided by\n"
+        "the mass M of w, so the weights sum to 1 and\n"
+        "    sum of weight_i f(node_i)  ~  (1/M) integral of f(t) w(t) dt.\n"
+        "\n"
+        "Rules (alpha and beta must be greater than -1; both default to 0):\n"
+        "  jacobi    Gauss-Jacobi. w(t) = t^alpha (1-t)^beta on [0,1],\n"
+        "            M = B(alpha+1, beta+1), the Beta function.\n"
+        "            N nodes; exact for polynomials of degree 2N-1.\n"
+        "  radau     Gauss-Radau-Jacobi, the same weight, with the fixed node 0:\n"
+        "            N free nodes after node 0, N+1 rows; exact to degree 2N.\n"
+        "  lobatto   Gauss-Lobatto-Jacobi, the same weight, with the fixed nodes 0\n"
+        "            and 1: N interior nodes between them, N+2 rows; exact to\n"
+        "            degree 2N+1.\n"
+        "  laguerre  Gauss-Laguerre. w(t) = t^alpha e^(-t) on [0,inf),\n"
+        "            M = Gamma(alpha+1). N nodes; exact to degree 2N-1. No beta.\n"
+        "  hermite   Generalised Gauss-Hermite. w(t) = |t|^alpha e^(-t^2) on the\n"
+        "            real line, M = Gamma((alpha+1)/2). N nodes in all, symmetric\n"
+        "            about 0 (0 is the middle node when N is odd); exact to degree\n"
+        "            2N-1. No beta. alpha = -1 + 2^-53 is refused too: (alpha-1)/2,\n"
+        "            the exponent of its half-line rule, rounds to -1.\n"
+        "\n"
+        "N is a whole number from 0 to 100000, in decimal digits. N = 0 prints no\n"
+        "node, except for radau (node 0, weight 1) and lobatto (nodes 0 and 1).\n"
+        "The work grows as N^2: N = 10000 takes seconds.\n"
+        "\n"
+        "Options:\n"
+        "  --alpha A, --alpha=A    alpha (default 0): a decimal or hexadecimal\n"
+        "                          floating-point number\n"
+        "  --beta B, --beta=B      beta (default 0): jacobi, radau and lobatto only\n"
+        "  --format F, --format=F  table  aligned columns under a header (default)\n"
+        "                          csv    a header line node,weight, then one line\n"
+        "                                 per node\n"
+        "                          json   one object: rule, n, alpha, beta (if the\n"
+        "                                 rule has beta), arrays nodes and weights\n"
+        "  -h, --help              this text\n"
+        "\n"
+        "Exit status: 0 on success; 2 when the request is refused (one line on\n"
+        "standard error names the problem, nothing goes to standard output), which\n"
+        "includes exponents so large that double precision no longer resolves the\n"
+        "rule; 1 when the output cannot be written.\n";
+}
+
+}  // namespace veltrane_cli

@@ -1,0 +1,49 @@
+// veltrane: print a Gauss-type quadrature rule.
+//
+// Exit status 0 on success, 2 for a refused request (one line on standard
+// error, nothing on standard output: the rule is printed only once it has
+// been computed and checked), 1 when standard output cannot be written.
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "Arguments.h"
+#include "Compute.h"
+#include "Format.h"
+#include "Help.h"
+
+namespace {
+
+constexpr int kRefused = 2;
+constexpr int kWriteFailed = 1;
+
+int Refuse(const std::string& message) {
+    std::fprintf(stderr, "veltrane: %s\n", message.c_str());
+    return kRefused;
+}
+
+// A full disk or a closed pipe shows up at the write or at the flush.
+int WriteAll(const std::string& text) {
+    const bool written = std::fwrite(text.data(), 1, text.size(), stdout) == text.size();
+    if (std::fflush(stdout) != 0 || !written) {
+        std::fprintf(stderr, "veltrane: cannot write the output: %s\n", std::strerror(errno));
+        return kWriteFailed;
+    }
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    using veltrane_cli::ParseOutcome;
+    const ParseOutcome parsed = veltrane_cli::ParseArguments(argc, argv);
+    switch (parsed.kind) {
+        case ParseOutcome::Kind::kHelp: return WriteAll(veltrane_cli::HelpText());
+        case ParseOutcome::Kind::kError: return Refuse(parsed.error);
+        case ParseOutcome::Kind::kRun: break;
+    }
+    veltrane_cli::QuadratureRule rule;
+    if (auto problem = veltrane_cli::ComputeRule(parsed.request, &rule)) return Refuse(*problem);
+    return WriteAll(veltrane_cli::FormatRule(parsed.request, rule));
+}

@@ -1,0 +1,99 @@
+// Refused requests: exit status 2, nothing on standard output, and one line
+// on standard error that names the problem. The command must refuse before
+// the library's guard would end it (that guard exits with status 1).
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "RunCommand.h"
+
+namespace {
+
+using veltrane_cli_test::CommandResult;
+using veltrane_cli_test::RunVeltrane;
+
+struct BadCase {
+    std::vector<std::string> args;
+    const char* phrase;  // the message must contain it
+};
+
+const BadCase kBadCases[] = {
+    // Shape of the command line.
+    {{}, "missing RULE and N"},
+    {{"--alpha", "0.5"}, "missing RULE and N"},
+    {{"radau"}, "missing N after 'radau'"},
+    {{"radau", "3", "4"}, "unexpected argument '4'"},
+    {{"radau", "3", "--gamma", "1"}, "unknown option '--gamma'"},
+    {{"radau", "3", "-x"}, "unknown option '-x'"},
+    {{"radau", "3", "--alpha"}, "option '--alpha' needs a value"},
+    {{"radau", "3", "--alpha="}, "option '--alpha' needs a value"},
+    {{"radau", "3", "--format"}, "option '--format' needs a value"},
+    {{"radau", "3", "--alpha", "1", "--alpha=2"}, "option '--alpha' given twice"},
+    // RULE: the five names, exactly.
+    {{"foo", "3"}, "unknown rule 'foo' (expected jacobi, radau, lobatto, laguerre or hermite)"},
+    {{"Jacobi", "3"}, "unknown rule 'Jacobi'"},
+    // N: plain decimal digits, at most 100000; no digit string overflows.
+    {{"radau", "2.5"}, "N must be a whole number"},
+    {{"radau", "-1"}, "N must be a whole number"},
+    {{"radau", "1e3"}, "N must be a whole number"},
+    {{"radau", "+3"}, "N must be a whole number"},
+    {{"radau", " 3"}, "N must be a whole number"},
+    {{"radau", ""}, "N must be a whole number"},
+    {{"radau", "100001"}, "N = 100001 is too large (at most 100000)"},
+    {{"radau", "99999999999999999999999"}, "is too large"},
+    // Exponents: one whole strtod number, finite, above -1.
+    {{"radau", "3", "--alpha", "abc"}, "alpha must be a number, got 'abc'"},
+    {{"radau", "3", "--alpha", "0.5x"}, "alpha must be a number"},
+    {{"radau", "3", "--alpha", " 0.5"}, "alpha must be a number"},
+    {{"radau", "3", "--alpha", "nan"}, "alpha must be a number"},
+    {{"radau", "3", "--beta", "inf"}, "beta must be finite"},
+    {{"radau", "3", "--alpha", "1e400"}, "alpha must be finite"},
+    {{"jacobi", "3", "--alpha", "-inf"}, "alpha must be finite"},
+    {{"radau", "3", "--alpha", "-1"}, "alpha must be greater than -1, got '-1'"},
+    {{"lobatto", "3", "--beta", "-1.5"}, "beta must be greater than -1"},
+    {{"laguerre", "3", "--alpha", "-1.00000000000000001"}, "alpha must be greater than -1"},  // reads as -1
+    {{"laguerre", "3", "--beta", "0"}, "rule 'laguerre' has no beta"},
+    {{"hermite", "3", "--beta", "0"}, "rule 'hermite' has no beta"},
+    // -1 + 2^-53: above -1, but (alpha-1)/2 rounds to -1 (see Thresholds).
+    {{"hermite", "3", "--alpha", "-0x1.fffffffffffffp-1"}, "too close to -1"},
+    {{"hermite", "0", "--alpha", "-0x1.fffffffffffffp-1"}, "too close to -1"},
+    // Format.
+    {{"radau", "3", "--format", "xml"}, "unknown format 'xml' (expected table, csv or json)"},
+    // Exponents so large that the computed nodes are not finite or coincide.
+    {{"jacobi", "5", "--alpha", "1e300"}, "not resolved in double precision"},
+};
+
+TEST(BadInput, OneLineOnStandardErrorAndExitStatus2) {
+    for (const BadCase& c : kBadCases) {
+        std::string shown = "veltrane";
+        for (const std::string& a : c.args) shown += " '" + a + "'";
+        SCOPED_TRACE(shown);
+        const CommandResult r = RunVeltrane(c.args);
+        EXPECT_EQ(r.status, 2);
+        EXPECT_EQ(r.out, "");
+        EXPECT_EQ(r.err.rfind("veltrane: ", 0), 0u) << r.err;
+        EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << r.err;
+        EXPECT_NE(r.err.find(c.phrase), std::string::npos) << r.err;
+    }
+}
+
+// Both sides of the exponent thresholds: -1 + 2^-53 is a valid exponent
+// for every rule but Hermite, and -1 + 2^-52 (where alpha - 1 is exact) is
+// valid for Hermite too.
+TEST(Thresholds, OnlyHermiteRefusesTheExponentJustAboveMinusOne) {
+    const std::vector<std::string> accepted[] = {
+        {"hermite", "3", "--alpha", "-0x1.ffffffffffffep-1"},
+        {"laguerre", "3", "--alpha", "-0x1.fffffffffffffp-1"},
+        {"jacobi", "3", "--alpha", "-0x1.fffffffffffffp-1", "--beta", "-0x1.fffffffffffffp-1"},
+        {"radau", "3", "--beta", "-0x1.fffffffffffffp-1"},
+    };
+    for (const std::vector<std::string>& args : accepted) {
+        SCOPED_TRACE(args[0]);
+        const CommandResult r = RunVeltrane(args);
+        EXPECT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(r.err, "");
+    }
+}
+
+}  // namespace

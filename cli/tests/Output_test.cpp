@@ -1,0 +1,207 @@
+// What the command prints for good requests: the layout of each format, the
+// values of rules known in closed form, numbers that read back to the
+// library's doubles bit for bit, and the number of rows each rule has.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "ReadRule.h"
+#include "RunCommand.h"
+#include "veltrane.h"
+
+namespace {
+
+using veltrane_cli_test::PrintedRule;
+using veltrane_cli_test::ReadRule;
+using veltrane_cli_test::RunVeltrane;
+
+const char* const kFormats[] = {"table", "csv", "json"};
+
+// Runs the command, expects success, and reads its output in `format`.
+PrintedRule RunAndRead(std::vector<std::string> args, const std::string& format) {
+    args.push_back("--format=" + format);
+    const veltrane_cli_test::CommandResult r = RunVeltrane(args);
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.err, "");
+    PrintedRule rule;
+    EXPECT_EQ(ReadRule(format, r.out, &rule), "") << r.out;
+    EXPECT_EQ(rule.nodes.size(), rule.weights.size());
+    return rule;
+}
+
+// |got - ref| in units of the last place of the double nearest ref.
+double Ulps(double got, long double ref) {
+    const double r = std::fabs(static_cast<double>(ref));
+    const double ulp = std::nextafter(r, INFINITY) - r;
+    return static_cast<double>(std::fabs(static_cast<long double>(got) - ref) / static_cast<long double>(ulp));
+}
+
+std::uint64_t Bits(double v) {
+    std::uint64_t b;
+    std::memcpy(&b, &v, sizeof b);
+    return b;
+}
+
+// Radau, n = 2, alpha = beta = 0: the fixed node 0 and the roots of
+// 10 t^2 - 12 t + 3 (the Gauss nodes of the measure t dt, which the Radau
+// rule's free nodes are), with weights 1/9 and (16 +- sqrt 6)/36; computed
+// in long double.
+TEST(Output, Radau2MatchesTheClosedFormInEveryFormat) {
+    const long double r6 = std::sqrt(6.0L);
+    const long double nodes[] = {0.0L, (6.0L - r6) / 10.0L, (6.0L + r6) / 10.0L};
+    const long double weights[] = {1.0L / 9.0L, (16.0L + r6) / 36.0L, (16.0L - r6) / 36.0L};
+    for (const char* format : kFormats) {
+        SCOPED_TRACE(format);
+        const PrintedRule rule = RunAndRead({"radau", "2"}, format);
+        ASSERT_EQ(rule.nodes.size(), 3u);
+        for (std::size_t i = 0; i < 3; ++i) {
+            EXPECT_LE(Ulps(rule.nodes[i], nodes[i]), 4.0) << "node " << i;
+            EXPECT_LE(Ulps(rule.weights[i], weights[i]), 4.0) << "weight " << i;
+        }
+        if (std::string(format) == "json") {
+            const std::map<std::string, std::string> members = {
+                {"rule", "radau"}, {"n", "2"}, {"alpha", "0"}, {"beta", "0"}, {"nodes", "[]"}, {"weights", "[]"}};
+            EXPECT_EQ(rule.members, members);
+        }
+    }
+    EXPECT_EQ(RunVeltrane({"radau", "2"}).out, RunVeltrane({"radau", "2", "--format", "table"}).out);
+}
+
+// Values to the 15 digits given with the task; w0 = 1/30.
+TEST(Output, Radau3WithHalfExponents) {
+    const double nodes[] = {0.0, 0.231006897823976, 0.576414431932390, 0.880078670243634};
+    const double weights[] = {1.0 / 30.0, 0.332897999571412, 0.443476718565858, 0.190291948529396};
+    const PrintedRule rule = RunAndRead({"radau", "3", "--alpha", "0.5", "--beta", "0.5"}, "csv");
+    ASSERT_EQ(rule.nodes.size(), 4u);
+    for (std::size_t i = 0; i < 4; ++i) {
+        EXPECT_NEAR(rule.nodes[i], nodes[i], 1e-15) << i;
+        EXPECT_NEAR(rule.weights[i], weights[i], 1e-15) << i;
+    }
+    // Options may come anywhere and take their value after '='.
+    EXPECT_EQ(RunVeltrane({"--beta=0.5", "radau", "--alpha=0.5", "3"}).out,
+              RunVeltrane({"radau", "3", "--alpha", "0.5", "--beta", "0.5"}).out);
+}
+
+struct RuleCase {
+    const char* rule;
+    std::int32_t n;
+    const char* alpha;
+    const char* beta;  // nullptr for the rules without one
+};
+
+// The whole rule straight from the library, fixed nodes placed as the
+// command documents them.
+void LibraryRule(const RuleCase& c, double alpha, double beta, std::vector<double>* x, std::vector<double>* w) {
+    const double n = c.n;
+    const std::size_t m = static_cast<std::size_t>(c.n);
+    const std::string rule = c.rule;
+    const std::size_t fixed = rule == "radau" ? 1 : rule == "lobatto" ? 2 : 0;
+    x->assign(m + fixed, 0.0);
+    w->assign(m + fixed, 0.0);
+    double* xf = x->data() + (fixed > 0 ? 1 : 0);
+    double* wf = w->data() + (fixed > 0 ? 1 : 0);
+    if (rule == "jacobi") _dllJacobi(&n, &alpha, &beta, xf, wf);
+    if (rule == "radau") _dllRadauJacobi(&n, &alpha, &beta, xf, wf, &(*w)[0]);
+    if (rule == "lobatto") {
+        _dllLobattoJacobi(&n, &alpha, &beta, xf, wf, &(*w)[0], &(*w)[m + 1]);
+        (*x)[m + 1] = 1.0;
+    }
+    if (rule == "laguerre") _dllLaguerre(&n, &alpha, xf, wf);
+    if (rule == "hermite") _dllHermite(&n, &alpha, xf, wf);
+}
+
+// Every printed number, in every format, is the library's double to the
+// bit; and the json object names the request, beta only where it applies.
+TEST(Output, NumbersReadBackToTheLibrarysDoubles) {
+    const RuleCase cases[] = {
+        {"jacobi", 7, "0.3", "-0.6"},    {"radau", 6, "-0.5", "2.25"}, {"lobatto", 5, "1.5", "-0.25"},
+        {"laguerre", 9, "-0.7", nullptr}, {"hermite", 8, "0.5", nullptr}, {"hermite", 7, "-0.3", nullptr},
+    };
+    for (const RuleCase& c : cases) {
+        const double alpha = std::strtod(c.alpha, nullptr);
+        const double beta = c.beta ? std::strtod(c.beta, nullptr) : 0.0;
+        std::vector<double> x, w;
+        LibraryRule(c, alpha, beta, &x, &w);
+        std::vector<std::string> args = {c.rule, std::to_string(c.n), "--alpha", c.alpha};
+        if (c.beta) args.insert(args.end(), {"--beta", c.beta});
+        for (const char* format : kFormats) {
+            SCOPED_TRACE(std::string(c.rule) + " " + std::to_string(c.n) + " " + format);
+            const PrintedRule rule = RunAndRead(args, format);
+            ASSERT_EQ(rule.nodes.size(), x.size());
+            for (std::size_t i = 0; i < x.size(); ++i) {
+                EXPECT_EQ(Bits(rule.nodes[i]), Bits(x[i])) << "node " << i;
+                EXPECT_EQ(Bits(rule.weights[i]), Bits(w[i])) << "weight " << i;
+                if (i > 0) {
+                    EXPECT_LT(rule.nodes[i - 1], rule.nodes[i]) << i;
+                }
+            }
+            if (std::string(format) != "json") continue;
+            EXPECT_EQ(rule.members.at("rule"), c.rule);
+            EXPECT_EQ(rule.members.at("n"), std::to_string(c.n));
+            EXPECT_EQ(Bits(std::strtod(rule.members.at("alpha").c_str(), nullptr)), Bits(alpha));
+            EXPECT_EQ(rule.members.count("beta"), c.beta ? 1u : 0u);
+            if (c.beta) {
+                EXPECT_EQ(Bits(std::strtod(rule.members.at("beta").c_str(), nullptr)), Bits(beta));
+            }
+            EXPECT_EQ(rule.members.size(), c.beta ? 6u : 5u);
+        }
+    }
+}
+
+// N counts free nodes for the Jacobi family and Laguerre, all nodes for
+// Hermite; N = 0 leaves only the fixed nodes.
+TEST(Output, RowCounts) {
+    const struct {
+        const char* rule;
+        const char* n;
+        std::size_t rows;
+    } cases[] = {
+        {"jacobi", "0", 0},  {"jacobi", "3", 3},  {"radau", "0", 1},    {"radau", "4", 5},
+        {"lobatto", "0", 2}, {"lobatto", "4", 6}, {"laguerre", "0", 0}, {"laguerre", "3", 3},
+        {"hermite", "0", 0}, {"hermite", "5", 5}, {"hermite", "6", 6},
+    };
+    for (const auto& c : cases) {
+        for (const char* format : kFormats) {
+            SCOPED_TRACE(std::string(c.rule) + " " + c.n + " " + format);
+            EXPECT_EQ(RunAndRead({c.rule, c.n}, format).nodes.size(), c.rows);
+        }
+    }
+}
+
+// With no free node the fixed nodes carry the whole mass: Radau's node 0
+// weighs 1, and Lobatto's two-node rule is exact for t, so the weight of
+// node 1 is the mean (alpha+1)/(alpha+beta+2): 2/3 for alpha = 1, beta = 0.
+TEST(Output, FixedNodesAloneForNZero) {
+    const PrintedRule radau = RunAndRead({"radau", "0", "--alpha", "2", "--beta", "3"}, "csv");
+    EXPECT_EQ(radau.nodes, std::vector<double>{0.0});
+    EXPECT_EQ(radau.weights, std::vector<double>{1.0});
+    const PrintedRule lobatto = RunAndRead({"lobatto", "0", "--alpha", "1"}, "csv");
+    EXPECT_EQ(lobatto.nodes, (std::vector<double>{0.0, 1.0}));
+    ASSERT_EQ(lobatto.weights.size(), 2u);
+    EXPECT_LE(Ulps(lobatto.weights[0], 1.0L / 3.0L), 2.0);
+    EXPECT_LE(Ulps(lobatto.weights[1], 2.0L / 3.0L), 2.0);
+}
+
+TEST(Help, ExplainsTheRulesOnStandardOutput) {
+    const veltrane_cli_test::CommandResult help = RunVeltrane({"--help"});
+    EXPECT_EQ(help.status, 0);
+    EXPECT_EQ(help.err, "");
+    for (const char* phrase : {"Usage: veltrane RULE N", "jacobi", "radau", "lobatto", "laguerre", "hermite",
+                               "sum to 1", "B(alpha+1, beta+1)", "Gamma(alpha+1)", "Gamma((alpha+1)/2)",
+                               "N+1 rows", "N+2 rows", "N nodes in all", "--alpha", "--beta", "--format"}) {
+        EXPECT_NE(help.out.find(phrase), std::string::npos) << phrase;
+    }
+    // -h is the same, and asking for help wins over a request.
+    EXPECT_EQ(RunVeltrane({"-h"}).out, help.out);
+    const veltrane_cli_test::CommandResult late = RunVeltrane({"nosuchrule", "2", "--help"});
+    EXPECT_EQ(late.status, 0);
+    EXPECT_EQ(late.out, help.out);
+}
+
+}  // namespace
