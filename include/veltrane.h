@@ -27,7 +27,9 @@
 
 #if defined(_WIN32)
 #  if defined(VELTRANE_BUILDING_LIBRARY)
-#    define VELTRANE_API __declspec(dllexport)
+/* The DLL's export table is cmake/veltrane.def alone: a dllexport here
+ * would make MinGW export LibMain a second time, as "LibMain@12". */
+#    define VELTRANE_API
 #  else
 #    define VELTRANE_API __declspec(dllimport)
 #  endif

@@ -14,3 +14,8 @@ set(VELTRANE_SOURCES
   src/exports/dllGaussMaster.cpp
   src/exports/RuleEntries.cpp
 )
+
+# Windows only: the DLL start-up hook that forwards to LibMain.
+if(WIN32)
+  list(APPEND VELTRANE_SOURCES src/exports/DllEntry_win32.cpp)
+endif()

@@ -1,0 +1,114 @@
+#!/usr/bin/env bash
+# CI stage: the installed library.
+#
+# Builds the project in build-install/, installs it into a fresh prefix other
+# than the one it was configured for (so every installed path must follow the
+# prefix given at install time), and builds the C consumer tests/install/
+# against the installed tree alone, both through pkg-config and through
+# find_package(veltrane); both must print "ok".
+#
+# Usage, from the repository root: bash tools/ci/install.sh
+set -euo pipefail
+
+cd "$(dirname "${BASH_SOURCE[0]}")/../.."
+ROOT=$PWD
+BUILD=$ROOT/build-install
+
+# ---------------------------------------------------------------- packages
+missing=()
+for tool in cmake ninja cc c++ pkg-config readelf; do
+  command -v "$tool" >/dev/null 2>&1 || missing+=("$tool")
+done
+if ((${#missing[@]})); then
+  echo "install: installing packages (missing: ${missing[*]})"
+  export DEBIAN_FRONTEND=noninteractive
+  apt-get update -qq
+  apt-get install -y -qq --no-install-recommends cmake ninja-build gcc g++ pkgconf binutils >/dev/null
+fi
+
+# ---------------------------------------------------------------- build, install
+mkdir -p "$BUILD"
+PREFIX=$BUILD/prefix
+rm -rf "$PREFIX" "$BUILD/consumer-pc" "$BUILD/consumer-cmake" "$BUILD/consumer-v2"
+echo "install: build"
+cmake -S "$ROOT" -B "$BUILD/build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DVELTRANE_WERROR=ON \
+  -DVELTRANE_BUILD_TESTS=OFF -DCMAKE_INSTALL_PREFIX=/opt/veltrane-not-here >"$BUILD/configure.log"
+ninja -C "$BUILD/build" >"$BUILD/build.log" || { cat "$BUILD/build.log"; exit 1; }
+echo "install: cmake --install into $PREFIX"
+cmake --install "$BUILD/build" --prefix "$PREFIX" >"$BUILD/install.log"
+
+# Where GNUInstallDirs put things (lib, or lib64 on some systems).
+LIBDIR=$(dirname "$(find "$PREFIX" -name 'libveltrane.so.1.0.0' -print -quit)")
+
+# ---------------------------------------------------------------- checks
+passed=0
+failed=0
+pass() { passed=$((passed + 1)); echo "PASS: $1"; }
+fail() { failed=$((failed + 1)); echo "FAIL: $1"; }
+
+# 1. The library with its SONAME links, and the header.
+if [[ -f $LIBDIR/libveltrane.so.1.0.0 && ! -L $LIBDIR/libveltrane.so.1.0.0 &&
+      $(readlink "$LIBDIR/libveltrane.so.1") == libveltrane.so.1.0.0 &&
+      $(readlink "$LIBDIR/libveltrane.so") == libveltrane.so.1 &&
+      $(readelf -d "$LIBDIR/libveltrane.so.1.0.0" | grep -c 'Library soname: \[libveltrane.so.1\]') -eq 1 &&
+      -f $PREFIX/include/veltrane.h ]]; then
+  pass "libveltrane.so -> libveltrane.so.1 -> libveltrane.so.1.0.0 (SONAME libveltrane.so.1), include/veltrane.h"
+else
+  fail "library links or header:"
+  ls -l "$LIBDIR" "$PREFIX/include" || true
+fi
+
+# 2. pkg-config: compile and link the consumer with the flags it gives.
+export PKG_CONFIG_PATH=$LIBDIR/pkgconfig
+mkdir -p "$BUILD/consumer-pc"
+pc_flags=$(pkg-config --cflags --libs veltrane | sed 's/ *$//')
+pc_version=$(pkg-config --modversion veltrane)
+# shellcheck disable=SC2086  # the flags are a word list
+if cc -std=c11 -Wall -Wextra -Werror "$ROOT/tests/install/consumer.c" $pc_flags -lm \
+     -o "$BUILD/consumer-pc/consumer" &&
+   out=$(LD_LIBRARY_PATH=$LIBDIR "$BUILD/consumer-pc/consumer") && [[ $out == ok ]] &&
+   [[ $pc_version == 1.0.0 && $pc_flags == *"-I$PREFIX/include"* && $pc_flags == *"-L$LIBDIR"* ]]; then
+  pass "pkg-config veltrane $pc_version ($pc_flags): consumer prints ok"
+else
+  fail "pkg-config consumer (version '$pc_version', flags '$pc_flags')"
+fi
+
+# 3. find_package(veltrane 1.0): veltrane::veltrane carries the include
+#    directory and the library; CMake links it with an RPATH into the prefix.
+if cmake -S "$ROOT/tests/install" -B "$BUILD/consumer-cmake" -G Ninja -DCMAKE_PREFIX_PATH="$PREFIX" \
+     >"$BUILD/consumer-cmake.log" 2>&1 &&
+   ninja -C "$BUILD/consumer-cmake" >>"$BUILD/consumer-cmake.log" 2>&1 &&
+   out=$("$BUILD/consumer-cmake/consumer") && [[ $out == ok ]]; then
+  pass "find_package(veltrane 1.0) -> veltrane::veltrane: consumer prints ok"
+else
+  fail "find_package consumer:"
+  cat "$BUILD/consumer-cmake.log"
+fi
+
+# 4. The version file keeps to the major version: a request for 2.0 is refused.
+if cmake -S "$ROOT/tests/install" -B "$BUILD/consumer-v2" -G Ninja -DCMAKE_PREFIX_PATH="$PREFIX" \
+     -DVELTRANE_WANTED_VERSION=2.0 >"$BUILD/consumer-v2.log" 2>&1; then
+  fail "find_package(veltrane 2.0) accepted version 1.0.0"
+elif grep -q 'compatible with requested version "2.0"' "$BUILD/consumer-v2.log" &&
+     grep -q 'veltraneConfig.cmake, version: 1.0.0' "$BUILD/consumer-v2.log"; then
+  pass "find_package(veltrane 2.0) refuses 1.0.0"
+else
+  fail "find_package(veltrane 2.0) failed for another reason:"
+  cat "$BUILD/consumer-v2.log"
+fi
+
+# 5. The command, when it is built, runs from the prefix without help from
+#    LD_LIBRARY_PATH.
+if [[ -x $PREFIX/bin/veltrane ]]; then
+  if env -u LD_LIBRARY_PATH "$PREFIX/bin/veltrane" --help >"$BUILD/veltrane-help.txt" 2>&1; then
+    pass "veltrane --help runs from the prefix"
+  else
+    fail "veltrane --help from the prefix:"
+    cat "$BUILD/veltrane-help.txt"
+  fi
+else
+  echo "install: no veltrane command in this build (cli/ absent or VELTRANE_BUILD_CLI=OFF)"
+fi
+
+echo "$passed passed, $failed failed"
+((failed == 0))
