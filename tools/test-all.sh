@@ -4,7 +4,8 @@
 #   1. the whole suite, Release, warnings as errors;
 #   2. the whole suite again under AddressSanitizer + UndefinedBehaviorSanitizer;
 #   3. the whole suite again at -O0 with clang, the other compiler and
-#      optimisation level whose arithmetic must give the same bits;
+#      optimisation level whose arithmetic must give the same bits, and a
+#      replay of fixed requests whose result bits must equal the first build's;
 #   4. the stages in tools/ci/ (installed tree, Windows DLL under Wine,
 #      fuzzing, ThreadSanitizer soak), each of which installs its own tools.
 set -euo pipefail
@@ -34,6 +35,20 @@ suite build-ci -DCMAKE_BUILD_TYPE=Release
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=0 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   suite build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELTRANE_SANITIZE=address,undefined
 suite build-clang-O0 -DCMAKE_BUILD_TYPE=Debug -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++
+
+# The same bits from both compilers and optimisation levels: one replay of a
+# fixed request list over all six computing entry points, run against each
+# build's library.
+echo "=== the same result bits from g++ -O3 and clang -O0"
+cc -std=c11 -O2 -Iinclude -Itests/windows tests/windows/reference.c -Lbuild-ci -lveltrane -o build-ci/replay
+LD_LIBRARY_PATH=build-ci build-ci/replay >build-ci/replay.txt
+LD_LIBRARY_PATH=build-clang-O0 build-ci/replay >build-clang-O0/replay.txt
+if cmp -s build-ci/replay.txt build-clang-O0/replay.txt; then
+  echo "replay: $(wc -l <build-ci/replay.txt) results identical; 1 passed, 0 failed"
+else
+  echo "replay: results differ between g++ -O3 and clang -O0; 0 passed, 1 failed"
+  exit 1
+fi
 
 for stage in install windows fuzz tsan; do
   if [[ -f tools/ci/$stage.sh ]]; then
