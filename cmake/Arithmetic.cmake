@@ -37,14 +37,19 @@ if(CMAKE_SIZEOF_VOID_P EQUAL 4 AND CMAKE_SYSTEM_PROCESSOR MATCHES "^(i.86|x86)$"
   target_compile_options(veltrane_arithmetic INTERFACE -msse2 -mfpmath=sse)
 endif()
 
-# Warnings; VELTRANE_WERROR turns them into errors (CI does).
-add_library(veltrane_warnings INTERFACE)
-target_compile_options(veltrane_warnings INTERFACE
-  -Wall -Wextra -Wpedantic -Wshadow -Wconversion -Wsign-conversion -Wdouble-promotion
+# Warnings; VELTRANE_WERROR turns them into errors (CI does). The tests form
+# sums and reference values in long double on purpose, so theirs leave out
+# -Wdouble-promotion.
+set(_veltrane_warning_flags
+  -Wall -Wextra -Wpedantic -Wshadow -Wconversion -Wsign-conversion
   -Wundef -Wcast-align -Wcast-qual
   $<$<COMPILE_LANGUAGE:CXX>:-Wold-style-cast>
   $<$<COMPILE_LANGUAGE:CXX>:-Wnon-virtual-dtor>
   $<$<COMPILE_LANGUAGE:CXX>:-Wmissing-declarations>)
 if(VELTRANE_WERROR)
-  target_compile_options(veltrane_warnings INTERFACE -Werror)
+  list(APPEND _veltrane_warning_flags -Werror)
 endif()
+add_library(veltrane_warnings INTERFACE)
+target_compile_options(veltrane_warnings INTERFACE ${_veltrane_warning_flags} -Wdouble-promotion)
+add_library(veltrane_test_warnings INTERFACE)
+target_compile_options(veltrane_test_warnings INTERFACE ${_veltrane_warning_flags})

@@ -26,8 +26,9 @@ suite() {  # suite <build dir> <cmake options...>
   local dir=$1
   shift
   echo "=== suite in $dir ($*)"
-  cmake -S . -B "$dir" -G Ninja -DVELTRANE_WERROR=ON "$@" >/dev/null
-  ninja -C "$dir" >/dev/null
+  mkdir -p "$dir"
+  cmake -S . -B "$dir" -G Ninja -DVELTRANE_WERROR=ON "$@" >"$dir/configure.log" 2>&1 || { cat "$dir/configure.log"; return 1; }
+  ninja -C "$dir" >"$dir/build.log" 2>&1 || { grep -E -B2 -A8 'error|FAILED' "$dir/build.log" | head -80; return 1; }
   ctest --test-dir "$dir" --output-on-failure -j "$jobs"
 }
 
