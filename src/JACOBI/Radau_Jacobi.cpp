@@ -12,6 +12,14 @@
 // denominator (n+1+alpha)(n+1+alpha+beta) and every other factor reads
 // k (k+beta) / ((k+alpha)(k+alpha+beta)), k = 2 .. n.
 //
+// alpha + beta + 2 enters three times: as (a1 + 1) + beta in kappa, as
+// beta + s (s = 2 + alpha) for n = 1 and as m + beta (m = 2 + alpha) in the
+// k = 2 factor. Where alpha + beta < -1 that grouping cancels: the rounding
+// of 2 + alpha becomes a large part of the small sum (for
+// alpha = beta = -1 + 2^-53 a factor 2, and weights summing to 2). There the
+// sum is formed as (alpha + 1) + (beta + 1), two positive terms, exact or
+// nearly so; everywhere else the grouping is as written.
+//
 // A count of 0 or less stores w0 = 1: the rule is the single node 0. An
 // exponent that passes the guard without being finite makes every output
 // NaN, w0 included (the product would otherwise give a plausible 0).
@@ -30,7 +38,9 @@ void Radau_Jacobi(std::int32_t n, double alpha, double beta, double* x, double* 
     GaussCheck(beta);
     const double a1 = alpha + 1.0;
     Jacobi(n, a1, beta, x, w);
-    const double kappa = a1 / ((a1 + 1.0) + beta);
+    const bool cancelling = alpha + beta < -1.0;
+    const double sum2 = a1 + (beta + 1.0);  // alpha + beta + 2, used only where cancelling
+    const double kappa = a1 / (cancelling ? sum2 : (a1 + 1.0) + beta);
     for (std::int32_t i = 0; i < n; ++i) w[i] = (kappa / x[i]) * w[i];
 
     if (!std::isfinite(alpha) || !std::isfinite(beta)) {
@@ -42,11 +52,12 @@ void Radau_Jacobi(std::int32_t n, double alpha, double beta, double* x, double* 
         return;
     }
     const double s = static_cast<double>(static_cast<std::int64_t>(n) + 1) + alpha;  // (n+1) as an integer
-    double r = (beta + 1.0) / ((beta + s) * s);
+    double r = (beta + 1.0) / (((n == 1 && cancelling) ? sum2 : beta + s) * s);
     for (std::int32_t ki = 2; ki <= n; ++ki) {
         const double k = static_cast<double>(ki);
         const double m = k + alpha;
-        r = ((k * (k + beta)) / (m * (m + beta))) * r;
+        const double mb = (ki == 2 && cancelling) ? sum2 : m + beta;
+        r = ((k * (k + beta)) / (m * mb)) * r;
     }
     *w0 = r;
 }

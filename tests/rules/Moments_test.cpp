@@ -59,12 +59,6 @@ TEST(Moments, EveryFamilyIsExactUpToItsDegree) {
             const double alpha = std::min(draw.Exponent(), 12.0);
             const double beta = std::min(draw.Exponent(), 12.0);
             if (f == Family::kHermite && !((alpha - 1.0) / 2.0 > -1.0)) continue;
-            // The Radau-Jacobi fixed weight is a product whose factors are
-            // formed as (k + alpha) + beta; with both exponents near -1 that
-            // sum cancels, and the rounding of k + alpha is magnified by
-            // 1/(alpha + beta + 2). The grouping is fixed, so the sweep keeps
-            // clear of that corner.
-            if (alpha + beta + 2.0 < 0.1) continue;
             SCOPED_TRACE(testing::Message() << Name(f) << " n=" << n << " alpha=" << alpha << " beta=" << beta);
             const auto rule = veltrane_test::Build(f, n, alpha, beta);
             for (int k = 0; k <= Degree(f, n); ++k) {
