@@ -3,6 +3,15 @@ set(VELTRANE_SOURCES
   src/GAUSSCORE/QQp.cpp
   src/GAUSSCORE/GaussMaster.cpp
   src/GAUSSCORE/GaussCheck.cpp
+  src/GAUSSCORE/Cpu.cpp
+  src/GAUSSCORE/QQpLanes.cpp
+  src/GAUSSCORE/QQpLanesPortable.cpp
+  src/GAUSSCORE/QQpLanesSse2.cpp
+  src/GAUSSCORE/QQpLanesAvx2.cpp
+  src/GAUSSCORE/Isolation.cpp
+  src/GAUSSCORE/Refinement.cpp
+  src/GAUSSCORE/FastSolver.cpp
+  src/GAUSSCORE/SolverDispatch.cpp
   src/JACOBI/Jacobi.cpp
   src/JACOBI/Radau_Jacobi.cpp
   src/JACOBI/Lobatto_Jacobi.cpp

@@ -1,4 +1,7 @@
-// The master solver.
+// The master solver, plain: every evaluation in turn, in the order the
+// method is written. GaussMasterPlain's results are the solver's results;
+// GaussMaster itself dispatches to the scheduled solver (FastSolver.cpp),
+// which reproduces them bit for bit.
 //
 // Each node is a root of the degree-n polynomial p_n of QQp. The solver
 // finds all n of them in three phases, driven by the sign-change count m(z),
@@ -51,85 +54,20 @@
 //
 // Grouping fixed: every expression is evaluated exactly as written; results
 // are reproducible to the bit.
-#include "GaussMaster.h"
+#include "GaussMasterPlain.h"
 
 #include <cfloat>
 #include <cmath>
 #include <limits>
 
 #include "QQp.h"
+#include "SolveSteps.h"
 #include "SolverContext.h"
 
 namespace veltrane {
 namespace {
 
-constexpr double kConvergence = 1e-12;  // relative limit of the Newton step (decimal, rounded)
-constexpr int kNarrowAfter = 100;       // evaluations per node before narrowing is forced
-constexpr int kBisectAfter = 1000;      // evaluations per node before candidates are ignored
-constexpr int kRescaleBits = 512;       // same step as the evaluator's rescaling
-
-void FillNaN(std::int32_t n, double* x, double* w) {
-    const double nan = std::numeric_limits<double>::quiet_NaN();
-    for (std::int32_t i = 0; i < n; ++i) {
-        x[i] = nan;
-        w[i] = nan;
-    }
-}
-
-bool Admissible(double v) { return v > -1.0 && v <= DBL_MAX; }  // false for NaN and +inf
-
-// (hi + lo)/2, the midpoint of every bisection. Both ends are >= 0, so the
-// sum can only overflow when hi is within a factor 2 of the largest Real;
-// there, and only there, the halves are added instead.
-double Midpoint(double lo, double hi) {
-    const double z = (hi + lo) / 2.0;
-    return std::isinf(z) ? hi / 2.0 + lo / 2.0 : z;
-}
-
-std::int32_t CountAt(const double* w, std::int32_t i) { return static_cast<std::int32_t>(w[i]); }
-
-// The normalisation constant as f * 2^*scale.
-double Normalisation(std::int32_t n, double alpha, double beta, bool laguerre, std::int32_t* scale) {
-    std::int32_t e = 0;
-    double f = alpha + 1.0;
-    if (!laguerre) f = (beta + 1.0) * f;
-    for (std::int32_t ki = 2; ki <= n; ++ki) {
-        const double k = static_cast<double>(ki);
-        double factor;
-        if (laguerre) {
-            factor = (k + alpha) / k;
-        } else {
-            const double a = k + alpha;
-            factor = (a * (k + beta)) / (k * (a + beta));
-        }
-        double next = factor * f;
-        if (std::isinf(next)) {
-            f = std::ldexp(f, -kRescaleBits);
-            e += kRescaleBits;
-            next = factor * f;
-        }
-        f = next;
-    }
-    *scale = e;
-    return f;
-}
-
-// f 2^fs / ((q 2^qs)^2 z): the plain quotient wherever no scale is in play
-// and its intermediates are normal, otherwise from frexp mantissas.
-double NodeWeight(double f, std::int32_t fs, double q, std::int32_t qs, double z) {
-    if (fs == 0 && qs == 0) {
-        const double qq = q * q;
-        const double den = qq * z;
-        if (qq >= DBL_MIN && den >= DBL_MIN && den <= DBL_MAX) return f / den;
-    }
-    int fe = 0;
-    int qe = 0;
-    const double fm = std::frexp(f, &fe);
-    const double qm = std::frexp(q, &qe);
-    const long e = (static_cast<long>(fe) + fs) - 2 * (static_cast<long>(qe) + qs);
-    const int clamped = e < -4000 ? -4000 : (e > 4000 ? 4000 : static_cast<int>(e));
-    return std::ldexp(fm / ((qm * qm) * z), clamped);
-}
+using namespace steps;  // the midpoint, normalisation, weight and guards
 
 // Refines root i inside (lo, hi] from the midpoint; returns the node.
 double Refine(const SolverContext& ctx, std::int32_t i, double lo, double hi) {
@@ -181,7 +119,7 @@ double Refine(const SolverContext& ctx, std::int32_t i, double lo, double hi) {
 
 }  // namespace
 
-void GaussMaster(std::int32_t n, double alpha, double beta, std::int32_t flag, double* x, double* w) {
+void GaussMasterPlain(std::int32_t n, double alpha, double beta, std::int32_t flag, double* x, double* w) {
     const bool laguerre = flag != 0;
     if (!Admissible(alpha) || (!laguerre && !Admissible(beta))) {
         FillNaN(n, x, w);

@@ -36,36 +36,18 @@
 
 #include <cmath>
 
+#include "RecurrenceStep.h"
+
 namespace veltrane {
 namespace {
+
+using namespace recurrence;
 
 // 2^-512 keeps a rescaled pair far from both ends of the exponent range: the
 // larger member drops to about 2^511 and the smaller one would have to be
 // below 2^-510 (negligible next to the larger in every later operation)
 // before it could lose bits as a subnormal.
 constexpr int kRescaleBits = 512;
-
-inline bool Finite2(double u, double v) { return std::isfinite(u) && std::isfinite(v); }
-
-inline void LaguerreStep(double alpha, double x, double k, double p, double q, double* pn, double* qn) {
-    const double a = alpha + k;
-    *qn = q - p;
-    *pn = (a * p + x * *qn) / k;
-}
-
-inline void JacobiStep(double alpha, double beta, double x, std::int32_t ki, double p, double q, double* pn,
-                       double* qn) {
-    const double k = static_cast<double>(ki);
-    const double a = alpha + k;
-    const double b = beta + k;
-    const double c = b + a;                          // alpha + beta + 2k
-    const double g = (ki == 1) ? 0.0 : q / (beta + a);  // q_(k-1) / (alpha + beta + k)
-    const double qnew = (b - a * x) * g - c * p;
-    const double pnew = (a - b * x) * p + (c * x) * g;
-    const double h = x + 1.0;
-    *qn = qnew / h;
-    *pn = pnew / (h * k);  // grouping fixed: (h*k), not (pnew/h)/k
-}
 
 }  // namespace
 

@@ -1,0 +1,220 @@
+// Phase 2 (isolation) with its counts evaluated ahead of time.
+//
+// The isolation loop is sequential: each midpoint depends on the counts at
+// the midpoints before it. But the count at a point is a function of the
+// point alone, not of when it is evaluated, so the loop can be run exactly
+// as GaussMaster.cpp writes it, taking each count from a table of counts
+// evaluated beforehand, and stopping only where the table has no entry.
+// What is evaluated ahead of time changes no decision, only how many
+// batches the loop waits for.
+//
+// Guessing the loop's future. From where the loop waits, it is run on
+// further as a hypothetical copy, with every count it does not know
+// replaced by a guess, and the points it reaches go into the batch. The
+// copy reads the caller's arrays and keeps its own assignments to them
+// (x[j] = z, w[j] = m for j = i .. m-1) on a small stack: an assignment
+// made at root i covers [i, m) and hides every older one that ends at or
+// below m, and one that ends at or below the copy's present root is dead,
+// so the live assignments are ordered by their ends and the newest one that
+// covers a root is always found at the top.
+//
+// The guess comes from a lattice model of the roots: the K roots in the
+// interval (lo, hi] of root i are taken as evenly spaced, K - 1 spacings
+// apart and half a spacing in from each end, so that the midpoint, at
+// relative position u, has i + floor(uK + 1/2) roots below it. For an even
+// K the estimate sits half-way between integers and is nearly always
+// right; for an odd K it is an integer, the middle root is on either side
+// of the midpoint about equally often, and the copy's future is right half
+// of the time beyond that point. The descent of root 0 from (0, hi] is the
+// exception: the roots crowd towards 0, so there the count is taken to
+// shrink by the same ratio at each halving (DescentBelow). Searching
+// several futures (best first,
+// branching at the odd counts) guesses further per batch, but costs more in
+// bookkeeping than it saves once the refinement of the nodes already
+// isolated fills the rest of each batch (FastSolver.cpp): measured on the
+// benchmark rules, the single most likely future is faster at every size.
+//
+// The table of known counts is an open-addressing hash on the bits of the
+// point, sized for the solve; when it fills, it is emptied before the next
+// batch goes in, which can only cost evaluations, never change a result.
+#include "Isolation.h"
+
+#include <cmath>
+#include <cstddef>
+#include <cstring>
+
+#include "QQpLanes.h"
+#include "SolveSteps.h"
+
+namespace veltrane {
+namespace {
+
+std::uint64_t KeyOf(double z) {
+    std::uint64_t key;
+    std::memcpy(&key, &z, sizeof key);
+    return key;
+}
+
+// Fibonacci hashing into 2^bits slots: the top bits of the product depend on
+// every bit of the key (the midpoints of bisections have mostly zero low
+// mantissa bits).
+int SlotOf(std::uint64_t key, int bits) {
+    const std::uint64_t h = key * 0x9E3779B97F4A7C15ULL;
+    return static_cast<int>(h >> (64 - bits));
+}
+
+// The fewest bits, from 4 up to most, whose slots hold twice entries.
+int BitsFor(int entries, int most) {
+    int bits = 4;
+    while (bits < most && (1 << bits) < 2 * entries) ++bits;
+    return bits;
+}
+
+// The lattice model's guess of how many of the interval's roots lie below
+// the point at relative position u in (0, 1).
+std::int32_t LikelyBelow(std::int32_t roots, double u) {
+    const double whole = std::floor(u * static_cast<double>(roots) + 0.5);
+    if (!(whole > 0.0)) return 0;
+    if (whole >= static_cast<double>(roots)) return roots;
+    return static_cast<std::int32_t>(whole);
+}
+
+// The guess for the descent of root 0 from (0, hi], where the lattice is a
+// poor model: near 0 the roots crowd (the count grows like sqrt(z) for both
+// families). The midpoint is hi/2, and the point known above hi is usually
+// 2 hi, so the count is taken to shrink at the midpoint by the ratio it
+// shrank by from there to hi: count^2 / above_count, with
+// above_count > count.
+std::int32_t DescentBelow(std::int32_t count, std::int32_t above_count) {
+    const double c = static_cast<double>(count);
+    const double whole = std::floor(c * c / static_cast<double>(above_count) + 0.5);
+    if (!(whole > 0.0)) return 0;
+    if (whole >= c) return count;
+    return static_cast<std::int32_t>(whole);
+}
+
+// One of the hypothetical copy's assignments.
+struct Assignment {
+    std::int32_t to;
+    double z;
+    std::int32_t m;
+};
+
+constexpr int kStack = 2 * kMaxLanes;  // live assignments of the copy
+constexpr int kWalk = 4096;            // loop steps one guess may simulate
+
+}  // namespace
+
+Isolation::Isolation(std::int32_t n, double* x, double* w)
+    : n_(n),
+      x_(x),
+      w_(w),
+      bits_(BitsFor(n < kMaxLanes ? 2 * kMaxLanes : (n < kMemoSlots ? 2 * n : kMemoSlots), kMemoBits)),
+      slots_(1 << bits_) {
+    std::memset(keys_, 0, static_cast<std::size_t>(slots_) * sizeof keys_[0]);
+}
+
+bool Isolation::Find(double z, std::int32_t* m) const {
+    const std::uint64_t key = KeyOf(z);
+    for (int s = SlotOf(key, bits_);; s = (s + 1) & (slots_ - 1)) {
+        if (keys_[s] == key) {
+            *m = counts_[s];
+            return true;
+        }
+        if (keys_[s] == 0) return false;
+    }
+}
+
+void Isolation::Insert(double z, std::int32_t m) {
+    const std::uint64_t key = KeyOf(z);
+    for (int s = SlotOf(key, bits_);; s = (s + 1) & (slots_ - 1)) {
+        if (keys_[s] == key) {
+            counts_[s] = m;
+            return;
+        }
+        if (keys_[s] == 0) {
+            keys_[s] = key;
+            counts_[s] = m;
+            ++stored_;
+            return;
+        }
+    }
+}
+
+void Isolation::Record(const double* z, const std::int32_t* m, int lanes) {
+    if (stored_ + lanes > slots_ / 2) {
+        std::memset(keys_, 0, static_cast<std::size_t>(slots_) * sizeof keys_[0]);
+        stored_ = 0;
+    }
+    // Never more than half the slots, so that every probe ends.
+    for (int l = 0; l < lanes && stored_ < slots_ / 2; ++l) Insert(z[l], m[l]);
+}
+
+// GaussMaster.cpp's isolation loop, with QQp replaced by the table.
+bool Isolation::Advance() {
+    while (i_ < n_) {
+        const std::int32_t i = i_;
+        if (steps::CountAt(w_, i) > i + 1) {
+            const double z = steps::Midpoint(lo_, x_[i]);
+            if (!(z == lo_ || z == x_[i])) {
+                std::int32_t m;
+                if (!Find(z, &m)) {
+                    need_ = z;
+                    return false;
+                }
+                if (m <= i) lo_ = z;
+                for (std::int32_t j = i; j < m; ++j) {
+                    x_[j] = z;
+                    w_[j] = static_cast<double>(m);
+                }
+                continue;
+            }
+        }
+        lo_ = x_[i];
+        ++i_;
+    }
+    return true;
+}
+
+int Isolation::Speculate(double* z, int room) {
+    int listed = 0;
+    z[listed++] = need_;
+    Assignment stack[kStack];
+    int top = 0;
+    std::int32_t i = i_;
+    double lo = lo_;
+    // The count at the smallest known point above root 0's upper end.
+    std::int32_t above_m = 0;
+    if (i == 0 && steps::CountAt(w_, 0) < n_) above_m = steps::CountAt(w_, steps::CountAt(w_, 0));
+    for (int walked = 0; listed < room && i < n_ && walked < kWalk; ++walked) {
+        while (top > 0 && stack[top - 1].to <= i) --top;
+        const bool covered = top > 0;
+        const std::int32_t wi = covered ? stack[top - 1].m : steps::CountAt(w_, i);
+        const double hi = covered ? stack[top - 1].z : x_[i];
+        const double mid = wi > i + 1 ? steps::Midpoint(lo, hi) : hi;
+        if (wi <= i + 1 || mid == lo || mid == hi) {
+            lo = hi;
+            ++i;
+            continue;
+        }
+        std::int32_t m;
+        if (!Find(mid, &m)) {
+            bool seen = false;
+            for (int l = 0; l < listed && !seen; ++l) seen = z[l] == mid;
+            if (!seen) z[listed++] = mid;
+            m = i + (i == 0 && lo == 0.0 && above_m > wi ? DescentBelow(wi, above_m)
+                                                          : LikelyBelow(wi - i, (mid - lo) / (hi - lo)));
+        }
+        if (m <= i) {
+            lo = mid;
+        } else {
+            if (i == 0) above_m = wi;
+            while (top > 0 && stack[top - 1].to <= m) --top;
+            if (top == kStack) break;
+            stack[top++] = Assignment{m, mid, m};
+        }
+    }
+    return listed;
+}
+
+}  // namespace veltrane

@@ -1,0 +1,265 @@
+// The recurrence of QQp over NV registers of lanes, one point per lane.
+//
+// Each lane runs exactly QQp's operations on its own point: the same step
+// formulas with the same grouping, the same sign classes (p < 0 against
+// everything else, NaN included), and the same rescaling rule. Only the
+// order in which independent lanes are computed differs, which changes no
+// bit. Interleaving NV registers of lanes hides the latency of each step's
+// divisions behind the others' (a Jacobi step has two divisions in its
+// dependency chain and three in all, a Laguerre step one).
+//
+// Rescaling without a test per step. QQp rescales a step's starting pair by
+// 2^-512 and redoes the step only when the step's result is not finite
+// while its start was. Testing that at every step would cost as much as the
+// step itself, so the lanes run blocks of kBlock steps unchecked and test
+// once at the end of a block. That is exact because non-finiteness
+// persists: with x >= 0 finite, every later step from a pair with a
+// non-finite member again has a non-finite q (Laguerre: q' = q - p; Jacobi:
+// q' = ((b - a x) g - c p)/(1+x) with c > 0 and g = q/(a+b+k)), so a pair
+// that was finite when the block began and is finite when it ends never
+// stepped to a non-finite value in between, and QQp would not have rescaled
+// it. A lane that went non-finite inside the block is put back to its value
+// at the start of the block and replayed one step at a time with QQp's rule;
+// a lane that entered the block non-finite stays as it is, as in QQp, which
+// rescales only from a finite start.
+//
+// The including file defines VELTRANE_LANES_TARGET (the function attribute
+// its instructions need, or nothing) and its register type V, in an unnamed
+// namespace so that every instantiation stays inside that file:
+//
+//   V::T                      a register of V::kWidth doubles (a std::size_t)
+//   Load, Store, Set, Zero    moves
+//   Add, Sub, Mul, Div        lane by lane, correctly rounded
+//   Change(pn, p)             1.0 where (pn < 0) != (p < 0), else 0.0
+//   Finite(p, q)              a mask, true where both are finite
+//   Lost(start, end)          bit l set where start is true and end false
+#ifndef VELTRANE_GAUSSCORE_LANEKERNEL_H
+#define VELTRANE_GAUSSCORE_LANEKERNEL_H
+
+#ifndef VELTRANE_LANES_TARGET
+#error "define VELTRANE_LANES_TARGET before including LaneKernel.h"
+#endif
+
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+
+#include "QQpLanes.h"
+#include "RecurrenceStep.h"
+#include "SolverContext.h"
+
+namespace veltrane {
+namespace lanes {
+
+constexpr int kBlock = 16;         // steps between two finiteness tests
+constexpr int kRescaleBits = 512;  // QQp's rescaling step
+
+using namespace recurrence;  // QQp's two steps and its finiteness test
+
+// Steps k0..k1 of one lane with QQp's per-step rescaling; the count is kept
+// as an exact double.
+inline void ReplayLane(const SolverContext& ctx, double x, std::int32_t k0, std::int32_t k1, double* p_io,
+                       double* q_io, double* count_io, std::int32_t* scale_io) {
+    double p = *p_io;
+    double q = *q_io;
+    double count = *count_io;
+    std::int32_t scale = *scale_io;
+    const bool laguerre = ctx.confl1 != 0;
+    for (std::int32_t ki = k0;; ++ki) {
+        const bool was_negative = p < 0.0;
+        double pn, qn;
+        if (laguerre) {
+            LaguerreStep(ctx.alf1, x, static_cast<double>(ki), p, q, &pn, &qn);
+        } else {
+            JacobiStep(ctx.alf1, ctx.bet1, x, ki, p, q, &pn, &qn);
+        }
+        if (!Finite2(pn, qn) && Finite2(p, q)) {
+            p = std::ldexp(p, -kRescaleBits);
+            q = std::ldexp(q, -kRescaleBits);
+            scale += kRescaleBits;
+            if (laguerre) {
+                LaguerreStep(ctx.alf1, x, static_cast<double>(ki), p, q, &pn, &qn);
+            } else {
+                JacobiStep(ctx.alf1, ctx.bet1, x, ki, p, q, &pn, &qn);
+            }
+        }
+        p = pn;
+        q = qn;
+        if ((p < 0.0) != was_negative) count += 1.0;
+        if (ki == k1) break;
+    }
+    *p_io = p;
+    *q_io = q;
+    *count_io = count;
+    *scale_io = scale;
+}
+
+// The lane state of one evaluation: NV registers of each quantity.
+template <class V, std::size_t NV>
+struct LaneState {
+    typename V::T x[NV];
+    typename V::T h[NV];  // x + 1, Jacobi mode only
+    typename V::T p[NV];
+    typename V::T q[NV];
+    typename V::T c[NV];  // sign-change count, an exact double
+};
+
+// Puts back the lanes in lost to their block-start values and replays
+// steps k0..k1 of each one by one.
+template <class V, std::size_t NV>
+VELTRANE_LANES_TARGET void ReplayLost(const SolverContext& ctx, unsigned lost, std::int32_t k0, std::int32_t k1,
+                                      const typename V::T* p0, const typename V::T* q0, const typename V::T* c0,
+                                      LaneState<V, NV>* s, std::int32_t* scale) {
+    constexpr std::size_t kW = V::kWidth;
+    double x[NV * kW], p[NV * kW], q[NV * kW], c[NV * kW];
+    double sp[NV * kW], sq[NV * kW], sc[NV * kW];
+    for (std::size_t v = 0; v < NV; ++v) {
+        V::Store(x + v * kW, s->x[v]);
+        V::Store(p + v * kW, s->p[v]);
+        V::Store(q + v * kW, s->q[v]);
+        V::Store(c + v * kW, s->c[v]);
+        V::Store(sp + v * kW, p0[v]);
+        V::Store(sq + v * kW, q0[v]);
+        V::Store(sc + v * kW, c0[v]);
+    }
+    for (std::size_t l = 0; l < NV * kW; ++l) {
+        if (((lost >> l) & 1U) == 0) continue;
+        p[l] = sp[l];
+        q[l] = sq[l];
+        c[l] = sc[l];
+        ReplayLane(ctx, x[l], k0, k1, &p[l], &q[l], &c[l], &scale[l]);
+    }
+    for (std::size_t v = 0; v < NV; ++v) {
+        s->p[v] = V::Load(p + v * kW);
+        s->q[v] = V::Load(q + v * kW);
+        s->c[v] = V::Load(c + v * kW);
+    }
+}
+
+// Steps k0..k1 of every lane, Laguerre mode.
+template <class V, std::size_t NV>
+VELTRANE_LANES_TARGET inline void LaguerreBlock(double alpha, std::int32_t k0, std::int32_t k1,
+                                                LaneState<V, NV>* s) {
+    for (std::int32_t ki = k0;; ++ki) {
+        const double kd = static_cast<double>(ki);
+        const typename V::T k = V::Set(kd);
+        const typename V::T a = V::Set(alpha + kd);
+        for (std::size_t v = 0; v < NV; ++v) {
+            const typename V::T qn = V::Sub(s->q[v], s->p[v]);
+            const typename V::T pn = V::Div(V::Add(V::Mul(a, s->p[v]), V::Mul(s->x[v], qn)), k);
+            s->c[v] = V::Add(s->c[v], V::Change(pn, s->p[v]));
+            s->p[v] = pn;
+            s->q[v] = qn;
+        }
+        if (ki == k1) break;
+    }
+}
+
+// Steps k0..k1 of every lane, Jacobi mode; k0 >= 2 (step 1 is JacobiFirst).
+template <class V, std::size_t NV>
+VELTRANE_LANES_TARGET inline void JacobiBlock(double alpha, double beta, std::int32_t k0, std::int32_t k1,
+                                              LaneState<V, NV>* s) {
+    for (std::int32_t ki = k0;; ++ki) {
+        const double kd = static_cast<double>(ki);
+        const double ad = alpha + kd;
+        const double bd = beta + kd;
+        const typename V::T k = V::Set(kd);
+        const typename V::T a = V::Set(ad);
+        const typename V::T b = V::Set(bd);
+        const typename V::T c = V::Set(bd + ad);
+        const typename V::T d = V::Set(beta + ad);
+        for (std::size_t v = 0; v < NV; ++v) {
+            const typename V::T g = V::Div(s->q[v], d);
+            const typename V::T qnew = V::Sub(V::Mul(V::Sub(b, V::Mul(a, s->x[v])), g), V::Mul(c, s->p[v]));
+            const typename V::T pnew =
+                V::Add(V::Mul(V::Sub(a, V::Mul(b, s->x[v])), s->p[v]), V::Mul(V::Mul(c, s->x[v]), g));
+            const typename V::T qn = V::Div(qnew, s->h[v]);
+            const typename V::T pn = V::Div(pnew, V::Mul(s->h[v], k));
+            s->c[v] = V::Add(s->c[v], V::Change(pn, s->p[v]));
+            s->p[v] = pn;
+            s->q[v] = qn;
+        }
+        if (ki == k1) break;
+    }
+}
+
+// Step 1 of the Jacobi mode, where g is 0 whatever q is.
+template <class V, std::size_t NV>
+VELTRANE_LANES_TARGET inline void JacobiFirst(double alpha, double beta, LaneState<V, NV>* s) {
+    const double ad = alpha + 1.0;
+    const double bd = beta + 1.0;
+    const typename V::T k = V::Set(1.0);
+    const typename V::T a = V::Set(ad);
+    const typename V::T b = V::Set(bd);
+    const typename V::T c = V::Set(bd + ad);
+    const typename V::T g = V::Zero();
+    for (std::size_t v = 0; v < NV; ++v) {
+        const typename V::T qnew = V::Sub(V::Mul(V::Sub(b, V::Mul(a, s->x[v])), g), V::Mul(c, s->p[v]));
+        const typename V::T pnew =
+            V::Add(V::Mul(V::Sub(a, V::Mul(b, s->x[v])), s->p[v]), V::Mul(V::Mul(c, s->x[v]), g));
+        const typename V::T qn = V::Div(qnew, s->h[v]);
+        const typename V::T pn = V::Div(pnew, V::Mul(s->h[v], k));
+        s->c[v] = V::Add(s->c[v], V::Change(pn, s->p[v]));
+        s->p[v] = pn;
+        s->q[v] = qn;
+    }
+}
+
+// QQp at the NV * V::kWidth points batch->z[first ...], results stored in
+// the same lanes of the batch.
+template <class V, std::size_t NV>
+VELTRANE_LANES_TARGET void RunLanes(const SolverContext& ctx, std::size_t first, LaneBatch* batch) {
+    constexpr std::size_t kW = V::kWidth;
+    const std::int32_t n = ctx.n1;
+    const bool laguerre = ctx.confl1 != 0;
+    LaneState<V, NV> s;
+    std::int32_t scale[NV * kW] = {};
+    for (std::size_t v = 0; v < NV; ++v) {
+        s.x[v] = V::Load(batch->z + first + v * kW);
+        s.h[v] = V::Add(s.x[v], V::Set(1.0));
+        s.p[v] = V::Set(1.0);
+        s.q[v] = V::Zero();
+        s.c[v] = V::Zero();
+    }
+    for (std::int32_t k0 = 1;;) {
+        // The block k0..k1, written so that nothing overflows up to n = INT32_MAX.
+        const std::int32_t k1 = (n - k0 < kBlock) ? n : k0 + (kBlock - 1);
+        typename V::T p0[NV], q0[NV], c0[NV];
+        for (std::size_t v = 0; v < NV; ++v) {
+            p0[v] = s.p[v];
+            q0[v] = s.q[v];
+            c0[v] = s.c[v];
+        }
+        if (laguerre) {
+            LaguerreBlock<V, NV>(ctx.alf1, k0, k1, &s);
+        } else if (k0 == 1) {
+            JacobiFirst<V, NV>(ctx.alf1, ctx.bet1, &s);
+            if (k1 >= 2) JacobiBlock<V, NV>(ctx.alf1, ctx.bet1, 2, k1, &s);
+        } else {
+            JacobiBlock<V, NV>(ctx.alf1, ctx.bet1, k0, k1, &s);
+        }
+        unsigned lost = 0;
+        for (std::size_t v = 0; v < NV; ++v) {
+            lost |= V::Lost(V::Finite(p0[v], q0[v]), V::Finite(s.p[v], s.q[v])) << (v * kW);
+        }
+        if (lost != 0) ReplayLost<V, NV>(ctx, lost, k0, k1, p0, q0, c0, &s, scale);
+        if (k1 == n) break;
+        k0 = k1 + 1;
+    }
+    double c[NV * kW];
+    for (std::size_t v = 0; v < NV; ++v) {
+        V::Store(batch->p + first + v * kW, s.p[v]);
+        V::Store(batch->q + first + v * kW, s.q[v]);
+        V::Store(c + v * kW, s.c[v]);
+    }
+    for (std::size_t l = 0; l < NV * kW; ++l) {
+        // A count of at most n sign changes: an exact integer within int32.
+        batch->count[first + l] = static_cast<std::int32_t>(c[l]);
+        batch->scale[first + l] = scale[l];
+    }
+}
+
+}  // namespace lanes
+}  // namespace veltrane
+
+#endif

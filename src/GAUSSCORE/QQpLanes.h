@@ -1,0 +1,44 @@
+// The recurrence evaluator over lanes: QQp at up to kMaxLanes points of one
+// solve at once.
+#ifndef VELTRANE_GAUSSCORE_QQPLANES_H
+#define VELTRANE_GAUSSCORE_QQPLANES_H
+
+#include <cstdint>
+
+#include "Cpu.h"
+#include "SolverContext.h"
+
+namespace veltrane {
+
+constexpr int kMaxLanes = 32;
+
+// One batch: the caller fills z[0..lanes-1]; the evaluation fills the rest.
+// For every lane l, (count[l], p[l], q[l], scale[l]) are bit for bit what
+// QQp(ctx, z[l], ...) returns and stores.
+struct LaneBatch {
+    double z[kMaxLanes];
+    double p[kMaxLanes];
+    double q[kMaxLanes];
+    std::int32_t scale[kMaxLanes];
+    std::int32_t count[kMaxLanes];
+};
+
+// How many lanes one evaluation takes in the set (at most kMaxLanes).
+int MaxLanes(LaneSet set);
+
+// Evaluates lanes points, 1 <= lanes <= MaxLanes(set), with ctx.n1 >= 1.
+// The set must be available (LaneSetAvailable).
+void QQpLanes(LaneSet set, const SolverContext& ctx, int lanes, LaneBatch* batch);
+
+// The evaluation in each set, as QQpLanes calls it: lanes within the set's
+// limit, and the batch padded by the caller up to a whole number of
+// registers. Only the sets the build has are defined.
+namespace lanes {
+void QQpLanesPortable(const SolverContext& ctx, int lanes, LaneBatch* batch);
+void QQpLanesSse2(const SolverContext& ctx, int lanes, LaneBatch* batch);
+void QQpLanesAvx2(const SolverContext& ctx, int lanes, LaneBatch* batch);
+}  // namespace lanes
+
+}  // namespace veltrane
+
+#endif

@@ -1,0 +1,55 @@
+// The portable lane set: one double per "register", eight interleaved
+// chains. Built on every target; on x86 it is the reference the SSE2 and
+// AVX2 sets are tested against, elsewhere it is the fast path itself (the
+// compiler may put the chains into whatever vector unit it has, which
+// changes no bit: every operation is still one correctly rounded operation
+// per lane, and contraction into fused multiply-adds is off for the whole
+// build).
+#include <cmath>
+#include <cstddef>
+
+#define VELTRANE_LANES_TARGET
+#include "LaneKernel.h"
+
+namespace veltrane {
+namespace {
+
+struct PortableReg {
+    using T = double;
+    static constexpr std::size_t kWidth = 1;
+    static T Load(const double* s) { return *s; }
+    static void Store(double* d, T v) { *d = v; }
+    static T Set(double v) { return v; }
+    static T Zero() { return 0.0; }
+    static T Add(T a, T b) { return a + b; }
+    static T Sub(T a, T b) { return a - b; }
+    static T Mul(T a, T b) { return a * b; }
+    static T Div(T a, T b) { return a / b; }
+    static T Change(T pn, T p) { return ((pn < 0.0) != (p < 0.0)) ? 1.0 : 0.0; }
+    static T Finite(T p, T q) { return (std::isfinite(p) && std::isfinite(q)) ? 1.0 : 0.0; }
+    static unsigned Lost(T start, T end) { return (start != 0.0 && end == 0.0) ? 1U : 0U; }
+};
+
+}  // namespace
+
+namespace lanes {
+
+void QQpLanesPortable(const SolverContext& ctx, int lanes, LaneBatch* batch) {
+    // Up to eight chains at a time; a larger batch is taken eight by eight.
+    for (int first = 0; first < lanes; first += 8) {
+        const std::size_t at = static_cast<std::size_t>(first);
+        switch (lanes - first < 8 ? lanes - first : 8) {
+            case 1: RunLanes<PortableReg, 1>(ctx, at, batch); break;
+            case 2: RunLanes<PortableReg, 2>(ctx, at, batch); break;
+            case 3: RunLanes<PortableReg, 3>(ctx, at, batch); break;
+            case 4: RunLanes<PortableReg, 4>(ctx, at, batch); break;
+            case 5: RunLanes<PortableReg, 5>(ctx, at, batch); break;
+            case 6: RunLanes<PortableReg, 6>(ctx, at, batch); break;
+            case 7: RunLanes<PortableReg, 7>(ctx, at, batch); break;
+            default: RunLanes<PortableReg, 8>(ctx, at, batch); break;
+        }
+    }
+}
+
+}  // namespace lanes
+}  // namespace veltrane

@@ -1,0 +1,69 @@
+// The SSE2 lane set: two doubles per register, up to eight registers.
+//
+// SSE2 is part of x86-64 and the library's 32-bit x86 build is compiled
+// with -msse2, so these instructions need no attribute and no test. The
+// sign classes use ordered less-than (false for NaN, like p < 0.0), and
+// finiteness compares |v| <= DBL_MAX, which is false for infinities and NaN.
+#include "Cpu.h"
+
+#if VELTRANE_X86_LANES
+
+#include <emmintrin.h>
+
+#include <cfloat>
+#include <cstddef>
+#include <cstdint>
+
+#define VELTRANE_LANES_TARGET
+#include "LaneKernel.h"
+
+namespace veltrane {
+namespace {
+
+struct Sse2Reg {
+    using T = __m128d;
+    static constexpr std::size_t kWidth = 2;
+    static T Load(const double* s) { return _mm_loadu_pd(s); }
+    static void Store(double* d, T v) { _mm_storeu_pd(d, v); }
+    static T Set(double v) { return _mm_set1_pd(v); }
+    static T Zero() { return _mm_setzero_pd(); }
+    static T Add(T a, T b) { return _mm_add_pd(a, b); }
+    static T Sub(T a, T b) { return _mm_sub_pd(a, b); }
+    static T Mul(T a, T b) { return _mm_mul_pd(a, b); }
+    static T Div(T a, T b) { return _mm_div_pd(a, b); }
+    static T Change(T pn, T p) {
+        const T zero = _mm_setzero_pd();
+        return _mm_and_pd(_mm_xor_pd(_mm_cmplt_pd(pn, zero), _mm_cmplt_pd(p, zero)), _mm_set1_pd(1.0));
+    }
+    static T Finite(T p, T q) {
+        const T magnitude = _mm_castsi128_pd(_mm_set1_epi64x(INT64_MAX));
+        const T largest = _mm_set1_pd(DBL_MAX);
+        return _mm_and_pd(_mm_cmple_pd(_mm_and_pd(p, magnitude), largest),
+                          _mm_cmple_pd(_mm_and_pd(q, magnitude), largest));
+    }
+    static unsigned Lost(T start, T end) {
+        return static_cast<unsigned>(_mm_movemask_pd(_mm_andnot_pd(end, start)));
+    }
+};
+
+}  // namespace
+
+namespace lanes {
+
+void QQpLanesSse2(const SolverContext& ctx, int lanes, LaneBatch* batch) {
+    switch ((lanes + 1) / 2) {
+        case 1: RunLanes<Sse2Reg, 1>(ctx, 0, batch); break;
+        case 2: RunLanes<Sse2Reg, 2>(ctx, 0, batch); break;
+        case 3: RunLanes<Sse2Reg, 3>(ctx, 0, batch); break;
+        case 4: RunLanes<Sse2Reg, 4>(ctx, 0, batch); break;
+        case 5: RunLanes<Sse2Reg, 5>(ctx, 0, batch); break;
+        case 6: RunLanes<Sse2Reg, 6>(ctx, 0, batch); break;
+        case 7: RunLanes<Sse2Reg, 7>(ctx, 0, batch); break;
+        default: RunLanes<Sse2Reg, 8>(ctx, 0, batch); break;
+    }
+}
+
+}  // namespace lanes
+}  // namespace veltrane
+
+#endif

@@ -1,0 +1,43 @@
+// One step of the recurrence, from (p_(k-1), q_(k-1)) to (p_k, q_k), in each
+// family: the operations every evaluation of the library performs, shared by
+// the scalar evaluator (QQp.cpp) and the lanes (LaneKernel.h) so that both
+// run them in one grouping. Plain inline code, compiled for the baseline
+// target wherever it is included.
+//
+// Grouping fixed: every expression is evaluated exactly as written; results
+// are reproducible to the bit.
+#ifndef VELTRANE_GAUSSCORE_RECURRENCESTEP_H
+#define VELTRANE_GAUSSCORE_RECURRENCESTEP_H
+
+#include <cmath>
+#include <cstdint>
+
+namespace veltrane {
+namespace recurrence {
+
+inline bool Finite2(double u, double v) { return std::isfinite(u) && std::isfinite(v); }
+
+inline void LaguerreStep(double alpha, double x, double k, double p, double q, double* pn, double* qn) {
+    const double a = alpha + k;
+    *qn = q - p;
+    *pn = (a * p + x * *qn) / k;
+}
+
+inline void JacobiStep(double alpha, double beta, double x, std::int32_t ki, double p, double q, double* pn,
+                       double* qn) {
+    const double k = static_cast<double>(ki);
+    const double a = alpha + k;
+    const double b = beta + k;
+    const double c = b + a;                          // alpha + beta + 2k
+    const double g = (ki == 1) ? 0.0 : q / (beta + a);  // q_(k-1) / (alpha + beta + k)
+    const double qnew = (b - a * x) * g - c * p;
+    const double pnew = (a - b * x) * p + (c * x) * g;
+    const double h = x + 1.0;
+    *qn = qnew / h;
+    *pn = pnew / (h * k);  // grouping fixed: (h*k), not (pnew/h)/k
+}
+
+}  // namespace recurrence
+}  // namespace veltrane
+
+#endif

@@ -1,0 +1,78 @@
+// The refinement loop of GaussMaster.cpp turned inside out.
+//
+// The loop there calls QQp, decides, and calls QQp again. Here the
+// decisions between two evaluations are one call of Take, and the state the
+// loop keeps in local variables (the interval, the point, the number of
+// evaluations, the narrowing flag) lives in the object between calls. Every
+// test and every operation is the loop's, in the loop's order: the forced
+// narrowing after kNarrowAfter evaluations, the Newton candidate and its
+// acceptance inside [lo, hi], the switch to narrowing when a rejected or
+// missing candidate leaves both ends in place, the end at a midpoint equal
+// to an end, and candidates ignored beyond kBisectAfter evaluations. Where
+// the loop returns its node, the machine asks for one more evaluation at the
+// node, the one whose q gives the weight.
+//
+// Grouping fixed: every expression is evaluated exactly as written; results
+// are reproducible to the bit.
+#include "Refinement.h"
+
+#include <cmath>
+
+#include "SolveSteps.h"
+
+namespace veltrane {
+
+double NodeRefinement::Start(std::int32_t i, double lo, double hi, bool laguerre) {
+    i_ = i;
+    lo_ = lo;
+    hi_ = hi;
+    laguerre_ = laguerre;
+    evaluations_ = 0;
+    narrowing_ = false;
+    z_ = steps::Midpoint(lo, hi);
+    weighing_ = z_ == lo || z_ == hi;
+    return z_;
+}
+
+bool NodeRefinement::Take(std::int32_t m, double p, double q) {
+    if (weighing_) return true;
+    ++evaluations_;
+    if (evaluations_ > steps::kNarrowAfter) narrowing_ = true;
+    if (narrowing_) {
+        if (m > i_) hi_ = z_; else lo_ = z_;
+    }
+
+    bool have = false;
+    double candidate = 0.0;
+    double step = 0.0;
+    if (q != 0.0 && !std::isnan(q) && evaluations_ <= steps::kBisectAfter) {
+        const double d = p / (-q);
+        if (laguerre_) {
+            candidate = d + z_;
+            step = d;
+            have = true;
+        } else if (d != 1.0 && !std::isnan(d)) {
+            candidate = (d + z_) / (1.0 - d);
+            step = (z_ + 1.0) * d;
+            have = true;
+        }
+    }
+    if (have && lo_ <= candidate && candidate <= hi_) {  // a NaN candidate fails both
+        z_ = candidate;
+        if (steps::kConvergence * std::fabs(z_) > std::fabs(step)) weighing_ = true;
+        return false;
+    }
+
+    if (m > i_) {
+        if (hi_ == z_) narrowing_ = true;
+        hi_ = z_;
+    } else {
+        if (lo_ == z_) narrowing_ = true;
+        lo_ = z_;
+    }
+    z_ = steps::Midpoint(lo_, hi_);
+    if (z_ == lo_ || z_ == hi_) weighing_ = true;
+    return false;
+}
+
+}  // namespace veltrane

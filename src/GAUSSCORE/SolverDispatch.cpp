@@ -1,0 +1,18 @@
+// GaussMaster: the scheduled solver in the widest lane set this processor
+// has. The plain solver (GaussMaster.cpp) stays the definition of the
+// results; the scheduled one gives the same bits faster, in every lane set.
+//
+// This definition has a file to itself so that a test program can link the
+// rule builders against the plain solver instead, by defining GaussMaster
+// itself, and compare them with the library's.
+#include "Cpu.h"
+#include "FastSolver.h"
+#include "GaussMaster.h"
+
+namespace veltrane {
+
+void GaussMaster(std::int32_t n, double alpha, double beta, std::int32_t flag, double* x, double* w) {
+    GaussMasterFast(HostLaneSet(), n, alpha, beta, flag, x, w);
+}
+
+}  // namespace veltrane

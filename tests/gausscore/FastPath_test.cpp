@@ -1,0 +1,240 @@
+// The scheduled solver against the plain one, bit for bit.
+//
+// This program is the library built a second time against the plain
+// solver: the GaussMaster defined below takes the place of
+// SolverDispatch.cpp's, and the rule builders and entry points are compiled
+// into the program (tests/CMakeLists.txt), so that calling them here runs
+// GaussMasterPlain. The shared library, loaded beside it with dlopen, is the
+// one that ships, with GaussMaster dispatching to the scheduled solver in
+// the widest lane set this processor has. Comparing the two compares the
+// fast path with the plain one at every entry point. The solver itself is
+// compared in every lane set this machine can run (portable, SSE2, AVX2),
+// and the lane evaluator with QQp, point by point.
+//
+// The requests cover the regimes where the scheduling could differ from the
+// plain order: literal refinements that cycle (Laguerre n=11 alpha=-0.9 and
+// n=40 alpha=2.5), ranges where the recurrence rescales (Laguerre n >= 300,
+// Jacobi alpha=beta=500 n=200, an exponent of 1e4 with n=50), exponents next
+// to -1, and seeded random requests over both modes.
+#include <gtest/gtest.h>
+
+#include <cfloat>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <vector>
+
+#include "GAUSSCORE/Cpu.h"
+#include "GAUSSCORE/FastSolver.h"
+#include "GAUSSCORE/GaussMaster.h"
+#include "GAUSSCORE/GaussMasterPlain.h"
+#include "GAUSSCORE/QQp.h"
+#include "GAUSSCORE/QQpLanes.h"
+#include "support/library.h"
+#include "support/random_requests.h"
+#include "support/ulps.h"
+#include "veltrane.h"
+
+namespace veltrane {
+
+// The solver of the rule builders compiled into this program.
+void GaussMaster(std::int32_t n, double alpha, double beta, std::int32_t flag, double* x, double* w) {
+    GaussMasterPlain(n, alpha, beta, flag, x, w);
+}
+
+}  // namespace veltrane
+
+namespace {
+
+using veltrane::LaneSet;
+using veltrane_test::Bits;
+
+constexpr int kJacobi = 0;
+constexpr int kLaguerre = 1;
+
+const LaneSet kSets[] = {LaneSet::kPortable, LaneSet::kSse2, LaneSet::kAvx2};
+
+const char* Name(LaneSet set) {
+    switch (set) {
+        case LaneSet::kPortable:
+            return "portable";
+        case LaneSet::kSse2:
+            return "sse2";
+        case LaneSet::kAvx2:
+            return "avx2";
+    }
+    return "?";
+}
+
+struct Request {
+    std::int32_t n;
+    double alpha, beta;
+    int flag;
+};
+
+// The fixed requests: the cycling and rescaling regimes, the refused
+// exponents and the counts that compute nothing.
+const Request kFixed[] = {
+    {11, -0.9, 0.0, kLaguerre},   {40, 2.5, 0.0, kLaguerre},    {300, 0.5, 0.0, kLaguerre},
+    {420, -0.5, 0.0, kLaguerre},  {640, 3.0, 0.0, kLaguerre},   {200, 500.0, 500.0, kJacobi},
+    {50, 1e4, 0.0, kJacobi},      {50, 0.0, 1e4, kJacobi},      {50, 1e4, 1e4, kJacobi},
+    {1000, 0.5, 0.5, kJacobi},    {1000, 0.5, 0.0, kLaguerre},  {3, -0.5, -0.5, kJacobi},
+    {60, -1.0 + 0x1p-52, 0.3, kJacobi}, {60, 0.3, -1.0 + 0x1p-52, kJacobi},
+    {25, -1.0 + 0x1p-52, 0.0, kLaguerre}, {1, 3.5, 0.0, kLaguerre}, {2, 0.0, 0.0, kJacobi},
+    {0, 0.5, 0.5, kJacobi},       {-3, 0.5, 0.0, kLaguerre},    {5, -1.0, 0.0, kLaguerre},
+    {5, 0.5, std::numeric_limits<double>::quiet_NaN(), kJacobi}, {5, INFINITY, 0.5, kJacobi},
+};
+
+// n <= 300, exponents as random_requests.h draws them, a quarter of the
+// Jacobi requests with alpha + beta within rounding of -1.
+Request Drawn(veltrane_test::Draw* draw) {
+    Request r{draw->Count(300), draw->Exponent(), draw->Exponent(), draw->Int(0, 1)};
+    if (r.flag == kJacobi && draw->Int(0, 3) == 0) {
+        r.alpha = -1.0 + draw->Unit() * 0.999 + 0x1p-30;
+        r.beta = -1.0 - r.alpha + std::ldexp(draw->Unit(), -draw->Int(20, 52));
+        if (!(r.beta > -1.0)) r.beta = std::nextafter(-1.0, 0.0);
+    }
+    return r;
+}
+
+// The scheduled solver in every available lane set gives GaussMasterPlain's
+// bits, nodes and weights, at 3000 drawn requests and the fixed ones.
+TEST(FastPath, EveryLaneSetGivesThePlainSolversBits) {
+    std::vector<Request> requests(std::begin(kFixed), std::end(kFixed));
+    veltrane_test::Draw draw(0xfa57ba7cULL);
+    for (int r = 0; r < 3000; ++r) requests.push_back(Drawn(&draw));
+    int sets_run = 0;
+    for (LaneSet set : kSets) sets_run += veltrane::LaneSetAvailable(set) ? 1 : 0;
+    for (const Request& r : requests) {
+        const std::size_t room = static_cast<std::size_t>(r.n > 0 ? r.n : 0) + 1;
+        std::vector<double> xp(room, 7.0), wp(room, 9.0);
+        veltrane::GaussMasterPlain(r.n, r.alpha, r.beta, r.flag, xp.data(), wp.data());
+        for (LaneSet set : kSets) {
+            if (!veltrane::LaneSetAvailable(set)) continue;
+            SCOPED_TRACE(testing::Message() << Name(set) << " n=" << r.n << " alpha=" << std::hexfloat << r.alpha
+                                            << " beta=" << r.beta << " flag=" << r.flag);
+            std::vector<double> xf(room, 7.0), wf(room, 9.0);
+            veltrane::GaussMasterFast(set, r.n, r.alpha, r.beta, r.flag, xf.data(), wf.data());
+            for (std::size_t i = 0; i < room; ++i) {
+                ASSERT_EQ(Bits(xp[i]), Bits(xf[i])) << "x[" << i << "]";
+                ASSERT_EQ(Bits(wp[i]), Bits(wf[i])) << "w[" << i << "]";
+            }
+        }
+    }
+    EXPECT_GE(sets_run, 1);
+#if defined(__x86_64__) || defined(__i386__)
+    EXPECT_TRUE(veltrane::LaneSetAvailable(LaneSet::kSse2));
+#endif
+}
+
+// QQpLanes in every set and at every batch size gives QQp's count, p, q and
+// scale, at points from 0 to DBL_MAX (where the recurrence overflows,
+// rescales, or stays non-finite).
+TEST(FastPath, LanesEvaluateAsQQp) {
+    veltrane_test::Draw draw(0x1a9e5ULL);
+    const double special[] = {0.0, DBL_MIN, 1.0, 0x1p500, 0x1p1000, DBL_MAX};
+    for (int r = 0; r < 600; ++r) {
+        const veltrane::SolverContext ctx{draw.Count(700), draw.Int(0, 1), draw.Exponent(), draw.Exponent()};
+        for (LaneSet set : kSets) {
+            if (!veltrane::LaneSetAvailable(set)) continue;
+            const int lanes = draw.Int(1, veltrane::MaxLanes(set));
+            veltrane::LaneBatch batch;
+            for (int l = 0; l < lanes; ++l) {
+                batch.z[l] = draw.Int(0, 9) == 0 ? special[draw.Int(0, 5)]
+                                                 : std::ldexp(1.0 + draw.Unit(), draw.Int(-40, 200));
+            }
+            veltrane::QQpLanes(set, ctx, lanes, &batch);
+            for (int l = 0; l < lanes; ++l) {
+                SCOPED_TRACE(testing::Message() << Name(set) << " n=" << ctx.n1 << " flag=" << ctx.confl1
+                                                << " z=" << std::hexfloat << batch.z[l]);
+                double p, q;
+                std::int32_t scale;
+                const std::int32_t m = veltrane::QQp(ctx, batch.z[l], &p, &q, &scale);
+                ASSERT_EQ(m, batch.count[l]);
+                ASSERT_EQ(Bits(p), Bits(batch.p[l]));
+                ASSERT_EQ(Bits(q), Bits(batch.q[l]));
+                ASSERT_EQ(scale, batch.scale[l]);
+            }
+        }
+    }
+}
+
+// Every output of one entry-point call.
+struct Outputs {
+    std::vector<double> x, w;
+    double w0 = 5.0, w1 = 6.0;
+};
+
+enum Entry { kGaussMaster, kJacobiRule, kRadau, kLobatto, kLaguerreRule, kHermite };
+
+struct EntryRequest {
+    Entry entry;
+    double n, alpha, beta, flag;
+};
+
+// The plain build's entry points (this program's) or the library's.
+Outputs Call(const EntryRequest& r, bool library) {
+    const veltrane_test::Library& lib = veltrane_test::Lib();
+    const std::size_t room = static_cast<std::size_t>(r.n > 0 ? r.n : 0) + 2;
+    Outputs o{std::vector<double>(room, 7.0), std::vector<double>(room, 9.0)};
+    double* x = o.x.data();
+    double* w = o.w.data();
+    switch (r.entry) {
+        case kGaussMaster:
+            (library ? lib.GaussMaster : _dllGaussMaster)(&r.n, &r.alpha, &r.beta, &r.flag, x, w);
+            break;
+        case kJacobiRule:
+            (library ? lib.Jacobi : _dllJacobi)(&r.n, &r.alpha, &r.beta, x, w);
+            break;
+        case kRadau:
+            (library ? lib.RadauJacobi : _dllRadauJacobi)(&r.n, &r.alpha, &r.beta, x, w, &o.w0);
+            break;
+        case kLobatto:
+            (library ? lib.LobattoJacobi : _dllLobattoJacobi)(&r.n, &r.alpha, &r.beta, x, w, &o.w0, &o.w1);
+            break;
+        case kLaguerreRule:
+            (library ? lib.Laguerre : _dllLaguerre)(&r.n, &r.alpha, x, w);
+            break;
+        case kHermite:
+            (library ? lib.Hermite : _dllHermite)(&r.n, &r.alpha, x, w);
+            break;
+    }
+    return o;
+}
+
+// The six computing entry points of the shipped library give the bits of
+// the same entry points built on the plain solver: 3000 drawn requests (the
+// rule families with admissible exponents only, since the others end the
+// process) and the cycling and rescaling requests at each.
+TEST(FastPath, EntryPointsGiveThePlainBuildsBits) {
+    std::vector<EntryRequest> requests;
+    const EntryRequest fixed[] = {
+        {kLaguerreRule, 11, -0.9, 0, 0}, {kLaguerreRule, 40, 2.5, 0, 0},  {kLaguerreRule, 300, 0.5, 0, 0},
+        {kGaussMaster, 11, -0.9, 0, 1},  {kGaussMaster, 350, 1.5, 0, 1},  {kGaussMaster, 200, 500, 500, 0},
+        {kJacobiRule, 200, 500, 500, 0}, {kJacobiRule, 50, 1e4, 0, 0},    {kRadau, 50, 0, 1e4, 0},
+        {kLobatto, 200, 500, 500, 0},    {kLobatto, 50, 1e4, 0.5, 0},     {kHermite, 700, 0.5, 0, 0},
+        {kHermite, 81, -0.9, 0, 0},      {kRadau, 0, 0.5, 0.5, 0},        {kLobatto, 0, 0.5, 0.5, 0},
+        {kHermite, 1, 0.5, 0, 0},        {kGaussMaster, 5, -1.0, 0, 1},   {kJacobiRule, 5, NAN, 0.5, 0},
+    };
+    requests.assign(std::begin(fixed), std::end(fixed));
+    veltrane_test::Draw draw(0xe7a1e5ULL);
+    for (int r = 0; r < 3000; ++r) {
+        const Entry entry = static_cast<Entry>(draw.Int(0, 5));
+        const double n = entry == kHermite ? draw.Count(500) : draw.Count(300);
+        requests.push_back({entry, n, draw.Exponent(), draw.Exponent(), static_cast<double>(draw.Int(0, 1))});
+    }
+    for (const EntryRequest& r : requests) {
+        SCOPED_TRACE(testing::Message() << "entry " << r.entry << " n=" << r.n << " alpha=" << std::hexfloat
+                                        << r.alpha << " beta=" << r.beta << " flag=" << r.flag);
+        const Outputs plain = Call(r, false);
+        const Outputs fast = Call(r, true);
+        for (std::size_t i = 0; i < plain.x.size(); ++i) {
+            ASSERT_EQ(Bits(plain.x[i]), Bits(fast.x[i])) << "x[" << i << "]";
+            ASSERT_EQ(Bits(plain.w[i]), Bits(fast.w[i])) << "w[" << i << "]";
+        }
+        ASSERT_EQ(Bits(plain.w0), Bits(fast.w0));
+        ASSERT_EQ(Bits(plain.w1), Bits(fast.w1));
+    }
+}
+
+}  // namespace
