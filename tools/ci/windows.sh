@@ -26,11 +26,11 @@ done
 for tool in $TRIPLET-gcc $TRIPLET-g++ $TRIPLET-objdump $TRIPLET-nm wine; do
   command -v "$tool" >/dev/null 2>&1 || missing+=("$tool")
 done
-dpkg-query -W -f='${Status}' wine32:i386 2>/dev/null | grep -q 'install ok installed' || missing+=(wine32)
+dpkg-query -W -f='${Status}' wine32:i386 2>/dev/null | grep 'install ok installed' >/dev/null || missing+=(wine32)
 if ((${#missing[@]})); then
   echo "windows: installing packages (missing: ${missing[*]})"
   export DEBIAN_FRONTEND=noninteractive
-  dpkg --print-foreign-architectures | grep -qx i386 || dpkg --add-architecture i386
+  dpkg --print-foreign-architectures | grep -x i386 >/dev/null || dpkg --add-architecture i386
   apt-get update -qq
   apt-get install -y -qq --no-install-recommends cmake ninja-build gcc g++ \
     g++-mingw-w64-i686-posix wine wine32:i386 >/dev/null
@@ -122,7 +122,9 @@ if [[ -n $crt_start && $((16#$image_base + 16#$entry_rva)) -eq $((16#$crt_start)
 else
   fail "entry point RVA $entry_rva is not _DllMainCRTStartup@12 ($crt_start)"
 fi
-if $TRIPLET-objdump -d --no-show-raw-insn --disassemble=_DllMain@12 "$DLL" | grep -q '<_LibMain@12>'; then
+# grep reads the whole disassembly (no -q): an early exit would end objdump
+# with SIGPIPE, which pipefail reports as a failure.
+if $TRIPLET-objdump -d --no-show-raw-insn --disassemble=_DllMain@12 "$DLL" | grep '<_LibMain@12>' >/dev/null; then
   pass "DllMain hook forwards to LibMain"
 else
   fail "DllMain does not reach LibMain"
