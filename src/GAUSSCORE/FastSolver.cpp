@@ -14,7 +14,8 @@
 //   1. Doubling search. The points 2, 4, 8, ... are known in advance. They
 //      are evaluated a batch at a time and consumed in order, exactly as the
 //      loop would, stopping at the first count >= n; the points evaluated
-//      past the stop are ignored.
+//      past the stop are ignored. The padding of the first batch's last
+//      register takes 1, 1/2, 1/4, ..., where root 0's descent will bisect.
 //   2. Isolation. The loop runs in Isolation, which takes counts from a
 //      table and, where the table has none, guesses the loop's next points
 //      and has them evaluated in one batch (Isolation.cpp).
@@ -26,12 +27,23 @@
 //      isolation has passed are refined in the same batches as its guesses,
 //      so that neither waits for the other.
 //
+// The table keeps whole evaluations (count, p, q, scale), and a node that
+// starts takes its evaluations from it for as long as it has them. The
+// isolation's batches give the padding of their last register to the first
+// points of refinements its guessed future isolates: where the guess was
+// right, those nodes start one evaluation ahead, and nothing else depends on
+// it.
+//
 // Where the time goes (benchmark rules, AVX2): a batch of 32 lanes costs
 // about 1.25 ns per lane and step in the Jacobi mode, where the divider's
 // throughput (three divisions per step, about 4.7 cycles per register of
-// four) is the limit, and about 0.5 ns in the Laguerre mode; at n = 10 the
-// number of batches, about 10, bounded below by the longest refinement, is.
-//
+// four) is the limit, and about 0.5 ns in the Laguerre mode. At n = 10 a
+// batch of one or two registers costs about the same (the steps' latency is
+// the limit), a third register adds about 40% and each further one about
+// as much again, and the bookkeeping between batches (the refinement
+// machines, the isolation's guesses, the table) is close to a third of the
+// solve: fewer batches help only where they do not cost registers.
+
 // No storage beyond a fixed set of batches and machines on the stack: the
 // bounds and counts of the plain solver stay in the caller's arrays, and the
 // nodes are taken kMaxLanes at a time however large n is.
@@ -50,13 +62,20 @@ namespace veltrane {
 namespace {
 
 // How many doubling points the first batch takes: enough to pass the
-// largest root in most requests (about 4n for Laguerre; for Jacobi, in
+// largest root in most requests (below 8n for Laguerre; for Jacobi, in
 // x = t/(1-t), about 4n^2 / j^2 with j the first zero of a Bessel function,
-// j^2 > 2 for beta >= -1/2). Only the number of batches depends on it.
+// j^2 > 2 for beta >= -1/2, so below 2n^2). Only the number of batches
+// depends on it.
 int DoublingGuess(std::int32_t n, bool laguerre, int most) {
-    int bits = 0;
-    for (std::int32_t v = n; v > 0; v /= 2) ++bits;  // n < 2^bits
-    const int guess = laguerre ? bits + 3 : 2 * bits + 1;
+    int guess = 1;
+    if (laguerre) {
+        int bits = 0;
+        for (std::int32_t v = n; v > 0; v /= 2) ++bits;  // n < 2^bits
+        guess = bits + 3;
+    } else {
+        const double reach = 2.0 * static_cast<double>(n) * static_cast<double>(n);
+        for (double t = 2.0; t < reach && guess < most; t = 2.0 * t) ++guess;  // 2^guess >= 2n^2
+    }
     return guess < most ? guess : most;
 }
 
@@ -68,10 +87,11 @@ bool Doubling(LaneSet set, const SolverContext& ctx, double* x, double* w, LaneB
               Isolation* isolation) {
     const std::int32_t n = ctx.n1;
     const int most = MaxLanes(set);
+    const int width = LaneWidth(set);
     int take = DoublingGuess(n, ctx.confl1 != 0, most);
     double z = 1.0;
     std::int32_t k = 0;
-    for (;;) {
+    for (bool first = true;; first = false) {
         int lanes = 0;
         for (double t = z; lanes < take && t != DBL_MAX;) {
             t = 2.0 * t;
@@ -82,8 +102,15 @@ bool Doubling(LaneSet set, const SolverContext& ctx, double* x, double* w, LaneB
             steps::FillNaN(n, x, w);
             return false;
         }
-        QQpLanes(set, ctx, lanes, batch);
-        isolation->Record(batch->z, batch->count, lanes);
+        // The first batch's padding takes 1, 1/2, 1/4, ...: the descent of
+        // root 0 below 2 bisects (0, 2] at these points.
+        int evaluated = lanes;
+        if (first) {
+            double down = 1.0;
+            for (; evaluated % width != 0; down = down / 2.0) batch->z[evaluated++] = down;
+        }
+        QQpLanes(set, ctx, evaluated, batch);
+        isolation->Record(*batch, evaluated);
         for (int l = 0; l < lanes; ++l) {
             z = batch->z[l];
             const std::int32_t m = batch->count[l];
@@ -98,20 +125,24 @@ bool Doubling(LaneSet set, const SolverContext& ctx, double* x, double* w, LaneB
     }
 }
 
-// Phases 2 and 3, overlapped. While the isolation runs, the nodes it has
-// passed (whose bounds are final) are refined in the lanes its speculation
-// leaves free, in ascending order, taking at most half the lanes. Once it
-// has ended, the remaining nodes are taken from the top down: the
-// refinements that take longest are mostly those of the largest nodes, and
-// starting them first lets the other nodes fill the lanes beside them
-// instead of leaving them to run alone at the end.
-//
-// Each node refines in (B_(i-1), B_i] as in the plain loop. A node started
-// during the isolation reads B_(i-1) from `below`, kept as the nodes are
-// started, since the node before it may already have written its result
-// over x[i-1]; a node started from the top reads x[i-1], which no node has
-// written yet (the node below it starts after it), except for the lowest of
-// them, which reads `below` again.
+// Hands a node the evaluations the table already has, from its present
+// point on; returns true when that completes it (x[i] and w[i] then hold its
+// node and weight).
+bool TakeKnown(const Isolation& isolation, double f, std::int32_t fscale, double* x, double* w,
+               NodeRefinement* node) {
+    std::int32_t m, scale;
+    double p, q;
+    while (isolation.Known(node->Point(), &m, &p, &q, &scale)) {
+        if (node->Take(m, p, q)) {
+            const std::int32_t i = node->Index();
+            x[i] = node->Node();
+            w[i] = steps::NodeWeight(f, fscale, q, scale, node->Node());
+            return true;
+        }
+    }
+    return false;
+}
+
 void IsolateAndRefine(LaneSet set, const SolverContext& ctx, double f, std::int32_t fscale, double* x,
                       double* w, LaneBatch* batch, Isolation* isolation) {
     const std::int32_t n = ctx.n1;
@@ -128,23 +159,26 @@ void IsolateAndRefine(LaneSet set, const SolverContext& ctx, double f, std::int3
         if (isolating) {
             const std::int32_t passed = isolation->Passed();
             while (rising < passed && active < most / 2) {
-                nodes[active++].Start(rising, below, x[rising], laguerre);
-                below = x[rising];
+                const double bound = x[rising];
+                nodes[active].Start(rising, below, bound, laguerre);
+                below = bound;
                 ++rising;
+                if (!TakeKnown(*isolation, f, fscale, x, w, &nodes[active])) ++active;
             }
         } else {
             while (active < most && top >= rising) {
                 const double lower = top == rising ? below : x[top - 1];
-                nodes[active++].Start(top, lower, x[top], laguerre);
+                nodes[active].Start(top, lower, x[top], laguerre);
                 --top;
+                if (!TakeKnown(*isolation, f, fscale, x, w, &nodes[active])) ++active;
             }
         }
-        const int guessed = isolating ? isolation->Speculate(batch->z, most - active) : 0;
+        const int guessed = isolating ? isolation->Speculate(batch->z, most - active, active, LaneWidth(set)) : 0;
         int lanes = guessed;
         for (int l = 0; l < active; ++l) batch->z[lanes++] = nodes[l].Point();
         if (lanes == 0) return;
         QQpLanes(set, ctx, lanes, batch);
-        if (guessed > 0) isolation->Record(batch->z, batch->count, guessed);
+        if (guessed > 0) isolation->Record(*batch, guessed);
         int kept = 0;
         for (int l = 0; l < active; ++l) {
             NodeRefinement& node = nodes[l];

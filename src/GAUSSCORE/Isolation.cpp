@@ -34,9 +34,17 @@
 // isolated fills the rest of each batch (FastSolver.cpp): measured on the
 // benchmark rules, the single most likely future is faster at every size.
 //
-// The table of known counts is an open-addressing hash on the bits of the
-// point, sized for the solve; when it fills, it is emptied before the next
-// batch goes in, which can only cost evaluations, never change a result.
+// The copy also notes, for each root it isolates, the first point of that
+// root's refinement, the midpoint of (B_(i-1), B_i] in its future; the
+// lanes that would otherwise pad the batch's last register evaluate some of
+// them, from both ends of the roots (the widest intervals, whose
+// refinements are mostly the longest). A node that later starts at such a
+// point takes the evaluation from the table.
+//
+// The table of known evaluations is an open-addressing hash on the bits of
+// the point, sized for the solve; when it fills, it is emptied before the
+// next batch goes in, which can only cost evaluations, never change a
+// result.
 #include "Isolation.h"
 
 #include <cmath>
@@ -114,40 +122,54 @@ Isolation::Isolation(std::int32_t n, double* x, double* w)
     std::memset(keys_, 0, static_cast<std::size_t>(slots_) * sizeof keys_[0]);
 }
 
-bool Isolation::Find(double z, std::int32_t* m) const {
+int Isolation::Slot(double z, std::int32_t* m) const {
     const std::uint64_t key = KeyOf(z);
+    if (key == 0) return -1;  // +0 is never stored: its key marks the empty slots
     for (int s = SlotOf(key, bits_);; s = (s + 1) & (slots_ - 1)) {
         if (keys_[s] == key) {
             *m = counts_[s];
-            return true;
+            return s;
         }
-        if (keys_[s] == 0) return false;
+        if (keys_[s] == 0) return -1;
     }
 }
 
-void Isolation::Insert(double z, std::int32_t m) {
+bool Isolation::Known(double z, std::int32_t* m, double* p, double* q, std::int32_t* scale) const {
+    const int s = Slot(z, m);
+    if (s < 0) return false;
+    *p = ps_[s];
+    *q = qs_[s];
+    *scale = scales_[s];
+    return true;
+}
+
+void Isolation::Insert(double z, std::int32_t m, double p, double q, std::int32_t scale) {
     const std::uint64_t key = KeyOf(z);
+    if (key == 0) return;
     for (int s = SlotOf(key, bits_);; s = (s + 1) & (slots_ - 1)) {
-        if (keys_[s] == key) {
-            counts_[s] = m;
-            return;
-        }
         if (keys_[s] == 0) {
             keys_[s] = key;
-            counts_[s] = m;
             ++stored_;
-            return;
+        } else if (keys_[s] != key) {
+            continue;
         }
+        counts_[s] = m;
+        ps_[s] = p;
+        qs_[s] = q;
+        scales_[s] = scale;
+        return;
     }
 }
 
-void Isolation::Record(const double* z, const std::int32_t* m, int lanes) {
+void Isolation::Record(const LaneBatch& batch, int lanes) {
     if (stored_ + lanes > slots_ / 2) {
         std::memset(keys_, 0, static_cast<std::size_t>(slots_) * sizeof keys_[0]);
         stored_ = 0;
     }
     // Never more than half the slots, so that every probe ends.
-    for (int l = 0; l < lanes && stored_ < slots_ / 2; ++l) Insert(z[l], m[l]);
+    for (int l = 0; l < lanes && stored_ < slots_ / 2; ++l) {
+        Insert(batch.z[l], batch.count[l], batch.p[l], batch.q[l], batch.scale[l]);
+    }
 }
 
 // GaussMaster.cpp's isolation loop, with QQp replaced by the table.
@@ -171,18 +193,24 @@ bool Isolation::Advance() {
             }
         }
         lo_ = x_[i];
+        bound_ = lo_;
         ++i_;
     }
     return true;
 }
 
-int Isolation::Speculate(double* z, int room) {
+int Isolation::Speculate(double* z, int room, int others, int width) {
     int listed = 0;
     z[listed++] = need_;
     Assignment stack[kStack];
     int top = 0;
     std::int32_t i = i_;
     double lo = lo_;
+    double bound = bound_;  // the copy's B_(i-1)
+    // First refinement points of the roots the copy isolates, kept apart
+    // from the isolation's own guesses, which come first.
+    double starts[kMaxLanes];
+    int started = 0;
     // The count at the smallest known point above root 0's upper end.
     std::int32_t above_m = 0;
     if (i == 0 && steps::CountAt(w_, 0) < n_) above_m = steps::CountAt(w_, steps::CountAt(w_, 0));
@@ -193,6 +221,8 @@ int Isolation::Speculate(double* z, int room) {
         const double hi = covered ? stack[top - 1].z : x_[i];
         const double mid = wi > i + 1 ? steps::Midpoint(lo, hi) : hi;
         if (wi <= i + 1 || mid == lo || mid == hi) {
+            if (started < kMaxLanes) starts[started++] = steps::Midpoint(bound, hi);
+            bound = hi;
             lo = hi;
             ++i;
             continue;
@@ -213,6 +243,22 @@ int Isolation::Speculate(double* z, int room) {
             if (top == kStack) break;
             stack[top++] = Assignment{m, mid, m};
         }
+    }
+    // The padding of the last register, given to the roots from both ends
+    // of those isolated, lowest first: the longest refinements are mostly
+    // at the ends (the widest intervals).
+    const int lanes = listed + others;
+    int spare = (lanes + width - 1) / width * width - lanes;
+    if (spare > room - listed) spare = room - listed;
+    for (int low = 0, high = started - 1, turn = 0; spare > 0 && low <= high; turn ^= 1) {
+        const double start = turn == 0 ? starts[low++] : starts[high--];
+        std::int32_t m;
+        if (Find(start, &m)) continue;
+        bool seen = false;
+        for (int l = 0; l < listed && !seen; ++l) seen = z[l] == start;
+        if (seen) continue;
+        z[listed++] = start;
+        --spare;
     }
     return listed;
 }

@@ -8,9 +8,8 @@
 #include "QQpLanes.h"
 
 namespace veltrane {
-namespace {
 
-int Width(LaneSet set) {
+int LaneWidth(LaneSet set) {
     switch (set) {
         case LaneSet::kAvx2:
             return 4;
@@ -22,13 +21,11 @@ int Width(LaneSet set) {
     return 1;
 }
 
-}  // namespace
-
 // Eight registers in every set: enough chains to cover the divider's latency.
-int MaxLanes(LaneSet set) { return 8 * Width(set); }
+int MaxLanes(LaneSet set) { return 8 * LaneWidth(set); }
 
 void QQpLanes(LaneSet set, const SolverContext& ctx, int lanes, LaneBatch* batch) {
-    const int width = Width(set);
+    const int width = LaneWidth(set);
     const int padded = (lanes + width - 1) / width * width;
     for (int l = lanes; l < padded; ++l) batch->z[l] = 1.0;
     switch (set) {

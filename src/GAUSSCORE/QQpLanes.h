@@ -23,6 +23,10 @@ struct LaneBatch {
     std::int32_t count[kMaxLanes];
 };
 
+// How many lanes one register of the set holds: a batch costs the same
+// whether its last register is full or padded.
+int LaneWidth(LaneSet set);
+
 // How many lanes one evaluation takes in the set (at most kMaxLanes).
 int MaxLanes(LaneSet set);
 

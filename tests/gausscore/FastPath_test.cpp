@@ -15,7 +15,8 @@
 // plain order: literal refinements that cycle (Laguerre n=11 alpha=-0.9 and
 // n=40 alpha=2.5), ranges where the recurrence rescales (Laguerre n >= 300,
 // Jacobi alpha=beta=500 n=200, an exponent of 1e4 with n=50), exponents next
-// to -1, and seeded random requests over both modes.
+// to -1, a refinement that evaluates at 0, and seeded random requests over
+// both modes.
 #include <gtest/gtest.h>
 
 #include <cfloat>
@@ -83,6 +84,9 @@ const Request kFixed[] = {
     {25, -1.0 + 0x1p-52, 0.0, kLaguerre}, {1, 3.5, 0.0, kLaguerre}, {2, 0.0, 0.0, kJacobi},
     {0, 0.5, 0.5, kJacobi},       {-3, 0.5, 0.0, kLaguerre},    {5, -1.0, 0.0, kLaguerre},
     {5, 0.5, std::numeric_limits<double>::quiet_NaN(), kJacobi}, {5, INFINITY, 0.5, kJacobi},
+    // A node within rounding of 0: its refinement evaluates at exactly +0,
+    // a point the table of known evaluations must neither store nor serve.
+    {1, -0x1.ffffffffffff3p-1, 0x1.a1eb5b041d999p+4, kJacobi},
 };
 
 // n <= 300, exponents as random_requests.h draws them, a quarter of the
