@@ -156,6 +156,21 @@ VELTRANE_LANES_TARGET inline void LaguerreBlock(double alpha, std::int32_t k0, s
 }
 
 // Steps k0..k1 of every lane, Jacobi mode; k0 >= 2 (step 1 is JacobiFirst).
+// One Jacobi step of register v, QQp's JacobiStep lane by lane (a, b, c, k
+// and g as there), with the sign-change count. Grouping fixed: results are
+// reproducible to the bit.
+template <class V, std::size_t NV>
+VELTRANE_LANES_TARGET inline void JacobiLaneStep(typename V::T a, typename V::T b, typename V::T c, typename V::T k,
+                                                 typename V::T g, std::size_t v, LaneState<V, NV>* s) {
+    const typename V::T qnew = V::Sub(V::Mul(V::Sub(b, V::Mul(a, s->x[v])), g), V::Mul(c, s->p[v]));
+    const typename V::T pnew = V::Add(V::Mul(V::Sub(a, V::Mul(b, s->x[v])), s->p[v]), V::Mul(V::Mul(c, s->x[v]), g));
+    const typename V::T qn = V::Div(qnew, s->h[v]);
+    const typename V::T pn = V::Div(pnew, V::Mul(s->h[v], k));
+    s->c[v] = V::Add(s->c[v], V::Change(pn, s->p[v]));
+    s->p[v] = pn;
+    s->q[v] = qn;
+}
+
 template <class V, std::size_t NV>
 VELTRANE_LANES_TARGET inline void JacobiBlock(double alpha, double beta, std::int32_t k0, std::int32_t k1,
                                               LaneState<V, NV>* s) {
@@ -170,14 +185,7 @@ VELTRANE_LANES_TARGET inline void JacobiBlock(double alpha, double beta, std::in
         const typename V::T d = V::Set(beta + ad);
         for (std::size_t v = 0; v < NV; ++v) {
             const typename V::T g = V::Div(s->q[v], d);
-            const typename V::T qnew = V::Sub(V::Mul(V::Sub(b, V::Mul(a, s->x[v])), g), V::Mul(c, s->p[v]));
-            const typename V::T pnew =
-                V::Add(V::Mul(V::Sub(a, V::Mul(b, s->x[v])), s->p[v]), V::Mul(V::Mul(c, s->x[v]), g));
-            const typename V::T qn = V::Div(qnew, s->h[v]);
-            const typename V::T pn = V::Div(pnew, V::Mul(s->h[v], k));
-            s->c[v] = V::Add(s->c[v], V::Change(pn, s->p[v]));
-            s->p[v] = pn;
-            s->q[v] = qn;
+            JacobiLaneStep(a, b, c, k, g, v, s);
         }
         if (ki == k1) break;
     }
@@ -194,14 +202,7 @@ VELTRANE_LANES_TARGET inline void JacobiFirst(double alpha, double beta, LaneSta
     const typename V::T c = V::Set(bd + ad);
     const typename V::T g = V::Zero();
     for (std::size_t v = 0; v < NV; ++v) {
-        const typename V::T qnew = V::Sub(V::Mul(V::Sub(b, V::Mul(a, s->x[v])), g), V::Mul(c, s->p[v]));
-        const typename V::T pnew =
-            V::Add(V::Mul(V::Sub(a, V::Mul(b, s->x[v])), s->p[v]), V::Mul(V::Mul(c, s->x[v]), g));
-        const typename V::T qn = V::Div(qnew, s->h[v]);
-        const typename V::T pn = V::Div(pnew, V::Mul(s->h[v], k));
-        s->c[v] = V::Add(s->c[v], V::Change(pn, s->p[v]));
-        s->p[v] = pn;
-        s->q[v] = qn;
+        JacobiLaneStep(a, b, c, k, g, v, s);
     }
 }
 
