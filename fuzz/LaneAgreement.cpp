@@ -1,0 +1,54 @@
+#include "LaneAgreement.h"
+
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+#include "GAUSSCORE/Cpu.h"
+#include "GAUSSCORE/FastSolver.h"
+#include "GAUSSCORE/GaussMasterPlain.h"
+#include "Report.h"
+#include "Values.h"
+
+namespace veltrane_fuzz {
+namespace {
+
+const char* LaneName(veltrane::LaneSet set) {
+    switch (set) {
+        case veltrane::LaneSet::kPortable: return "portable";
+        case veltrane::LaneSet::kSse2: return "SSE2";
+        case veltrane::LaneSet::kAvx2: return "AVX2";
+    }
+    return "?";
+}
+
+void Compare(const Request& r, const char* solver, const Outputs& out, const std::vector<double>& x,
+             const std::vector<double>& w) {
+    for (std::size_t i = 0; i < out.nodes; ++i) {
+        if (std::memcmp(&x[i], &out.x[i], sizeof(double)) != 0)
+            Fail(r, "%s solver: x[%zu] = %a, the entry point gave %a", solver, i, x[i], out.x[i]);
+        if (std::memcmp(&w[i], &out.w[i], sizeof(double)) != 0)
+            Fail(r, "%s solver: w[%zu] = %a, the entry point gave %a", solver, i, w[i], out.w[i]);
+    }
+}
+
+}  // namespace
+
+void CheckLaneAgreement(const Request& r, const Outputs& out) {
+    if (out.nodes == 0) return;
+    const std::int32_t family = TruncatedCount(r.flag);
+    std::vector<double> x(out.nodes);
+    std::vector<double> w(out.nodes);
+    veltrane::GaussMasterPlain(out.count, r.alpha, r.beta, family, x.data(), w.data());
+    Compare(r, "plain", out, x, w);
+    for (veltrane::LaneSet set :
+         {veltrane::LaneSet::kPortable, veltrane::LaneSet::kSse2, veltrane::LaneSet::kAvx2}) {
+        if (!veltrane::LaneSetAvailable(set)) continue;
+        veltrane::GaussMasterFast(set, out.count, r.alpha, r.beta, family, x.data(), w.data());
+        char name[32];
+        std::snprintf(name, sizeof name, "scheduled (%s)", LaneName(set));
+        Compare(r, name, out, x, w);
+    }
+}
+
+}  // namespace veltrane_fuzz

@@ -1,0 +1,16 @@
+// Failing loudly: a finding ends the run through abort(), which libFuzzer
+// reports as a crash and saves the input that caused it.
+#ifndef VELTRANE_FUZZ_REPORT_H
+#define VELTRANE_FUZZ_REPORT_H
+
+#include "Request.h"
+
+namespace veltrane_fuzz {
+
+// Prints the request as a reproducer and the printf-style message, then
+// aborts.
+[[noreturn]] void Fail(const Request& r, const char* format, ...) __attribute__((format(printf, 2, 3)));
+
+}  // namespace veltrane_fuzz
+
+#endif

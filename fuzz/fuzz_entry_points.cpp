@@ -1,0 +1,81 @@
+// libFuzzer target: arbitrary bytes become calls of the six computing entry
+// points, made as a host makes them, and every call's outputs are checked.
+//
+// An input is a sequence of up to kMaxRequests requests (Request.h gives the
+// byte layout), run in order while their solves fit a common budget of
+// kMaxCount^2, so that no execution costs more than one largest solve.
+// Requests the entry's guard would stop either run in a forked child, which
+// must end with exit status 1 (Request::fork_allowed, one layout in 16), or
+// go to _dllGaussMaster with the same count and exponents, in the family
+// mode of the entry, where they have no guard. Some _dllGaussMaster results
+// are also compared, bit for bit, with the solver in every lane set
+// (LaneAgreement.h).
+#include <cstddef>
+#include <cstdint>
+
+#include "ByteSource.h"
+#include "Caller.h"
+#include "GuardStop.h"
+#include "LaneAgreement.h"
+#include "Oracle.h"
+#include "Request.h"
+#include "Values.h"
+
+namespace {
+
+using namespace veltrane_fuzz;
+
+constexpr int kMaxRequests = 4;
+constexpr std::int64_t kBudget = static_cast<std::int64_t>(kMaxCount) * kMaxCount;
+
+// The solve size behind a request: Hermite solves for half its nodes, and a
+// lane cross-check solves the same request up to four more times.
+std::int64_t Cost(const Request& r) {
+    const std::int64_t count = TruncatedCount(r.n);
+    if (count <= 0) return 1;
+    const std::int64_t solved = r.entry == Entry::kHermite ? (count + 1) / 2 : count;
+    const std::int64_t solves = r.entry == Entry::kGaussMaster && r.cross_check_lanes ? 5 : 1;
+    return solves * solved * solved;
+}
+
+Request WithoutGuard(Request r) {
+    const bool jacobi = IsJacobiWeight(r.entry);
+    r.entry = Entry::kGaussMaster;
+    r.flag = jacobi ? 0.0 : 1.0;
+    r.cross_check_lanes = false;  // its cost was not budgeted
+    return r;
+}
+
+void Run(Caller& caller, const Request& r) {
+    double stop_value = 0.0;
+    if (GuardStops(r, &stop_value)) {
+        if (r.fork_allowed) {
+            ExpectGuardStop(caller, r, stop_value);
+            return;
+        }
+        Run(caller, WithoutGuard(r));
+        return;
+    }
+    caller.Lay(r);
+    const std::int32_t returned = caller.Invoke();
+    const Outputs out = caller.Inspect(returned);
+    CheckOutcome(r, out);
+    if (r.entry == Entry::kGaussMaster && r.cross_check_lanes) CheckLaneAgreement(r, out);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    static Caller caller;
+    ByteSource in(data, size);
+    std::int64_t budget = kBudget;
+    for (int i = 0; i < kMaxRequests; ++i) {
+        const Request r = DecodeRequest(in);
+        const std::int64_t cost = Cost(r);
+        if (cost > budget) break;
+        budget -= cost;
+        Run(caller, r);
+        if (in.Empty()) break;
+    }
+    return 0;
+}
