@@ -58,7 +58,6 @@
 
 #include <cfloat>
 #include <cmath>
-#include <limits>
 
 #include "QQp.h"
 #include "SolveSteps.h"

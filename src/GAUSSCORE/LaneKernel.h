@@ -52,7 +52,6 @@ namespace veltrane {
 namespace lanes {
 
 constexpr int kBlock = 16;         // steps between two finiteness tests
-constexpr int kRescaleBits = 512;  // QQp's rescaling step
 
 using namespace recurrence;  // QQp's two steps and its finiteness test
 
@@ -67,24 +66,16 @@ inline void ReplayLane(const SolverContext& ctx, double x, std::int32_t k0, std:
     const bool laguerre = ctx.confl1 != 0;
     for (std::int32_t ki = k0;; ++ki) {
         const bool was_negative = p < 0.0;
-        double pn, qn;
         if (laguerre) {
-            LaguerreStep(ctx.alf1, x, static_cast<double>(ki), p, q, &pn, &qn);
+            const double k = static_cast<double>(ki);
+            RescaledStep(
+                [&](double p0, double q0, double* pn, double* qn) { LaguerreStep(ctx.alf1, x, k, p0, q0, pn, qn); },
+                &p, &q, &scale);
         } else {
-            JacobiStep(ctx.alf1, ctx.bet1, x, ki, p, q, &pn, &qn);
+            RescaledStep([&](double p0, double q0, double* pn,
+                             double* qn) { JacobiStep(ctx.alf1, ctx.bet1, x, ki, p0, q0, pn, qn); },
+                         &p, &q, &scale);
         }
-        if (!Finite2(pn, qn) && Finite2(p, q)) {
-            p = std::ldexp(p, -kRescaleBits);
-            q = std::ldexp(q, -kRescaleBits);
-            scale += kRescaleBits;
-            if (laguerre) {
-                LaguerreStep(ctx.alf1, x, static_cast<double>(ki), p, q, &pn, &qn);
-            } else {
-                JacobiStep(ctx.alf1, ctx.bet1, x, ki, p, q, &pn, &qn);
-            }
-        }
-        p = pn;
-        q = qn;
         if ((p < 0.0) != was_negative) count += 1.0;
         if (ki == k1) break;
     }

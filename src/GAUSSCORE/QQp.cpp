@@ -39,17 +39,8 @@
 #include "RecurrenceStep.h"
 
 namespace veltrane {
-namespace {
 
-using namespace recurrence;
-
-// 2^-512 keeps a rescaled pair far from both ends of the exponent range: the
-// larger member drops to about 2^511 and the smaller one would have to be
-// below 2^-510 (negligible next to the larger in every later operation)
-// before it could lose bits as a subnormal.
-constexpr int kRescaleBits = 512;
-
-}  // namespace
+using namespace recurrence;  // the steps and the rescaling rule
 
 std::int32_t QQp(const SolverContext& ctx, double x, double* p_out, double* q_out, std::int32_t* scale_out) {
     double p = 1.0;
@@ -64,31 +55,16 @@ std::int32_t QQp(const SolverContext& ctx, double x, double* p_out, double* q_ou
         for (std::int32_t ki = 1; ki <= n; ++ki) {
             const double k = static_cast<double>(ki);
             const bool was_negative = p < 0.0;
-            double pn, qn;
-            LaguerreStep(alpha, x, k, p, q, &pn, &qn);
-            if (!Finite2(pn, qn) && Finite2(p, q)) {
-                p = std::ldexp(p, -kRescaleBits);
-                q = std::ldexp(q, -kRescaleBits);
-                scale += kRescaleBits;
-                LaguerreStep(alpha, x, k, p, q, &pn, &qn);
-            }
-            p = pn;
-            q = qn;
+            RescaledStep([&](double p0, double q0, double* pn, double* qn) { LaguerreStep(alpha, x, k, p0, q0, pn, qn); },
+                         &p, &q, &scale);
             if ((p < 0.0) != was_negative) ++count;
         }
     } else {
         for (std::int32_t ki = 1; ki <= n; ++ki) {
             const bool was_negative = p < 0.0;
-            double pn, qn;
-            JacobiStep(alpha, beta, x, ki, p, q, &pn, &qn);
-            if (!Finite2(pn, qn) && Finite2(p, q)) {
-                p = std::ldexp(p, -kRescaleBits);
-                q = std::ldexp(q, -kRescaleBits);
-                scale += kRescaleBits;
-                JacobiStep(alpha, beta, x, ki, p, q, &pn, &qn);
-            }
-            p = pn;
-            q = qn;
+            RescaledStep(
+                [&](double p0, double q0, double* pn, double* qn) { JacobiStep(alpha, beta, x, ki, p0, q0, pn, qn); },
+                &p, &q, &scale);
             if ((p < 0.0) != was_negative) ++count;
         }
     }

@@ -13,13 +13,15 @@
 #include <cstdint>
 #include <limits>
 
+#include "RecurrenceStep.h"
+
 namespace veltrane {
 namespace steps {
 
 constexpr double kConvergence = 1e-12;  // relative limit of the Newton step (decimal, rounded)
 constexpr int kNarrowAfter = 100;       // evaluations per node before narrowing is forced
 constexpr int kBisectAfter = 1000;      // evaluations per node before candidates are ignored
-constexpr int kRescaleBits = 512;       // the evaluator's rescaling step
+using recurrence::kRescaleBits;         // the evaluator's rescaling step, for f too
 
 inline void FillNaN(std::int32_t n, double* x, double* w) {
     const double nan = std::numeric_limits<double>::quiet_NaN();
