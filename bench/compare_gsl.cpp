@@ -118,9 +118,13 @@ int main(int argc, char** argv) {
         for (const Rule& rule : rules) {
             auto veltrane = [&] { CallVeltrane(rule.family, n, x.data(), w.data()); };
             auto gsl = [&] { CallGsl(rule.gsl_type, n); };
-            // Warm-up, and a first estimate for the number of calls per sample.
-            const double first = std::max(MicrosPerCall(veltrane, 1), MicrosPerCall(gsl, 1));
-            const int reps = RepsFor(first);
+            // Warm-up (the first calls of each side pay for page faults and
+            // cold caches: taken alone they would shrink every sample to a
+            // few hundred microseconds), then the number of calls per sample
+            // from a warm estimate.
+            const int warm = RepsFor(std::max(MicrosPerCall(veltrane, 1), MicrosPerCall(gsl, 1)));
+            const double estimate = std::max(MicrosPerCall(veltrane, warm), MicrosPerCall(gsl, warm));
+            const int reps = RepsFor(estimate);
             std::vector<double> tv, tg, ratios;
             for (int k = 0; k < samples; ++k) {
                 const double v = MicrosPerCall(veltrane, reps);

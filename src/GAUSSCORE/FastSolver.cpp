@@ -183,7 +183,7 @@ void IsolateAndRefine(LaneSet set, const SolverContext& ctx, double f, std::int3
         for (int l = 0; l < active; ++l) {
             NodeRefinement& node = nodes[l];
             const int at = guessed + l;
-            if (node.Take(batch->count[at], batch->p[at], batch->q[at])) {
+            if (node.Take(batch->count[at], batch->q[at], batch->d[at], batch->candidate[at], batch->step[at])) {
                 const std::int32_t i = node.Index();
                 x[i] = node.Node();
                 w[i] = steps::NodeWeight(f, fscale, batch->q[at], batch->scale[at], node.Node());

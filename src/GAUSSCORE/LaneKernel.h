@@ -198,7 +198,12 @@ VELTRANE_LANES_TARGET inline void JacobiFirst(double alpha, double beta, LaneSta
 }
 
 // QQp at the NV * V::kWidth points batch->z[first ...], results stored in
-// the same lanes of the batch.
+// the same lanes of the batch, with the Newton quantities the refinement
+// forms from them (Refinement.cpp): d = p/(-q), and the candidate and step
+// of the mode, each exactly as the refinement writes it. Formed here, side
+// by side in the lanes, their two dependent divisions cost one register's
+// latency per batch instead of one node's each, between branches that
+// depend on them.
 template <class V, std::size_t NV>
 VELTRANE_LANES_TARGET void RunLanes(const SolverContext& ctx, std::size_t first, LaneBatch* batch) {
     constexpr std::size_t kW = V::kWidth;
@@ -243,6 +248,18 @@ VELTRANE_LANES_TARGET void RunLanes(const SolverContext& ctx, std::size_t first,
         V::Store(batch->p + first + v * kW, s.p[v]);
         V::Store(batch->q + first + v * kW, s.q[v]);
         V::Store(c + v * kW, s.c[v]);
+        // The refinement's Newton quantities. -q as 0 - q: the same value
+        // wherever q is neither zero nor NaN, the only places they are used.
+        const std::size_t at = first + v * kW;
+        const typename V::T d = V::Div(s.p[v], V::Sub(V::Zero(), s.q[v]));
+        V::Store(batch->d + at, d);
+        if (laguerre) {
+            V::Store(batch->candidate + at, V::Add(d, s.x[v]));
+            V::Store(batch->step + at, d);
+        } else {
+            V::Store(batch->candidate + at, V::Div(V::Add(d, s.x[v]), V::Sub(V::Set(1.0), d)));
+            V::Store(batch->step + at, V::Mul(s.h[v], d));  // h = z + 1.0, as the refinement forms it
+        }
     }
     for (std::size_t l = 0; l < NV * kW; ++l) {
         // A count of at most n sign changes: an exact integer within int32.

@@ -14,11 +14,15 @@ constexpr int kMaxLanes = 32;
 
 // One batch: the caller fills z[0..lanes-1]; the evaluation fills the rest.
 // For every lane l, (count[l], p[l], q[l], scale[l]) are bit for bit what
-// QQp(ctx, z[l], ...) returns and stores.
+// QQp(ctx, z[l], ...) returns and stores, and d[l], candidate[l], step[l]
+// the refinement's Newton quantities formed from them (LaneKernel.h).
 struct LaneBatch {
     double z[kMaxLanes];
     double p[kMaxLanes];
     double q[kMaxLanes];
+    double d[kMaxLanes];
+    double candidate[kMaxLanes];
+    double step[kMaxLanes];
     std::int32_t scale[kMaxLanes];
     std::int32_t count[kMaxLanes];
 };

@@ -35,6 +35,24 @@ double NodeRefinement::Start(std::int32_t i, double lo, double hi, bool laguerre
 }
 
 bool NodeRefinement::Take(std::int32_t m, double p, double q) {
+    // Formed only where they are used, as the loop forms them.
+    double d = 0.0;
+    double candidate = 0.0;
+    double step = 0.0;
+    if (q != 0.0 && !std::isnan(q)) {
+        d = p / (-q);
+        if (laguerre_) {
+            candidate = d + z_;
+            step = d;
+        } else if (d != 1.0 && !std::isnan(d)) {
+            candidate = (d + z_) / (1.0 - d);
+            step = (z_ + 1.0) * d;
+        }
+    }
+    return Take(m, q, d, candidate, step);
+}
+
+bool NodeRefinement::Take(std::int32_t m, double q, double d, double candidate, double step) {
     if (weighing_) return true;
     ++evaluations_;
     if (evaluations_ > steps::kNarrowAfter) narrowing_ = true;
@@ -42,21 +60,12 @@ bool NodeRefinement::Take(std::int32_t m, double p, double q) {
         if (m > i_) hi_ = z_; else lo_ = z_;
     }
 
-    bool have = false;
-    double candidate = 0.0;
-    double step = 0.0;
-    if (q != 0.0 && !std::isnan(q) && evaluations_ <= steps::kBisectAfter) {
-        const double d = p / (-q);
-        if (laguerre_) {
-            candidate = d + z_;
-            step = d;
-            have = true;
-        } else if (d != 1.0 && !std::isnan(d)) {
-            candidate = (d + z_) / (1.0 - d);
-            step = (z_ + 1.0) * d;
-            have = true;
-        }
-    }
+    // The loop has a candidate where q is neither zero nor NaN (within
+    // kBisectAfter evaluations) and, in the Jacobi mode, d is neither one
+    // nor NaN; d, candidate and step are then d = p/(-q), and d + z and d
+    // (Laguerre) or (d + z)/(1 - d) and (z + 1) d (Jacobi).
+    const bool have = q != 0.0 && !std::isnan(q) && evaluations_ <= steps::kBisectAfter &&
+                      (laguerre_ || (d != 1.0 && !std::isnan(d)));
     if (have && lo_ <= candidate && candidate <= hi_) {  // a NaN candidate fails both
         z_ = candidate;
         if (steps::kConvergence * std::fabs(z_) > std::fabs(step)) weighing_ = true;

@@ -20,6 +20,10 @@ public:
     // evaluate.
     bool Take(std::int32_t m, double p, double q);
 
+    // The same, with the Newton quantities the lanes formed from p and q
+    // at Point() (LaneBatch): d = p/(-q) and the mode's candidate and step.
+    bool Take(std::int32_t m, double q, double d, double candidate, double step);
+
     double Point() const { return z_; }
     double Node() const { return z_; }
     std::int32_t Index() const { return i_; }

@@ -158,6 +158,18 @@ TEST(FastPath, LanesEvaluateAsQQp) {
                 ASSERT_EQ(Bits(p), Bits(batch.p[l]));
                 ASSERT_EQ(Bits(q), Bits(batch.q[l]));
                 ASSERT_EQ(scale, batch.scale[l]);
+                // The Newton quantities, where the refinement reads them.
+                if (q == 0.0 || std::isnan(q)) continue;
+                const double z = batch.z[l];
+                const double d = p / (-q);
+                ASSERT_EQ(Bits(d), Bits(batch.d[l]));
+                if (ctx.confl1 != 0) {
+                    ASSERT_EQ(Bits(d + z), Bits(batch.candidate[l]));
+                    ASSERT_EQ(Bits(d), Bits(batch.step[l]));
+                } else if (d != 1.0 && !std::isnan(d)) {
+                    ASSERT_EQ(Bits((d + z) / (1.0 - d)), Bits(batch.candidate[l]));
+                    ASSERT_EQ(Bits((z + 1.0) * d), Bits(batch.step[l]));
+                }
             }
         }
     }
