@@ -10,7 +10,10 @@
 // missing candidate leaves both ends in place, the end at a midpoint equal
 // to an end, and candidates ignored beyond kBisectAfter evaluations. Where
 // the loop returns its node, the machine asks for one more evaluation at the
-// node, the one whose q gives the weight.
+// node, the one whose q gives the weight. The Newton quantities (d, the
+// candidate and the step) are the loop's operations on the evaluation's p,
+// q and point; the batches form them in the lanes (LaneKernel.h), and Take
+// only decides with them.
 //
 // Grouping fixed: every expression is evaluated exactly as written; results
 // are reproducible to the bit.
