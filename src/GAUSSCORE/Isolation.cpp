@@ -117,7 +117,7 @@ Isolation::Isolation(std::int32_t n, double* x, double* w)
     : n_(n),
       x_(x),
       w_(w),
-      bits_(BitsFor(n < kMaxLanes ? 2 * kMaxLanes : (n < kMemoSlots ? 2 * n : kMemoSlots), kMemoBits)),
+      bits_(BitsFor(n < kMaxLanes ? kMaxLanes : (n < kMemoSlots ? 2 * n : kMemoSlots), kMemoBits)),
       slots_(1 << bits_) {
     std::memset(keys_, 0, static_cast<std::size_t>(slots_) * sizeof keys_[0]);
 }

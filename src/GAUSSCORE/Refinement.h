@@ -29,14 +29,16 @@ public:
     std::int32_t Index() const { return i_; }
 
 private:
-    std::int32_t i_ = 0;
-    double lo_ = 0.0;
-    double hi_ = 0.0;
-    double z_ = 0.0;
-    int evaluations_ = 0;
-    bool laguerre_ = false;
-    bool narrowing_ = false;
-    bool weighing_ = false;  // the next evaluation is the one at the node
+    // Set by Start, and left unset before it: the solver keeps a machine
+    // for each of its lanes on the stack, and starts one per node.
+    std::int32_t i_;
+    double lo_;
+    double hi_;
+    double z_;
+    int evaluations_;
+    bool laguerre_;
+    bool narrowing_;
+    bool weighing_;  // the next evaluation is the one at the node
 };
 
 }  // namespace veltrane
