@@ -30,7 +30,10 @@
 //   V::T                      a register of V::kWidth doubles (a std::size_t)
 //   Load, Store, Set, Zero    moves
 //   Add, Sub, Mul, Div        lane by lane, correctly rounded
-//   Change(pn, p)             1.0 where (pn < 0) != (p < 0), else 0.0
+//   C                         a register of V::kWidth 64-bit integers
+//   ZeroC, LoadC, StoreC      its moves (std::int64_t in memory)
+//   Negative(p)               all ones where p < 0 (false for NaN), else 0
+//   Xor(m, n), Tally(c, m)    m ^ n; c - m, which adds 1 where m is all ones
 //   Finite(p, q)              a mask, true where both are finite
 //   Lost(start, end)          bit l set where start is true and end false
 #ifndef VELTRANE_GAUSSCORE_LANEKERNEL_H
@@ -55,13 +58,12 @@ constexpr int kBlock = 16;         // steps between two finiteness tests
 
 using namespace recurrence;  // QQp's two steps and its finiteness test
 
-// Steps k0..k1 of one lane with QQp's per-step rescaling; the count is kept
-// as an exact double.
+// Steps k0..k1 of one lane with QQp's per-step rescaling.
 inline void ReplayLane(const SolverContext& ctx, double x, std::int32_t k0, std::int32_t k1, double* p_io,
-                       double* q_io, double* count_io, std::int32_t* scale_io) {
+                       double* q_io, std::int64_t* count_io, std::int32_t* scale_io) {
     double p = *p_io;
     double q = *q_io;
-    double count = *count_io;
+    std::int64_t count = *count_io;
     std::int32_t scale = *scale_io;
     const bool laguerre = ctx.confl1 != 0;
     for (std::int32_t ki = k0;; ++ki) {
@@ -76,7 +78,7 @@ inline void ReplayLane(const SolverContext& ctx, double x, std::int32_t k0, std:
                              double* qn) { JacobiStep(ctx.alf1, ctx.bet1, x, ki, p0, q0, pn, qn); },
                          &p, &q, &scale);
         }
-        if ((p < 0.0) != was_negative) count += 1.0;
+        if ((p < 0.0) != was_negative) count += 1;
         if (ki == k1) break;
     }
     *p_io = p;
@@ -92,26 +94,27 @@ struct LaneState {
     typename V::T h[NV];  // x + 1, Jacobi mode only
     typename V::T p[NV];
     typename V::T q[NV];
-    typename V::T c[NV];  // sign-change count, an exact double
+    typename V::C c[NV];    // sign-change count
 };
 
 // Puts back the lanes in lost to their block-start values and replays
 // steps k0..k1 of each one by one.
 template <class V, std::size_t NV>
 VELTRANE_LANES_TARGET void ReplayLost(const SolverContext& ctx, unsigned lost, std::int32_t k0, std::int32_t k1,
-                                      const typename V::T* p0, const typename V::T* q0, const typename V::T* c0,
+                                      const typename V::T* p0, const typename V::T* q0, const typename V::C* c0,
                                       LaneState<V, NV>* s, std::int32_t* scale) {
     constexpr std::size_t kW = V::kWidth;
-    double x[NV * kW], p[NV * kW], q[NV * kW], c[NV * kW];
-    double sp[NV * kW], sq[NV * kW], sc[NV * kW];
+    double x[NV * kW], p[NV * kW], q[NV * kW];
+    double sp[NV * kW], sq[NV * kW];
+    std::int64_t c[NV * kW], sc[NV * kW];
     for (std::size_t v = 0; v < NV; ++v) {
         V::Store(x + v * kW, s->x[v]);
         V::Store(p + v * kW, s->p[v]);
         V::Store(q + v * kW, s->q[v]);
-        V::Store(c + v * kW, s->c[v]);
+        V::StoreC(c + v * kW, s->c[v]);
         V::Store(sp + v * kW, p0[v]);
         V::Store(sq + v * kW, q0[v]);
-        V::Store(sc + v * kW, c0[v]);
+        V::StoreC(sc + v * kW, c0[v]);
     }
     for (std::size_t l = 0; l < NV * kW; ++l) {
         if (((lost >> l) & 1U) == 0) continue;
@@ -123,7 +126,7 @@ VELTRANE_LANES_TARGET void ReplayLost(const SolverContext& ctx, unsigned lost, s
     for (std::size_t v = 0; v < NV; ++v) {
         s->p[v] = V::Load(p + v * kW);
         s->q[v] = V::Load(q + v * kW);
-        s->c[v] = V::Load(c + v * kW);
+        s->c[v] = V::LoadC(c + v * kW);
     }
 }
 
@@ -138,7 +141,7 @@ VELTRANE_LANES_TARGET inline void LaguerreBlock(double alpha, std::int32_t k0, s
         for (std::size_t v = 0; v < NV; ++v) {
             const typename V::T qn = V::Sub(s->q[v], s->p[v]);
             const typename V::T pn = V::Div(V::Add(V::Mul(a, s->p[v]), V::Mul(s->x[v], qn)), k);
-            s->c[v] = V::Add(s->c[v], V::Change(pn, s->p[v]));
+            s->c[v] = V::Tally(s->c[v], V::Xor(V::Negative(pn), V::Negative(s->p[v])));
             s->p[v] = pn;
             s->q[v] = qn;
         }
@@ -157,7 +160,7 @@ VELTRANE_LANES_TARGET inline void JacobiLaneStep(typename V::T a, typename V::T 
     const typename V::T pnew = V::Add(V::Mul(V::Sub(a, V::Mul(b, s->x[v])), s->p[v]), V::Mul(V::Mul(c, s->x[v]), g));
     const typename V::T qn = V::Div(qnew, s->h[v]);
     const typename V::T pn = V::Div(pnew, V::Mul(s->h[v], k));
-    s->c[v] = V::Add(s->c[v], V::Change(pn, s->p[v]));
+    s->c[v] = V::Tally(s->c[v], V::Xor(V::Negative(pn), V::Negative(s->p[v])));
     s->p[v] = pn;
     s->q[v] = qn;
 }
@@ -216,12 +219,13 @@ VELTRANE_LANES_TARGET void RunLanes(const SolverContext& ctx, std::size_t first,
         s.h[v] = V::Add(s.x[v], V::Set(1.0));
         s.p[v] = V::Set(1.0);
         s.q[v] = V::Zero();
-        s.c[v] = V::Zero();
+        s.c[v] = V::ZeroC();
     }
     for (std::int32_t k0 = 1;;) {
         // The block k0..k1, written so that nothing overflows up to n = INT32_MAX.
         const std::int32_t k1 = (n - k0 < kBlock) ? n : k0 + (kBlock - 1);
-        typename V::T p0[NV], q0[NV], c0[NV];
+        typename V::T p0[NV], q0[NV];
+        typename V::C c0[NV];
         for (std::size_t v = 0; v < NV; ++v) {
             p0[v] = s.p[v];
             q0[v] = s.q[v];
@@ -243,11 +247,11 @@ VELTRANE_LANES_TARGET void RunLanes(const SolverContext& ctx, std::size_t first,
         if (k1 == n) break;
         k0 = k1 + 1;
     }
-    double c[NV * kW];
+    std::int64_t c[NV * kW];
     for (std::size_t v = 0; v < NV; ++v) {
         V::Store(batch->p + first + v * kW, s.p[v]);
         V::Store(batch->q + first + v * kW, s.q[v]);
-        V::Store(c + v * kW, s.c[v]);
+        V::StoreC(c + v * kW, s.c[v]);
         // The refinement's Newton quantities. -q as 0 - q: the same value
         // wherever q is neither zero nor NaN, the only places they are used.
         const std::size_t at = first + v * kW;

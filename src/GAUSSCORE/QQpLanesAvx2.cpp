@@ -35,11 +35,19 @@ struct Avx2Reg {
     VELTRANE_LANES_TARGET static T Sub(T a, T b) { return _mm256_sub_pd(a, b); }
     VELTRANE_LANES_TARGET static T Mul(T a, T b) { return _mm256_mul_pd(a, b); }
     VELTRANE_LANES_TARGET static T Div(T a, T b) { return _mm256_div_pd(a, b); }
-    VELTRANE_LANES_TARGET static T Change(T pn, T p) {
-        const T zero = _mm256_setzero_pd();
-        return _mm256_and_pd(_mm256_xor_pd(_mm256_cmp_pd(pn, zero, _CMP_LT_OQ), _mm256_cmp_pd(p, zero, _CMP_LT_OQ)),
-                             _mm256_set1_pd(1.0));
+    using C = __m256i;
+    VELTRANE_LANES_TARGET static C ZeroC() { return _mm256_setzero_si256(); }
+    VELTRANE_LANES_TARGET static C LoadC(const std::int64_t* s) {
+        return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s));
     }
+    VELTRANE_LANES_TARGET static void StoreC(std::int64_t* d, C v) {
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(d), v);
+    }
+    VELTRANE_LANES_TARGET static C Negative(T p) {
+        return _mm256_castpd_si256(_mm256_cmp_pd(p, _mm256_setzero_pd(), _CMP_LT_OQ));
+    }
+    VELTRANE_LANES_TARGET static C Xor(C m, C n) { return _mm256_xor_si256(m, n); }
+    VELTRANE_LANES_TARGET static C Tally(C c, C m) { return _mm256_sub_epi64(c, m); }
     VELTRANE_LANES_TARGET static T Finite(T p, T q) {
         const T magnitude = _mm256_castsi256_pd(_mm256_set1_epi64x(INT64_MAX));
         const T largest = _mm256_set1_pd(DBL_MAX);

@@ -7,6 +7,7 @@
 // build).
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
 
 #define VELTRANE_LANES_TARGET
 #include "LaneKernel.h"
@@ -25,7 +26,13 @@ struct PortableReg {
     static T Sub(T a, T b) { return a - b; }
     static T Mul(T a, T b) { return a * b; }
     static T Div(T a, T b) { return a / b; }
-    static T Change(T pn, T p) { return ((pn < 0.0) != (p < 0.0)) ? 1.0 : 0.0; }
+    using C = std::int64_t;
+    static C ZeroC() { return 0; }
+    static C LoadC(const std::int64_t* s) { return *s; }
+    static void StoreC(std::int64_t* d, C v) { *d = v; }
+    static C Negative(T p) { return p < 0.0 ? -1 : 0; }
+    static C Xor(C m, C n) { return m ^ n; }
+    static C Tally(C c, C m) { return c - m; }
     static T Finite(T p, T q) { return (std::isfinite(p) && std::isfinite(q)) ? 1.0 : 0.0; }
     static unsigned Lost(T start, T end) { return (start != 0.0 && end == 0.0) ? 1U : 0U; }
 };

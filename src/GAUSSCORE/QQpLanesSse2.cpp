@@ -31,10 +31,13 @@ struct Sse2Reg {
     static T Sub(T a, T b) { return _mm_sub_pd(a, b); }
     static T Mul(T a, T b) { return _mm_mul_pd(a, b); }
     static T Div(T a, T b) { return _mm_div_pd(a, b); }
-    static T Change(T pn, T p) {
-        const T zero = _mm_setzero_pd();
-        return _mm_and_pd(_mm_xor_pd(_mm_cmplt_pd(pn, zero), _mm_cmplt_pd(p, zero)), _mm_set1_pd(1.0));
-    }
+    using C = __m128i;
+    static C ZeroC() { return _mm_setzero_si128(); }
+    static C LoadC(const std::int64_t* s) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(s)); }
+    static void StoreC(std::int64_t* d, C v) { _mm_storeu_si128(reinterpret_cast<__m128i*>(d), v); }
+    static C Negative(T p) { return _mm_castpd_si128(_mm_cmplt_pd(p, _mm_setzero_pd())); }
+    static C Xor(C m, C n) { return _mm_xor_si128(m, n); }
+    static C Tally(C c, C m) { return _mm_sub_epi64(c, m); }
     static T Finite(T p, T q) {
         const T magnitude = _mm_castsi128_pd(_mm_set1_epi64x(INT64_MAX));
         const T largest = _mm_set1_pd(DBL_MAX);
