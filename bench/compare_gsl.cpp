@@ -3,9 +3,16 @@
 // For each rule and size the two libraries are timed in alternating samples
 // (Veltrane, GSL, Veltrane, GSL, ...), each sample a fixed number of calls
 // chosen so that it lasts a few milliseconds; alternating keeps both sides
-// under the same clock frequency, cache and load drift. The table shows the
-// median time per call of each side and the ratio of the medians,
-// GSL / Veltrane, beside the target.
+// under the same clock frequency, cache and load drift. The run goes round
+// all nine cases once per sample pair instead of finishing one case before
+// the next, so that every case's samples are spread over the whole run: on
+// a shared machine the neighbours' load changes over seconds, and it slows
+// the two libraries by different amounts (the divider- and multiplier-bound
+// recurrence more than GSL's code), so that a case timed in one stretch
+// would show whichever phase it fell into. The table shows the median time
+// per call of each side and the ratio of the medians, GSL / Veltrane, beside
+// the target, and how far the ratio moved: its first and last quartile over
+// the sample pairs.
 //
 // A GSL user gets a fixed rule by gsl_integration_fixed_alloc, which
 // computes the nodes and weights; alloc + free is what is timed. Veltrane's
@@ -15,7 +22,7 @@
 //   Laguerre  alpha = 0.5                    _dllLaguerre  gsl_integration_fixed_laguerre
 //   Hermite   alpha = 0.5 (n nodes in all)   _dllHermite   gsl_integration_fixed_hermite
 //
-// Usage: veltrane_bench_gsl [samples]   (default 21 per side)
+// Usage: veltrane_bench_gsl [samples]   (default 41 per side)
 #include <gsl/gsl_integration.h>
 
 #include <algorithm>
@@ -98,50 +105,83 @@ std::string Format(double micros) {
 
 }  // namespace
 
+namespace {
+
+// One case of the table and its samples.
+struct Case {
+    int n;
+    const Rule* rule;
+    int size_index;
+    int reps;
+    std::vector<double> x, w, tv, tg, ratios;
+};
+
+double Quartile(std::vector<double> v, int which) {
+    std::sort(v.begin(), v.end());
+    return v[(v.size() - 1) * static_cast<size_t>(which) / 4];
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
-    int samples = 21;
+    int samples = 41;
     if (argc > 1) samples = std::atoi(argv[1]);
     if (samples < 1) samples = 1;
-    const Rule rules[] = {
+    static const Rule rules[] = {
         {"Jacobi", Family::kJacobi, gsl_integration_fixed_jacobi, {1.5, 2.5, 2.5}},
         {"Laguerre", Family::kLaguerre, gsl_integration_fixed_laguerre, {1.5, 2.5, 2.5}},
         {"Hermite", Family::kHermite, gsl_integration_fixed_hermite, {1.5, 8.0, 8.0}},
     };
 
-    std::printf("Alternating samples, %d per side; times are medians per call.\n\n", samples);
-    std::printf("| n | rule | Veltrane | GSL | ratio GSL/Veltrane | median of sample ratios | target |\n");
+    std::vector<Case> cases;
+    for (int s = 0; s < 3; ++s) {
+        for (const Rule& rule : rules) {
+            Case c;
+            c.n = kSizes[s];
+            c.rule = &rule;
+            c.size_index = s;
+            c.x.resize(static_cast<size_t>(c.n));
+            c.w.resize(static_cast<size_t>(c.n));
+            cases.push_back(std::move(c));
+        }
+    }
+    auto veltrane_of = [](Case& c) { return [&c] { CallVeltrane(c.rule->family, c.n, c.x.data(), c.w.data()); }; };
+    auto gsl_of = [](Case& c) { return [&c] { CallGsl(c.rule->gsl_type, c.n); }; };
+    // Warm-up (the first calls of each side pay for page faults and cold
+    // caches: taken alone they would shrink every sample to a few hundred
+    // microseconds), then the number of calls per sample from a warm
+    // estimate.
+    for (Case& c : cases) {
+        const auto veltrane = veltrane_of(c);
+        const auto gsl = gsl_of(c);
+        const int warm = RepsFor(std::max(MicrosPerCall(veltrane, 1), MicrosPerCall(gsl, 1)));
+        c.reps = RepsFor(std::max(MicrosPerCall(veltrane, warm), MicrosPerCall(gsl, warm)));
+    }
+    for (int k = 0; k < samples; ++k) {
+        for (Case& c : cases) {
+            const double v = MicrosPerCall(veltrane_of(c), c.reps);
+            const double g = MicrosPerCall(gsl_of(c), c.reps);
+            c.tv.push_back(v);
+            c.tg.push_back(g);
+            c.ratios.push_back(g / v);
+        }
+    }
+
+    std::printf("Alternating samples, %d per side, the nine cases in turn; times are medians per call.\n\n",
+                samples);
+    std::printf("| n | rule | Veltrane | GSL | ratio GSL/Veltrane | sample ratios, quartiles | target |\n");
     std::printf("|---|---|---|---|---|---|---|\n");
     int missed = 0;
-    for (int s = 0; s < 3; ++s) {
-        const int n = kSizes[s];
-        std::vector<double> x(static_cast<size_t>(n)), w(static_cast<size_t>(n));
-        for (const Rule& rule : rules) {
-            auto veltrane = [&] { CallVeltrane(rule.family, n, x.data(), w.data()); };
-            auto gsl = [&] { CallGsl(rule.gsl_type, n); };
-            // Warm-up (the first calls of each side pay for page faults and
-            // cold caches: taken alone they would shrink every sample to a
-            // few hundred microseconds), then the number of calls per sample
-            // from a warm estimate.
-            const int warm = RepsFor(std::max(MicrosPerCall(veltrane, 1), MicrosPerCall(gsl, 1)));
-            const double estimate = std::max(MicrosPerCall(veltrane, warm), MicrosPerCall(gsl, warm));
-            const int reps = RepsFor(estimate);
-            std::vector<double> tv, tg, ratios;
-            for (int k = 0; k < samples; ++k) {
-                const double v = MicrosPerCall(veltrane, reps);
-                const double g = MicrosPerCall(gsl, reps);
-                tv.push_back(v);
-                tg.push_back(g);
-                ratios.push_back(g / v);
-            }
-            const double mv = Median(tv);
-            const double mg = Median(tg);
-            const double ratio = mg / mv;
-            const bool met = ratio >= rule.target[s];
-            if (!met) ++missed;
-            std::printf("| %d | %s | %s | %s | %.2f | %.2f | >= %.1f%s |\n", n, rule.name, Format(mv).c_str(),
-                        Format(mg).c_str(), ratio, Median(ratios), rule.target[s], met ? "" : " (missed)");
-            std::fflush(stdout);
-        }
+    for (const Case& c : cases) {
+        const double mv = Median(c.tv);
+        const double mg = Median(c.tg);
+        const double ratio = mg / mv;
+        const double target = c.rule->target[c.size_index];
+        const bool met = ratio >= target;
+        if (!met) ++missed;
+        std::printf("| %d | %s | %s | %s | %.2f | %.2f .. %.2f | >= %.1f%s |\n", c.n, c.rule->name,
+                    Format(mv).c_str(), Format(mg).c_str(), ratio, Quartile(c.ratios, 1), Quartile(c.ratios, 3),
+                    target, met ? "" : " (missed)");
     }
     std::printf("\n%d of 9 targets missed\n", missed);
     return 0;

@@ -7,7 +7,7 @@
 #     (alternating samples, medians), and
 #   - the worst node and weight errors of both libraries, in ulps, against
 #     the high-precision references in bench/data/.
-# Usage: bash tools/bench.sh [samples per side, default 21]
+# Usage: bash tools/bench.sh [samples per side, default 41]
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -26,6 +26,6 @@ ninja -C build-bench veltrane_bench_gsl veltrane_bench_accuracy >/dev/null
 echo "Machine: $(lscpu | sed -n 's/^Model name: *//p' | head -n 1), $(nproc) cores"
 echo "Lane set: $(./build-bench/bench/veltrane_bench_accuracy --lane-set)"
 echo
-./build-bench/bench/veltrane_bench_gsl "${1:-21}"
+./build-bench/bench/veltrane_bench_gsl "${1:-41}"
 echo
 ./build-bench/bench/veltrane_bench_accuracy
