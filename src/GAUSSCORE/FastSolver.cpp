@@ -36,13 +36,25 @@
 //
 // Where the time goes (benchmark rules, AVX2): a batch of 32 lanes costs
 // about 1.25 ns per lane and step in the Jacobi mode, where the divider's
-// throughput (three divisions per step, about 4.7 cycles per register of
-// four) is the limit, and about 0.5 ns in the Laguerre mode. At n = 10 a
-// batch of one or two registers costs about the same (the steps' latency is
-// the limit), a third register adds about 40% and each further one about
-// as much again, and the bookkeeping between batches (the refinement
-// machines, the isolation's guesses, the table) is close to a third of the
-// solve: fewer batches help only where they do not cost registers.
+// throughput (three divisions per step, about 4.25 cycles per register of
+// four, whatever the register's width) is the limit, and about 0.5 ns in
+// the Laguerre mode. At n = 10 a batch of one or two registers costs about
+// the same (the steps' latency is the limit), a third register adds about
+// 40% and each further one about as much again, and the bookkeeping between
+// batches (the refinement machines, the isolation's guesses, the table) is
+// close to a third of the solve: fewer batches help only where they do not
+// cost registers.
+//
+// Measured and left out, on the same rules (Zen 3): the two Jacobi
+// divisions whose divisor is known ahead, q/(a+b+k) and qnew/(1+x), taken by
+// a reciprocal and Markstein's fused correction (exactly the quotient, and
+// verified so): 4-9% faster at n = 1000 while the core is otherwise idle,
+// 5-10% slower at n = 10 and slower everywhere when the core is shared (the
+// multiply ports become the limit, and the dividend range needs a test per
+// step); the steps laid out stage by stage across the registers (no gain
+// for Jacobi, 5-8% slower for Laguerre); all guessed refinement starts in
+// the isolation's batches instead of its padding (7% slower at n = 10); the
+// refinement decisions without branches (10-18% slower).
 
 // No storage beyond a fixed set of batches and machines on the stack: the
 // bounds and counts of the plain solver stay in the caller's arrays, and the

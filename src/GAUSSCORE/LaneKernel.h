@@ -149,7 +149,6 @@ VELTRANE_LANES_TARGET inline void LaguerreBlock(double alpha, std::int32_t k0, s
     }
 }
 
-// Steps k0..k1 of every lane, Jacobi mode; k0 >= 2 (step 1 is JacobiFirst).
 // One Jacobi step of register v, QQp's JacobiStep lane by lane (a, b, c, k
 // and g as there), with the sign-change count. Grouping fixed: results are
 // reproducible to the bit.
@@ -165,6 +164,7 @@ VELTRANE_LANES_TARGET inline void JacobiLaneStep(typename V::T a, typename V::T 
     s->q[v] = qn;
 }
 
+// Steps k0..k1 of every lane, Jacobi mode; k0 >= 2 (step 1 is JacobiFirst).
 template <class V, std::size_t NV>
 VELTRANE_LANES_TARGET inline void JacobiBlock(double alpha, double beta, std::int32_t k0, std::int32_t k1,
                                               LaneState<V, NV>* s) {
