@@ -36,8 +36,8 @@
 //
 // Where the time goes (benchmark rules, AVX2): a batch of 32 lanes costs
 // about 1.25 ns per lane and step in the Jacobi mode, where the divider's
-// throughput (three divisions per step, about 4.25 cycles per register of
-// four, whatever the register's width) is the limit, and about 0.5 ns in
+// throughput (three divisions per step, one division of a register every
+// 1.6 ns, whatever the register's width) is the limit, and about 0.5 ns in
 // the Laguerre mode. At n = 10 a batch of one or two registers costs about
 // the same (the steps' latency is the limit), a third register adds about
 // 40% and each further one about as much again, and the bookkeeping between
