@@ -114,6 +114,9 @@ struct Case {
     int size_index;
     int reps;
     std::vector<double> x, w, tv, tg, ratios;
+
+    void Veltrane() { CallVeltrane(rule->family, n, x.data(), w.data()); }
+    void Gsl() const { CallGsl(rule->gsl_type, n); }
 };
 
 double Quartile(std::vector<double> v, int which) {
@@ -145,22 +148,20 @@ int main(int argc, char** argv) {
             cases.push_back(std::move(c));
         }
     }
-    auto veltrane_of = [](Case& c) { return [&c] { CallVeltrane(c.rule->family, c.n, c.x.data(), c.w.data()); }; };
-    auto gsl_of = [](Case& c) { return [&c] { CallGsl(c.rule->gsl_type, c.n); }; };
     // Warm-up (the first calls of each side pay for page faults and cold
     // caches: taken alone they would shrink every sample to a few hundred
     // microseconds), then the number of calls per sample from a warm
     // estimate.
     for (Case& c : cases) {
-        const auto veltrane = veltrane_of(c);
-        const auto gsl = gsl_of(c);
+        const auto veltrane = [&c] { c.Veltrane(); };
+        const auto gsl = [&c] { c.Gsl(); };
         const int warm = RepsFor(std::max(MicrosPerCall(veltrane, 1), MicrosPerCall(gsl, 1)));
         c.reps = RepsFor(std::max(MicrosPerCall(veltrane, warm), MicrosPerCall(gsl, warm)));
     }
     for (int k = 0; k < samples; ++k) {
         for (Case& c : cases) {
-            const double v = MicrosPerCall(veltrane_of(c), c.reps);
-            const double g = MicrosPerCall(gsl_of(c), c.reps);
+            const double v = MicrosPerCall([&c] { c.Veltrane(); }, c.reps);
+            const double g = MicrosPerCall([&c] { c.Gsl(); }, c.reps);
             c.tv.push_back(v);
             c.tg.push_back(g);
             c.ratios.push_back(g / v);

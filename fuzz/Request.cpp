@@ -45,21 +45,9 @@ int FixedWeights(Entry e) {
 
 std::int32_t MaxCount(Entry e) { return e == Entry::kHermite ? kMaxHermiteCount : kMaxCount; }
 
-const char* EntryName(Entry e) {
-    switch (e) {
-        case Entry::kGaussMaster: return "_dllGaussMaster";
-        case Entry::kJacobi: return "_dllJacobi";
-        case Entry::kRadauJacobi: return "_dllRadauJacobi";
-        case Entry::kLobattoJacobi: return "_dllLobattoJacobi";
-        case Entry::kLaguerre: return "_dllLaguerre";
-        case Entry::kHermite: return "_dllHermite";
-    }
-    return "?";
-}
-
 Request DecodeRequest(ByteSource& in) {
     Request r;
-    r.entry = static_cast<Entry>(in.Byte() % 6U);
+    r.entry = static_cast<Entry>(in.Byte() % veltrane_test::kEntries);
     const unsigned layout = in.Byte();
     r.flush_high = (layout & 1U) != 0;
     r.fork_allowed = ((layout >> 1) & 15U) == 5U;  // one layout in 16: forks stay rare

@@ -7,10 +7,12 @@
 #include <string>
 
 #include "ByteSource.h"
+#include "support/entry_points.h"
 
 namespace veltrane_fuzz {
 
-enum class Entry : unsigned { kGaussMaster, kJacobi, kRadauJacobi, kLobattoJacobi, kLaguerre, kHermite };
+using veltrane_test::Entry;
+using veltrane_test::EntryName;
 
 // Where an input double lives during the call. The header allows an input
 // to share storage with an output (all inputs are read before anything is
@@ -48,7 +50,6 @@ bool HasBeta(Entry e);
 bool IsJacobiWeight(Entry e);  // the three rules on [0, 1]
 int FixedWeights(Entry e);      // 0, 1 (Radau) or 2 (Lobatto)
 std::int32_t MaxCount(Entry e);
-const char* EntryName(Entry e);
 
 // The bytes of one request, in order:
 //   entry       one byte, modulo 6, in the order of Entry

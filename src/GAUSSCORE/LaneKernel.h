@@ -272,6 +272,28 @@ VELTRANE_LANES_TARGET void RunLanes(const SolverContext& ctx, std::size_t first,
     }
 }
 
+// QQp at the batch's lanes [0, lanes), lanes a whole number of registers:
+// up to eight registers in one RunLanes, a larger batch (the portable set's,
+// one lane per register) eight registers at a time.
+template <class V>
+VELTRANE_LANES_TARGET void RunBatch(const SolverContext& ctx, int lanes, LaneBatch* batch) {
+    constexpr int kW = static_cast<int>(V::kWidth);
+    for (int first = 0; first < lanes; first += 8 * kW) {
+        const std::size_t at = static_cast<std::size_t>(first);
+        const int registers = (lanes - first + kW - 1) / kW;
+        switch (registers < 8 ? registers : 8) {
+            case 1: RunLanes<V, 1>(ctx, at, batch); break;
+            case 2: RunLanes<V, 2>(ctx, at, batch); break;
+            case 3: RunLanes<V, 3>(ctx, at, batch); break;
+            case 4: RunLanes<V, 4>(ctx, at, batch); break;
+            case 5: RunLanes<V, 5>(ctx, at, batch); break;
+            case 6: RunLanes<V, 6>(ctx, at, batch); break;
+            case 7: RunLanes<V, 7>(ctx, at, batch); break;
+            default: RunLanes<V, 8>(ctx, at, batch); break;
+        }
+    }
+}
+
 }  // namespace lanes
 }  // namespace veltrane
 

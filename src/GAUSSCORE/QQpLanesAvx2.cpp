@@ -64,16 +64,7 @@ struct Avx2Reg {
 namespace lanes {
 
 VELTRANE_LANES_TARGET void QQpLanesAvx2(const SolverContext& ctx, int lanes, LaneBatch* batch) {
-    switch ((lanes + 3) / 4) {
-        case 1: RunLanes<Avx2Reg, 1>(ctx, 0, batch); break;
-        case 2: RunLanes<Avx2Reg, 2>(ctx, 0, batch); break;
-        case 3: RunLanes<Avx2Reg, 3>(ctx, 0, batch); break;
-        case 4: RunLanes<Avx2Reg, 4>(ctx, 0, batch); break;
-        case 5: RunLanes<Avx2Reg, 5>(ctx, 0, batch); break;
-        case 6: RunLanes<Avx2Reg, 6>(ctx, 0, batch); break;
-        case 7: RunLanes<Avx2Reg, 7>(ctx, 0, batch); break;
-        default: RunLanes<Avx2Reg, 8>(ctx, 0, batch); break;
-    }
+    RunBatch<Avx2Reg>(ctx, lanes, batch);
 }
 
 }  // namespace lanes

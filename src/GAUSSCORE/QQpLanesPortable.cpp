@@ -42,20 +42,7 @@ struct PortableReg {
 namespace lanes {
 
 void QQpLanesPortable(const SolverContext& ctx, int lanes, LaneBatch* batch) {
-    // Up to eight chains at a time; a larger batch is taken eight by eight.
-    for (int first = 0; first < lanes; first += 8) {
-        const std::size_t at = static_cast<std::size_t>(first);
-        switch (lanes - first < 8 ? lanes - first : 8) {
-            case 1: RunLanes<PortableReg, 1>(ctx, at, batch); break;
-            case 2: RunLanes<PortableReg, 2>(ctx, at, batch); break;
-            case 3: RunLanes<PortableReg, 3>(ctx, at, batch); break;
-            case 4: RunLanes<PortableReg, 4>(ctx, at, batch); break;
-            case 5: RunLanes<PortableReg, 5>(ctx, at, batch); break;
-            case 6: RunLanes<PortableReg, 6>(ctx, at, batch); break;
-            case 7: RunLanes<PortableReg, 7>(ctx, at, batch); break;
-            default: RunLanes<PortableReg, 8>(ctx, at, batch); break;
-        }
-    }
+    RunBatch<PortableReg>(ctx, lanes, batch);
 }
 
 }  // namespace lanes

@@ -54,16 +54,7 @@ struct Sse2Reg {
 namespace lanes {
 
 void QQpLanesSse2(const SolverContext& ctx, int lanes, LaneBatch* batch) {
-    switch ((lanes + 1) / 2) {
-        case 1: RunLanes<Sse2Reg, 1>(ctx, 0, batch); break;
-        case 2: RunLanes<Sse2Reg, 2>(ctx, 0, batch); break;
-        case 3: RunLanes<Sse2Reg, 3>(ctx, 0, batch); break;
-        case 4: RunLanes<Sse2Reg, 4>(ctx, 0, batch); break;
-        case 5: RunLanes<Sse2Reg, 5>(ctx, 0, batch); break;
-        case 6: RunLanes<Sse2Reg, 6>(ctx, 0, batch); break;
-        case 7: RunLanes<Sse2Reg, 7>(ctx, 0, batch); break;
-        default: RunLanes<Sse2Reg, 8>(ctx, 0, batch); break;
-    }
+    RunBatch<Sse2Reg>(ctx, lanes, batch);
 }
 
 }  // namespace lanes

@@ -68,18 +68,6 @@ std::size_t Room(double n) {
     return n < static_cast<double>(kMaxCount) + 1.0 ? static_cast<std::size_t>(n) : 0U;
 }
 
-const char* Name(Entry e) {
-    switch (e) {
-        case Entry::kGaussMaster: return "_dllGaussMaster";
-        case Entry::kJacobi: return "_dllJacobi";
-        case Entry::kRadauJacobi: return "_dllRadauJacobi";
-        case Entry::kLobattoJacobi: return "_dllLobattoJacobi";
-        case Entry::kLaguerre: return "_dllLaguerre";
-        case Entry::kHermite: return "_dllHermite";
-    }
-    return "?";
-}
-
 }  // namespace
 
 std::vector<Request> MakeRequests(std::uint64_t seed, std::size_t size) {
@@ -141,7 +129,7 @@ std::vector<std::uint64_t> CallAndCapture(const Request& r) {
 
 std::string Describe(const Request& r) {
     char text[256];
-    std::snprintf(text, sizeof text, "%s(n=%a, alpha=%a, beta=%a, flag=%a)%s", Name(r.entry), r.n, r.alpha, r.beta,
+    std::snprintf(text, sizeof text, "%s(n=%a, alpha=%a, beta=%a, flag=%a)%s", veltrane_test::EntryName(r.entry), r.n, r.alpha, r.beta,
                   r.flag, r.count_in_x0 ? " with the count in x[0]" : "");
     return text;
 }

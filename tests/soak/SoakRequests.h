@@ -8,10 +8,12 @@
 #include <string>
 #include <vector>
 
+#include "support/entry_points.h"
+
 namespace veltrane_soak {
 
-enum class Entry : unsigned { kGaussMaster, kJacobi, kRadauJacobi, kLobattoJacobi, kLaguerre, kHermite };
-constexpr unsigned kEntries = 6;
+using veltrane_test::Entry;
+using veltrane_test::kEntries;
 
 struct Request {
     Entry entry;
