@@ -60,6 +60,21 @@
 #  define VELTRANE_LIBMAIN_NAME(decl) decl
 #endif
 
+/* Limits the hosts (the veltrane command, the Python and R packages) share.
+ *
+ * VELTRANE_WEIGHT_SUM_BOUND: a computed rule whose nodes are not finite, not
+ * strictly ascending inside the weight's support, or whose weights (fixed
+ * weights included) do not sum to 1 within this bound is one that double
+ * precision does not resolve; every entry point then writes NaN into every
+ * output of the call. A host that checks a rule itself uses this bound and
+ * VELTRANE_UNRESOLVED_TEXT in its message.
+ *
+ * VELTRANE_MAX_COUNT: the largest count a host accepts; the work grows as
+ * the square of the count. */
+#define VELTRANE_WEIGHT_SUM_BOUND 1e-10
+#define VELTRANE_UNRESOLVED_TEXT "exponent too large for double precision to resolve the rule"
+#define VELTRANE_MAX_COUNT 100000
+
 #ifdef __cplusplus
 extern "C" {
 #endif
