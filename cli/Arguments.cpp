@@ -5,9 +5,12 @@
 //
 // An argument is an option when it starts with '-' followed by anything but
 // a digit or '.', so that "-1" and "-.5" reach the checks of N as the
-// numbers they look like. An option's value is always the next argument,
-// even when it starts with '-': "--alpha -0.5" is the usual way to write a
-// negative exponent.
+// numbers they look like. An option's value is the next argument, even when
+// it starts with '-' ("--alpha -0.5" is the usual way to write a negative
+// exponent), except where that argument starts with "--" or is "-h": then
+// the value is missing ("--alpha --format json" lacks alpha, it does not
+// set it to "--format"). "--" ends the options: every later argument is
+// positional.
 #include "Arguments.h"
 
 #include <cmath>
@@ -46,6 +49,9 @@ bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 bool IsOption(const std::string& arg) {
     return arg.size() >= 2 && arg[0] == '-' && !IsDigit(arg[1]) && arg[1] != '.';
 }
+
+// An argument that can only be meant as the next option, never as a value.
+bool LooksLikeNextOption(const std::string& arg) { return arg.compare(0, 2, "--") == 0 || arg == "-h"; }
 
 // N: decimal digits only, so "2.5", "-1", "+3", "1e3" and " 3" are all
 // refused rather than truncated or reinterpreted. The value is accumulated
@@ -91,12 +97,21 @@ ParseOutcome ParseArguments(int argc, const char* const* argv) {
     std::vector<std::string> positional;
     std::optional<std::string> alpha, beta, format;
 
+    bool options_ended = false;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
-        if (arg == "-h" || arg == "--help") {
-            ParseOutcome help;
-            help.kind = ParseOutcome::Kind::kHelp;
-            return help;
+        if (options_ended) {
+            positional.push_back(arg);
+            continue;
+        }
+        if (arg == "--") {
+            options_ended = true;
+            continue;
+        }
+        if (arg == "-h" || arg == "--help" || arg == "--version") {
+            ParseOutcome early;
+            early.kind = arg == "--version" ? ParseOutcome::Kind::kVersion : ParseOutcome::Kind::kHelp;
+            return early;
         }
         if (!IsOption(arg)) {
             positional.push_back(arg);
@@ -116,7 +131,8 @@ ParseOutcome ParseArguments(int argc, const char* const* argv) {
         if (slot == nullptr) return Failure("unknown option " + Quoted(name) + kTryHelp);
         if (slot->has_value()) return Failure("option " + Quoted(name) + " given twice");
         if (!value.has_value()) {
-            if (i + 1 == argc) return Failure("option " + Quoted(name) + " needs a value");
+            if (i + 1 == argc || LooksLikeNextOption(argv[i + 1]))
+                return Failure("option " + Quoted(name) + " needs a value");
             value = argv[++i];
         }
         if (value->empty()) return Failure("option " + Quoted(name) + " needs a value");

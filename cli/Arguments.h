@@ -1,10 +1,10 @@
 // Reading the command line into a checked request.
 //
-//   veltrane RULE N [--alpha A] [--beta B] [--format table|csv|json]
-//   veltrane --help
+//   veltrane [options] [--] RULE N
+//   veltrane --help | --version
 //
 // Options may come before, between or after RULE and N, each value either
-// as the next argument or after '=' (--alpha=0.5). Everything the library's
+// as the next argument or after '=' (--alpha=0.5); "--" ends the options. Everything the library's
 // guard would stop on is refused here, so the command never ends inside the
 // library.
 #ifndef VELTRANE_CLI_ARGUMENTS_H
@@ -17,7 +17,7 @@
 namespace veltrane_cli {
 
 struct ParseOutcome {
-    enum class Kind { kRun, kHelp, kError };
+    enum class Kind { kRun, kHelp, kVersion, kError };
     Kind kind = Kind::kError;
     Request request;    // meaningful for kRun
     std::string error;  // for kError: one line naming the problem, no prefix

@@ -11,18 +11,39 @@
 
 #include <cmath>
 #include <cstddef>
+#include <cstdio>
+#include <cstdlib>
 
 #include "veltrane.h"
 
 namespace veltrane_cli {
 namespace {
 
+// The library writes NaN for a rule double precision does not resolve; the
+// command holds what it prints to the same test: finite nodes, strictly
+// ascending, weights summing to 1 within the library's bound (the sum
+// compensated, so that it measures the weights and not the adding).
 bool IsPrintable(const QuadratureRule& rule) {
+    double sum = 0.0, error = 0.0;
     for (std::size_t i = 0; i < rule.nodes.size(); ++i) {
         if (!std::isfinite(rule.nodes[i]) || !std::isfinite(rule.weights[i])) return false;
         if (i > 0 && !(rule.nodes[i - 1] < rule.nodes[i])) return false;
+        const double v = rule.weights[i];
+        const double t = sum + v;
+        error += std::fabs(sum) >= std::fabs(v) ? (sum - t) + v : (v - t) + sum;  // grouping fixed: exact
+        sum = t;
     }
-    return true;
+    return rule.nodes.empty() || std::fabs((sum + error) - 1.0) <= VELTRANE_WEIGHT_SUM_BOUND;
+}
+
+// The shortest %g text that reads back as v.
+std::string Shortest(double v) {
+    char buf[32];
+    for (int digits = 1; digits <= 17; ++digits) {
+        std::snprintf(buf, sizeof buf, "%.*g", digits, v);
+        if (std::strtod(buf, nullptr) == v) break;
+    }
+    return buf;
 }
 
 }  // namespace
@@ -67,9 +88,12 @@ std::optional<std::string> ComputeRule(const Request& request, QuadratureRule* r
     }
 
     if (!IsPrintable(*rule)) {
-        return std::string("the ") + RuleName(request.rule) + " rule of N = " + std::to_string(request.n) +
-               " is not resolved in double precision for these exponents (values not finite or nodes not "
-               "increasing)";
+        // The exponent named is the larger one: for the Jacobi family the
+        // rule's nodes crowd together as either grows.
+        const bool beta = HasBeta(request.rule) && request.beta > request.alpha;
+        return std::string(beta ? "beta = " : "alpha = ") + Shortest(beta ? request.beta : request.alpha) + ": " +
+               VELTRANE_UNRESOLVED_TEXT + " (" + RuleName(request.rule) + ", N = " + std::to_string(request.n) +
+               ")";
     }
     return std::nullopt;
 }

@@ -61,11 +61,20 @@ std::string Csv(const QuadratureRule& rule) {
     return out;
 }
 
+// A JSON reader takes "1" for an integer; every value here is a double, so
+// an integral one is written "1.0" (a %.17g text with neither a fraction nor
+// an exponent is all digits, so appending ".0" keeps it exact).
+std::string JsonNumber(double v) {
+    std::string s = Number(v);
+    if (s.find_first_of(".e") == std::string::npos) s += ".0";
+    return s;
+}
+
 std::string JsonArray(const std::vector<double>& values) {
     std::string out = "[";
     for (std::size_t i = 0; i < values.size(); ++i) {
         if (i > 0) out += ", ";
-        out += Number(values[i]);
+        out += JsonNumber(values[i]);
     }
     return out + "]";
 }
@@ -78,8 +87,8 @@ std::string Json(const Request& request, const QuadratureRule& rule) {
     std::string out = "{\n";
     out += "  \"rule\": \"" + std::string(RuleName(request.rule)) + "\",\n";
     out += "  \"n\": " + std::to_string(request.n) + ",\n";
-    out += "  \"alpha\": " + Number(request.alpha) + ",\n";
-    if (HasBeta(request.rule)) out += "  \"beta\": " + Number(request.beta) + ",\n";
+    out += "  \"alpha\": " + JsonNumber(request.alpha) + ",\n";
+    if (HasBeta(request.rule)) out += "  \"beta\": " + JsonNumber(request.beta) + ",\n";
     out += "  \"nodes\": " + JsonArray(rule.nodes) + ",\n";
     out += "  \"weights\": " + JsonArray(rule.weights) + "\n";
     return out + "}\n";

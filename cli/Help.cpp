@@ -1,5 +1,12 @@
 #include "Help.h"
 
+#include "veltrane.h"
+
+// The header's limits as the text of their definitions, so that the help
+// cannot disagree with the library.
+#define VELTRANE_TEXT_OF(x) #x
+#define VELTRANE_TEXT(x) VELTRANE_TEXT_OF(x)
+
 namespace veltrane_cli {
 
 // The weights of every rule are those of a probability measure: the weight
@@ -8,7 +15,7 @@ namespace veltrane_cli {
 const char* HelpText() {
     return
         "Usage: veltrane RULE N [--alpha A] [--beta B] [--format table|csv|json]\n"
-        "       veltrane --help\n"
+        "       veltrane --help | --version\n"
         "\n"
         "Prints a Gauss-type quadrature rule: all its nodes, fixed nodes included, in\n"
         "ascending order, one per row with its weight. Every number has 17 significant\n"
@@ -35,7 +42,7 @@ const char* HelpText() {
         "            2N-1. No beta. alpha = -1 + 2^-53 is refused too: (alpha-1)/2,\n"
         "            the exponent of its half-line rule, rounds to -1.\n"
         "\n"
-        "N is a whole number from 0 to 100000, in decimal digits. N = 0 prints no\n"
+        "N is a whole number from 0 to " VELTRANE_TEXT(VELTRANE_MAX_COUNT) ", in decimal digits. N = 0 prints no\n"
         "node, except for radau (node 0, weight 1) and lobatto (nodes 0 and 1).\n"
         "The work grows as N^2: N = 10000 takes seconds.\n"
         "\n"
@@ -49,11 +56,15 @@ const char* HelpText() {
         "                          json   one object: rule, n, alpha, beta (if the\n"
         "                                 rule has beta), arrays nodes and weights\n"
         "  -h, --help              this text\n"
+        "  --version               the version, one line\n"
+        "  --                      the end of the options: every later argument\n"
+        "                          is RULE or N\n"
         "\n"
         "Exit status: 0 on success; 2 when the request is refused (one line on\n"
         "standard error names the problem, nothing goes to standard output), which\n"
         "includes exponents so large that double precision no longer resolves the\n"
-        "rule; 1 when the output cannot be written.\n";
+        "rule (nodes not finite or not strictly ascending, or weights whose sum is off\n"
+        "1 by more than " VELTRANE_TEXT(VELTRANE_WEIGHT_SUM_BOUND) "); 1 when the output cannot be written.\n";
 }
 
 }  // namespace veltrane_cli

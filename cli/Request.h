@@ -5,15 +5,18 @@
 
 #include <cstdint>
 
+#include "veltrane.h"
+
 namespace veltrane_cli {
 
 enum class RuleKind { kJacobi, kRadau, kLobatto, kLaguerre, kHermite };
 
 enum class OutputFormat { kTable, kCsv, kJson };
 
-// The largest N the command accepts. The arrays are small at this size
-// (a few megabytes); the solver's work grows as N^2.
-constexpr std::int32_t kMaxCount = 100000;
+// The largest N the command accepts, the limit every host shares. The
+// arrays are small at this size (a few megabytes); the solver's work grows
+// as N^2.
+constexpr std::int32_t kMaxCount = VELTRANE_MAX_COUNT;
 
 // A checked request: 0 <= n <= kMaxCount, alpha and beta finite and above -1,
 // beta 0 for the rules without one.

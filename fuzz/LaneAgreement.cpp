@@ -1,5 +1,6 @@
 #include "LaneAgreement.h"
 
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <vector>
@@ -7,6 +8,7 @@
 #include "GAUSSCORE/Cpu.h"
 #include "GAUSSCORE/FastSolver.h"
 #include "GAUSSCORE/GaussMasterPlain.h"
+#include "exports/Resolution.h"
 #include "Report.h"
 #include "Values.h"
 
@@ -22,8 +24,12 @@ const char* LaneName(veltrane::LaneSet set) {
     return "?";
 }
 
-void Compare(const Request& r, const char* solver, const Outputs& out, const std::vector<double>& x,
-             const std::vector<double>& w) {
+// The solver's rule as the entry point returns it: NaN where it is not
+// resolved.
+void Compare(const Request& r, const char* solver, const Outputs& out, std::vector<double>& x,
+             std::vector<double>& w) {
+    if (!veltrane::RuleResolved(out.count, x.data(), w.data(), 0.0, HUGE_VAL, nullptr, nullptr))
+        veltrane::MarkUnresolved(out.count, x.data(), w.data(), nullptr, nullptr);
     for (std::size_t i = 0; i < out.nodes; ++i) {
         if (std::memcmp(&x[i], &out.x[i], sizeof(double)) != 0)
             Fail(r, "%s solver: x[%zu] = %a, the entry point gave %a", solver, i, x[i], out.x[i]);

@@ -6,6 +6,7 @@
 
 #include "Report.h"
 #include "Values.h"
+#include "veltrane.h"
 
 namespace veltrane_fuzz {
 namespace {
@@ -14,9 +15,9 @@ constexpr double kInf = HUGE_VAL;
 
 // What an entry's exponents call for.
 enum class Regime {
-    kSound,      // finite, in (-1, kSoundBound]: the rule must be sound
-    kAllNaN,     // every output NaN
-    kUnchecked,  // finite but beyond the bound: no numerical claim
+    kSound,           // finite, in (-1, kSoundBound]: the rule must be sound
+    kAllNaN,          // every output NaN
+    kResolvedOrNaN,   // finite but beyond the bound: sound within the library's bound, or all NaN
 };
 
 bool InSoundRange(double v) { return v > -1.0 && v <= kSoundBound; }
@@ -31,14 +32,14 @@ Regime Classify(const Request& r) {
         if (!std::isfinite(r.alpha) || (jacobi_mode && !std::isfinite(r.beta))) return Regime::kAllNaN;
     }
     if (InSoundRange(r.alpha) && (!jacobi_mode || InSoundRange(r.beta))) return Regime::kSound;
-    return Regime::kUnchecked;
+    return Regime::kResolvedOrNaN;
 }
 
 // The domain of the free nodes.
 struct Domain {
-    double lo;                // exclusive
-    double hi;                // exclusive, but see ties_near_one
-    bool ties_near_one;       // t = 1 and equal neighbours allowed from kTieZone up
+    double lo;         // exclusive
+    double hi;         // exclusive, but see hi_free
+    bool hi_free;      // hi is not a fixed node: a free node may sit on it
 };
 
 // Sum of the weights with a running compensation, so that the test of
@@ -61,24 +62,20 @@ void CheckWeight(const Request& r, const char* name, std::size_t i, double v) {
     if (!(v >= 0.0) || !std::isfinite(v)) Fail(r, "%s[%zu] = %a: not a finite non-negative weight", name, i, v);
 }
 
-void CheckSoundRule(const Request& r, const Outputs& o, const Domain& d) {
+void CheckSoundRule(const Request& r, const Outputs& o, const Domain& d, double tolerance) {
     const double* x = o.x;
     for (std::size_t i = 0; i < o.nodes; ++i) {
         const double t = x[i];
         if (!std::isfinite(t)) Fail(r, "x[%zu] = %a is not finite", i, t);
-        const bool inside = t > d.lo && (t < d.hi || (d.ties_near_one && t == d.hi));
+        const bool inside = t > d.lo && (t < d.hi || (d.hi_free && t == d.hi));
         if (!inside) Fail(r, "x[%zu] = %a lies outside (%a, %a)", i, t, d.lo, d.hi);
-        if (i > 0) {
-            const double prev = x[i - 1];
-            const bool tie_allowed = d.ties_near_one && prev >= kTieZone && prev == t;
-            if (!(prev < t) && !tie_allowed) Fail(r, "x[%zu] = %a does not exceed x[%zu] = %a", i, t, i - 1, prev);
-        }
+        if (i > 0 && !(x[i - 1] < t)) Fail(r, "x[%zu] = %a does not exceed x[%zu] = %a", i, t, i - 1, x[i - 1]);
         CheckWeight(r, "w", i, o.w[i]);
     }
     if (o.w0 != nullptr) CheckWeight(r, "w0", 0, *o.w0);
     if (o.w1 != nullptr) CheckWeight(r, "w1", 0, *o.w1);
     const double sum = CompensatedSum(o.w, o.nodes, o.w0, o.w1);
-    if (!(std::fabs(sum - 1.0) <= kSumTolerance)) Fail(r, "the weights sum to %a (1 %+.3e)", sum, sum - 1.0);
+    if (!(std::fabs(sum - 1.0) <= tolerance)) Fail(r, "the weights sum to %a (1 %+.3e)", sum, sum - 1.0);
 }
 
 void CheckHermiteSymmetry(const Request& r, const Outputs& o) {
@@ -101,6 +98,12 @@ void CheckAllNaN(const Request& r, const Outputs& o) {
     if (o.w1 != nullptr && !std::isnan(*o.w1)) Fail(r, "w1 = %a, expected NaN", *o.w1);
 }
 
+bool AllNaN(const Outputs& o) {
+    for (std::size_t i = 0; i < o.nodes; ++i)
+        if (!std::isnan(o.x[i]) || !std::isnan(o.w[i])) return false;
+    return (o.w0 == nullptr || std::isnan(*o.w0)) && (o.w1 == nullptr || std::isnan(*o.w1));
+}
+
 // A count of 0 or less: only the fixed weights are written.
 void CheckNoFreeNode(const Request& r, const Outputs& o, Regime regime) {
     if (o.w0 == nullptr) return;
@@ -113,7 +116,9 @@ void CheckNoFreeNode(const Request& r, const Outputs& o, Regime regime) {
         if (*o.w0 != 1.0) Fail(r, "the one-node Radau rule has w0 = %a, not 1", *o.w0);
         return;
     }
-    if (regime == Regime::kSound) CheckSoundRule(r, o, Domain{0.0, 1.0, false});
+    if (regime == Regime::kSound) CheckSoundRule(r, o, Domain{0.0, 1.0, false}, kSumTolerance);
+    if (regime == Regime::kResolvedOrNaN && !AllNaN(o))
+        CheckSoundRule(r, o, Domain{0.0, 1.0, false}, VELTRANE_WEIGHT_SUM_BOUND);
 }
 
 }  // namespace
@@ -129,17 +134,18 @@ void CheckOutcome(const Request& r, const Outputs& o) {
         CheckAllNaN(r, o);
         return;
     }
-    if (regime == Regime::kUnchecked) return;
+    if (regime == Regime::kResolvedOrNaN && AllNaN(o)) return;
+    const double tolerance = regime == Regime::kSound ? kSumTolerance : VELTRANE_WEIGHT_SUM_BOUND;
 
     switch (r.entry) {
         case Entry::kGaussMaster:
-        case Entry::kLaguerre: CheckSoundRule(r, o, Domain{0.0, kInf, false}); break;
+        case Entry::kLaguerre: CheckSoundRule(r, o, Domain{0.0, kInf, false}, tolerance); break;
         case Entry::kJacobi:
-        case Entry::kRadauJacobi:
-        case Entry::kLobattoJacobi: CheckSoundRule(r, o, Domain{0.0, 1.0, true}); break;
+        case Entry::kRadauJacobi: CheckSoundRule(r, o, Domain{0.0, 1.0, true}, tolerance); break;
+        case Entry::kLobattoJacobi: CheckSoundRule(r, o, Domain{0.0, 1.0, false}, tolerance); break;
         case Entry::kHermite:
             CheckHermiteSymmetry(r, o);
-            CheckSoundRule(r, o, Domain{-kInf, kInf, false});
+            CheckSoundRule(r, o, Domain{-kInf, kInf, false}, tolerance);
             break;
     }
 }

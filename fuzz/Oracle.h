@@ -23,22 +23,17 @@
 // - The free nodes of the rules on [0, 1] reach 1 - t < 2^-53, so ties
 //   and t = 1, once alpha is about 1e15.
 // Inside kSoundBound = 1e6 all of this stays far below the tolerances
-// (sum errors of a few 1e-13 at most). Beyond it the harness asks only
-// that the call return, write exactly its outputs and nothing else, and
-// trip no sanitizer; what the library gives there is not judged (NaN for
-// Jacobi-weight alpha above about 1e153, where the recurrence's products
-// of alpha and the transformed node, itself of order alpha, overflow;
-// weight sums far from 1, some infinite, for Laguerre and Hermite
-// exponents above about 1e20).
+// (sum errors of a few 1e-13 at most). Beyond it the entry points refuse a
+// rule that double precision no longer resolves by writing NaN into every
+// output, so there the harness asks for one of two things: every output
+// NaN, or a rule that is sound as above with the weight sum within
+// VELTRANE_WEIGHT_SUM_BOUND in place of 1e-11.
 //
-// The one thing double precision cannot give inside the bound: with beta
-// close to -1 (1 - t_max is of order (beta+1)/(n^2 + alpha)), the largest
-// Jacobi nodes t lie closer to 1 than the spacing of doubles there, so
-// t = 1 and equal neighbours are unavoidable. Both are accepted for nodes
-// at or above kTieZone = 1 - 2^-40, and nowhere else: with at most a few
-// hundred nodes, neighbouring nodes below that point are apart by more than
-// a small fraction of 1 - t (of order (1 - t)/n at worst), which is many
-// ulps of 1. The transformed nodes of _dllGaussMaster keep full strictness.
+// With beta close to -1 the largest Jacobi node t lies closer to 1 than the
+// spacing of doubles there (1 - t_max is of order (beta+1)/(n^2 + alpha)),
+// and t = 1 is its nearest double: a free node may sit on 1 where 1 is not
+// a fixed node (Jacobi, Radau), never on a fixed node. Neighbours stay
+// distinct: the next node is of order 1/(n^2 + alpha) below 1.
 //
 // Exponents that pass the guard without being finite (NaN, +inf) make every
 // output NaN, the fixed weights included, as the rule builders document;
@@ -53,7 +48,6 @@
 namespace veltrane_fuzz {
 
 constexpr double kSoundBound = 1e6;
-constexpr double kTieZone = 1.0 - 0x1p-40;
 constexpr double kSumTolerance = 1e-11;
 
 // Checks the outputs of a request that passed the guard; aborts on a

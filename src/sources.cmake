@@ -22,6 +22,7 @@ set(VELTRANE_SOURCES
   src/exports/LibMain.cpp
   src/exports/dllGaussMaster.cpp
   src/exports/RuleEntries.cpp
+  src/exports/Resolution.cpp
 )
 
 # Windows only: the DLL start-up hook that forwards to LibMain.

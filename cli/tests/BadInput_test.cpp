@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "RunCommand.h"
+#include "veltrane.h"
 
 namespace {
 
@@ -30,10 +31,18 @@ const BadCase kBadCases[] = {
     {{"radau", "3", "--alpha="}, "option '--alpha' needs a value"},
     {{"radau", "3", "--format"}, "option '--format' needs a value"},
     {{"radau", "3", "--alpha", "1", "--alpha=2"}, "option '--alpha' given twice"},
+    // An option where a value should be: the value is missing.
+    {{"jacobi", "3", "--alpha", "--format", "json"}, "option '--alpha' needs a value"},
+    {{"jacobi", "3", "--beta", "-h"}, "option '--beta' needs a value"},
+    {{"jacobi", "3", "--alpha", "--"}, "option '--alpha' needs a value"},
+    // After "--" every argument is positional.
+    {{"radau", "--", "3", "--alpha", "1"}, "unexpected argument '--alpha'"},
+    {{"--", "--help"}, "unknown rule '--help'"},
     // RULE: the five names, exactly.
     {{"foo", "3"}, "unknown rule 'foo' (expected jacobi, radau, lobatto, laguerre or hermite)"},
     {{"Jacobi", "3"}, "unknown rule 'Jacobi'"},
-    // N: plain decimal digits, at most 100000; no digit string overflows.
+    // N: plain decimal digits, at most VELTRANE_MAX_COUNT = 100000; no digit
+    // string overflows.
     {{"radau", "2.5"}, "N must be a whole number"},
     {{"radau", "-1"}, "N must be a whole number"},
     {{"radau", "1e3"}, "N must be a whole number"},
@@ -60,8 +69,15 @@ const BadCase kBadCases[] = {
     {{"hermite", "0", "--alpha", "-0x1.fffffffffffffp-1"}, "too close to -1"},
     // Format.
     {{"radau", "3", "--format", "xml"}, "unknown format 'xml' (expected table, csv or json)"},
-    // Exponents so large that the computed nodes are not finite or coincide.
-    {{"jacobi", "5", "--alpha", "1e300"}, "not resolved in double precision"},
+    // Exponents so large that double precision does not resolve the rule:
+    // nodes not finite or merged, or weights not summing to 1.
+    {{"jacobi", "5", "--alpha", "1e300"}, "alpha = 1e+300: " VELTRANE_UNRESOLVED_TEXT " (jacobi, N = 5)"},
+    {{"jacobi", "3", "--alpha", "1e20"}, "alpha = 1e+20: " VELTRANE_UNRESOLVED_TEXT},
+    {{"lobatto", "3", "--alpha", "0.5", "--beta", "1e300"}, "beta = 1e+300: " VELTRANE_UNRESOLVED_TEXT},
+    {{"laguerre", "2", "--alpha", "1e50"}, "alpha = 1e+50: " VELTRANE_UNRESOLVED_TEXT},
+    {{"laguerre", "3", "--alpha", "1e30"}, VELTRANE_UNRESOLVED_TEXT},
+    {{"laguerre", "20", "--alpha", "1e14"}, VELTRANE_UNRESOLVED_TEXT},
+    {{"hermite", "10", "--alpha", "1e25"}, "alpha = 1e+25: " VELTRANE_UNRESOLVED_TEXT " (hermite, N = 10)"},
 };
 
 TEST(BadInput, OneLineOnStandardErrorAndExitStatus2) {

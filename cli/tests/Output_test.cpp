@@ -66,7 +66,7 @@ TEST(Output, Radau2MatchesTheClosedFormInEveryFormat) {
         }
         if (std::string(format) == "json") {
             const std::map<std::string, std::string> members = {
-                {"rule", "radau"}, {"n", "2"}, {"alpha", "0"}, {"beta", "0"}, {"nodes", "[]"}, {"weights", "[]"}};
+                {"rule", "radau"}, {"n", "2"}, {"alpha", "0.0"}, {"beta", "0.0"}, {"nodes", "[]"}, {"weights", "[]"}};
             EXPECT_EQ(rule.members, members);
         }
     }
@@ -188,13 +188,36 @@ TEST(Output, FixedNodesAloneForNZero) {
     EXPECT_LE(Ulps(lobatto.weights[1], 2.0L / 3.0L), 2.0);
 }
 
+// JSON readers take "1" for an integer: integral doubles print as "1.0".
+TEST(Output, JsonNumbersStayFloats) {
+    const veltrane_cli_test::CommandResult r = RunVeltrane({"lobatto", "1", "--format", "json"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    for (const char* text : {"\"n\": 1,", "\"alpha\": 0.0,", "\"beta\": 0.0,", "\"nodes\": [0.0, 0.5, 1.0]"}) {
+        EXPECT_NE(r.out.find(text), std::string::npos) << text << "\n" << r.out;
+    }
+    EXPECT_NE(RunVeltrane({"jacobi", "1", "--alpha", "1e20", "--format", "json"}).out.find("\"alpha\": 1e+20,"),
+              std::string::npos);
+}
+
+// "--" ends the options; --version prints one line and wins like --help.
+TEST(Options, EndOfOptionsAndVersion) {
+    EXPECT_EQ(RunVeltrane({"--alpha", "0.5", "--", "radau", "2"}).out,
+              RunVeltrane({"radau", "2", "--alpha", "0.5"}).out);
+    const veltrane_cli_test::CommandResult v = RunVeltrane({"jacobi", "2", "--version"});
+    EXPECT_EQ(v.status, 0);
+    EXPECT_EQ(v.err, "");
+    EXPECT_EQ(v.out.rfind("veltrane ", 0), 0u) << v.out;
+    EXPECT_EQ(v.out.find('\n'), v.out.size() - 1) << v.out;
+}
+
 TEST(Help, ExplainsTheRulesOnStandardOutput) {
     const veltrane_cli_test::CommandResult help = RunVeltrane({"--help"});
     EXPECT_EQ(help.status, 0);
     EXPECT_EQ(help.err, "");
     for (const char* phrase : {"Usage: veltrane RULE N", "jacobi", "radau", "lobatto", "laguerre", "hermite",
                                "sum to 1", "B(alpha+1, beta+1)", "Gamma(alpha+1)", "Gamma((alpha+1)/2)",
-                               "N+1 rows", "N+2 rows", "N nodes in all", "--alpha", "--beta", "--format"}) {
+                               "N+1 rows", "N+2 rows", "N nodes in all", "--alpha", "--beta", "--format",
+                               "--version", "0 to 100000"}) {
         EXPECT_NE(help.out.find(phrase), std::string::npos) << phrase;
     }
     // -h is the same, and asking for help wins over a request.
