@@ -10,6 +10,7 @@
 #   BINDIR/veltrane
 #   LIBDIR/pkgconfig/veltrane.pc
 #   LIBDIR/cmake/veltrane/veltrane{Config,ConfigVersion,Targets*}.cmake
+#   DOCDIR/LICENSE (share/doc/veltrane)
 # On Windows the DLL goes to BINDIR and its import library to LIBDIR.
 
 include(GNUInstallDirs)
@@ -29,6 +30,8 @@ install(TARGETS veltrane EXPORT veltraneTargets
   RUNTIME DESTINATION "${CMAKE_INSTALL_BINDIR}" COMPONENT Runtime)
 install(FILES "${PROJECT_SOURCE_DIR}/include/veltrane.h"
   DESTINATION "${CMAKE_INSTALL_INCLUDEDIR}" COMPONENT Development)
+install(FILES "${PROJECT_SOURCE_DIR}/LICENSE"
+  DESTINATION "${CMAKE_INSTALL_DOCDIR}" COMPONENT Runtime)
 
 if(TARGET veltrane_cli)
   # The command finds the library of its own install tree, wherever that

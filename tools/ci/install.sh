@@ -73,6 +73,37 @@ else
   fail "pkg-config consumer (version '$pc_version', flags '$pc_flags')"
 fi
 
+# 2b. Run time without LD_LIBRARY_PATH, from another folder: linked with an
+#     RPATH of pkg-config's libdir, as README shows.
+pc_libdir=$(pkg-config --variable=libdir veltrane)
+# shellcheck disable=SC2086
+if cc -std=c11 "$ROOT/tests/install/consumer.c" $pc_flags -Wl,-rpath,"$pc_libdir" -lm \
+     -o "$BUILD/consumer-pc/consumer-rpath" &&
+   out=$(cd / && env -u LD_LIBRARY_PATH "$BUILD/consumer-pc/consumer-rpath") && [[ $out == ok ]]; then
+  pass "pkg-config consumer with -Wl,-rpath,\$(pkg-config --variable=libdir veltrane) runs from /"
+else
+  fail "pkg-config consumer with an rpath of $pc_libdir"
+fi
+
+# 2c. README's example: built in the source tree against build/, run from
+#     another folder.
+if cc -std=c11 "$ROOT/tests/install/consumer.c" -I"$ROOT/include" -L"$BUILD/build" -lveltrane \
+     -Wl,-rpath,"$BUILD/build" -lm -o "$BUILD/consumer-pc/consumer-tree" &&
+   out=$(cd / && env -u LD_LIBRARY_PATH "$BUILD/consumer-pc/consumer-tree") && [[ $out == ok ]]; then
+  pass "consumer linked against the build tree with an absolute rpath runs from /"
+else
+  fail "consumer linked against the build tree"
+fi
+
+# 2d. The licence, in the package files and beside them.
+if grep -qx 'License: MIT' "$LIBDIR/pkgconfig/veltrane.pc" &&
+   grep -q 'veltrane_LICENSE "MIT"' "$LIBDIR/cmake/veltrane/veltraneConfig.cmake" &&
+   cmp -s "$ROOT/LICENSE" "$PREFIX/share/doc/veltrane/LICENSE"; then
+  pass "MIT licence named in veltrane.pc and veltraneConfig.cmake, installed as share/doc/veltrane/LICENSE"
+else
+  fail "licence in the installed package"
+fi
+
 # 3. find_package(veltrane 1.0): veltrane::veltrane carries the include
 #    directory and the library; CMake links it with an RPATH into the prefix.
 if cmake -S "$ROOT/tests/install" -B "$BUILD/consumer-cmake" -G Ninja -DCMAKE_PREFIX_PATH="$PREFIX" \
