@@ -113,7 +113,8 @@ struct Outputs {
 };
 
 Outputs Call(const Request& r) {
-    Outputs o{std::vector<double>(r.n, 7.0), std::vector<double>(r.n, 9.0), {}};
+    const std::size_t size = static_cast<std::size_t>(r.n);
+    Outputs o{std::vector<double>(size, 7.0), std::vector<double>(size, 9.0), {}};
     const double n = r.n, a = r.alpha, b = r.beta;
     double w0 = 5.0, w1 = 5.0;
     const double jacobi = 0.0, laguerre = 1.0;
