@@ -7,7 +7,8 @@
 #
 # Copied in (and ignored by git): include/veltrane.h and src/ as
 # r/src/veltrane/{include,src}, the sources being exactly those listed in
-# src/sources.cmake; r/src/Makevars with their objects; and, for the tests,
+# src/sources.cmake; r/src/veltrane/Makevars.in with their objects (the
+# package's configure turns it into src/Makevars); and, for the tests,
 # the header and the reference rules they read (a few from tests/data) in
 # r/tests/testthat/data/.
 set -euo pipefail
@@ -35,6 +36,7 @@ mapfile -t sources < <(awk '/^set\(VELTRANE_SOURCES/ {on = 1; next} on && /^\)/ 
 
 lib=$pkg/src/veltrane
 rm -rf "$lib"
+rm -f "$pkg"/src/*.o "$pkg"/src/*.so "$pkg"/src/*.dll
 mkdir -p "$lib/include"
 cp "$root/include/veltrane.h" "$lib/include/"
 objects=()
@@ -48,7 +50,8 @@ done
   mkdir -p "$lib/$(dirname "$h")"
   cp "$root/$h" "$lib/$h"
 done
-sed "s|@VELTRANE_OBJECTS@|${objects[*]}|" "$pkg/tools/Makevars.in" >"$pkg/src/Makevars"
+sed "s|@VELTRANE_OBJECTS@|${objects[*]}|" "$pkg/tools/Makevars.in" >"$lib/Makevars.in"
+rm -f "$pkg/src/Makevars"  # configure writes it when the package is installed
 
 # Test data: the header (its limits are compared with the compiled ones) and
 # the reference rules the tests read, each block copied whole.
