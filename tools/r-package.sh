@@ -5,7 +5,7 @@
 #
 #   bash tools/r-package.sh [--assemble-only] [OUTDIR]
 #
-# Copied in (and ignored by git): include/veltrane.h and src/ as
+# Copied in (and ignored by git): include/ and src/ as
 # r/src/veltrane/{include,src}, the sources being exactly those listed in
 # src/sources.cmake; r/src/veltrane/Makevars.in with their objects (the
 # package's configure turns it into src/Makevars); and, for the tests,
@@ -38,7 +38,7 @@ lib=$pkg/src/veltrane
 rm -rf "$lib"
 rm -f "$pkg"/src/*.o "$pkg"/src/*.so "$pkg"/src/*.dll
 mkdir -p "$lib/include"
-cp "$root/include/veltrane.h" "$lib/include/"
+cp "$root"/include/*.h "$lib/include/"
 objects=()
 for s in "${sources[@]}"; do
   [[ $s == src/*.cpp && -f $root/$s ]] || die "unexpected source entry: $s"

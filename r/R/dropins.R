@@ -58,13 +58,13 @@ gauss.quad <- function(n, kind = "legendre", alpha = 0, beta = 0) {
       list(nodes = 2 * r$nodes - 1, weights = r$weights)
     },
     laguerre = .Call(C_laguerre, n, alpha))
-  ab <- alpha + beta
   mass <- switch(kind,
     legendre = c(2, log(2)),
     chebyshev1 = c(pi, log(pi)),
     chebyshev2 = c(pi / 2, log(pi / 2)),
     hermite = c(sqrt(pi), log(pi) / 2),
     jacobi = {
+      ab <- alpha + beta
       log_mass <- (ab + 1) * log(2) + lbeta(alpha + 1, beta + 1)
       c(if (ab + 2 < 170) 2^(ab + 1) * base::beta(alpha + 1, beta + 1) else exp(log_mass), log_mass)
     },

@@ -49,8 +49,10 @@ test_that("bad arguments are refused with the argument named", {
 })
 
 test_that("arguments a chosen kind or law does not use are not checked", {
-  expect_silent(gauss.quad(3, "legendre", alpha = NA))
-  expect_silent(gauss.quad.prob(3, "normal", alpha = -5, l = NA))
+  expect_silent(gauss.quad(3, "legendre", alpha = NA, beta = "b"))
+  expect_silent(gauss.quad(3, "laguerre", beta = "b"))
+  expect_silent(gauss.quad.prob(3, "normal", alpha = -5, l = NA, u = "u"))
+  expect_silent(gauss.quad.prob(3, "gamma", mu = "m", sigma = -1))
 })
 
 test_that("the guard raises an R error instead of ending the session", {
