@@ -33,15 +33,21 @@ symmetric_rule <- function(n, lambda) {
   }
 }
 
+kinds <- c("legendre", "chebyshev1", "chebyshev2", "hermite", "jacobi", "laguerre")
+
 gauss.quad <- function(n, kind = "legendre", alpha = 0, beta = 0) {
-  n <- check_count(n)
-  kind <- check_choice(kind, c("legendre", "chebyshev1", "chebyshev2", "hermite", "jacobi", "laguerre"),
-                       "kind")
+  # Fast paths written out, as in gauss.quad.prob.
+  if (!(is.double(n) && length(n) == 1L && !is.na(n) && n >= 0 && n <= .limits$max_count && n == trunc(n)))
+    n <- check_count(n)
+  if (!(is.character(kind) && length(kind) == 1L && !is.na(match(kind, kinds))))
+    kind <- check_choice(kind, kinds, "kind")
+  if (kind == "jacobi" || kind == "laguerre") {
+    if (!(is.double(alpha) && length(alpha) == 1L && is.finite(alpha) && alpha > -1))
+      alpha <- check_exponent(alpha, "alpha")
+  }
   if (kind == "jacobi") {
-    alpha <- check_exponent(alpha, "alpha")
-    beta <- check_exponent(beta, "beta")
-  } else if (kind == "laguerre") {
-    alpha <- check_exponent(alpha, "alpha")
+    if (!(is.double(beta) && length(beta) == 1L && is.finite(beta) && beta > -1))
+      beta <- check_exponent(beta, "beta")
   }
   if (n == 0) return(empty_rule())
   r <- switch(kind,
@@ -73,39 +79,52 @@ gauss.quad <- function(n, kind = "legendre", alpha = 0, beta = 0) {
   r
 }
 
+dists <- c("uniform", "beta1", "beta2", "normal", "beta", "gamma")
+
+# The tests written out in the body are the checks' fast paths: a plainly
+# good argument costs a few primitive calls, and anything else goes to the
+# check function, which coerces it or refuses it with a message naming it.
+# At n = 10 the library takes a few microseconds, so the checks matter.
 gauss.quad.prob <- function(n, dist = "uniform", l = 0, u = 1, mu = 0, sigma = 1, alpha = 1, beta = 1) {
-  n <- check_count(n)
-  dist <- check_choice(dist, c("uniform", "beta1", "beta2", "normal", "beta", "gamma"), "dist")
-  if (dist == "uniform") {
-    l <- check_real(l, "l")
-    u <- check_real(u, "u")
+  if (!(is.double(n) && length(n) == 1L && !is.na(n) && n >= 0 && n <= .limits$max_count && n == trunc(n)))
+    n <- check_count(n)
+  d <- if (is.character(dist) && length(dist) == 1L) match(dist, dists) else NA_integer_
+  if (is.na(d)) d <- match(check_choice(dist, dists, "dist"), dists)
+  if (d == 1L) {
+    if (!(is.double(l) && length(l) == 1L && is.finite(l))) l <- check_real(l, "l")
+    if (!(is.double(u) && length(u) == 1L && is.finite(u))) u <- check_real(u, "u")
     if (!(u > l)) stop("'u' must be greater than 'l'", call. = FALSE)
-  } else if (dist == "normal") {
-    mu <- check_real(mu, "mu")
-    sigma <- check_above(sigma, "sigma", 0)
-  } else if (dist == "beta") {
-    alpha <- check_shape(alpha, "alpha")
-    beta <- check_shape(beta, "beta")
-  } else if (dist == "gamma") {
-    alpha <- check_shape(alpha, "alpha")
-    beta <- check_above(beta, "beta", 0)
+  } else if (d == 4L) {
+    if (!(is.double(mu) && length(mu) == 1L && is.finite(mu))) mu <- check_real(mu, "mu")
+    if (!(is.double(sigma) && length(sigma) == 1L && is.finite(sigma) && sigma > 0))
+      sigma <- check_above(sigma, "sigma", 0)
+  } else if (d == 5L) {
+    if (!(is.double(alpha) && length(alpha) == 1L && is.finite(alpha) && alpha - 1 > -1))
+      alpha <- check_shape(alpha, "alpha")
+    if (!(is.double(beta) && length(beta) == 1L && is.finite(beta) && beta - 1 > -1))
+      beta <- check_shape(beta, "beta")
+  } else if (d == 6L) {
+    if (!(is.double(alpha) && length(alpha) == 1L && is.finite(alpha) && alpha - 1 > -1))
+      alpha <- check_shape(alpha, "alpha")
+    if (!(is.double(beta) && length(beta) == 1L && is.finite(beta) && beta > 0))
+      beta <- check_above(beta, "beta", 0)
   }
   if (n == 0) return(empty_rule())
-  switch(dist,
-    uniform = {
+  switch(d,
+    {  # uniform
       r <- .Call(C_jacobi, n, 0, 0, 0)
       r$nodes <- l + (u - l) * r$nodes
       r
     },
-    beta1 = .Call(C_jacobi, n, -0.5, -0.5, 0),
-    beta2 = .Call(C_jacobi, n, 0.5, 0.5, 0),
-    normal = {
+    .Call(C_jacobi, n, -0.5, -0.5, 0),  # beta1: beta(1/2, 1/2)
+    .Call(C_jacobi, n, 0.5, 0.5, 0),    # beta2: beta(3/2, 3/2)
+    {  # normal
       r <- .Call(C_hermite, n, 0)
       r$nodes <- mu + sqrt(2) * sigma * r$nodes
       r
     },
-    beta = .Call(C_jacobi, n, alpha - 1, beta - 1, 0),
-    gamma = {
+    .Call(C_jacobi, n, alpha - 1, beta - 1, 0),  # beta
+    {  # gamma, shape alpha and scale beta
       r <- .Call(C_laguerre, n, alpha - 1)
       r$nodes <- beta * r$nodes
       r
