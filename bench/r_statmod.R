@@ -31,9 +31,20 @@ cases <- list(
   list("beta", list(alpha = 2.5, beta = 4)), list("gamma", list(alpha = 3)))
 counts <- c(10, 100, 1000)
 
+# A compiled function of no arguments making the call f(<args>) as written,
+# so that a sample times the call itself, not do.call's argument handling.
+caller <- function(f, args) {
+  env <- new.env()
+  env$FUN <- f
+  fn <- function() NULL
+  body(fn) <- as.call(c(list(as.name("FUN")), args))
+  environment(fn) <- env
+  compiler::cmpfun(fn)
+}
 sample_time <- function(f, args, reps) {
+  call_it <- caller(f, args)
   t0 <- Sys.time()  # microsecond resolution; proc.time() has milliseconds
-  for (i in seq_len(reps)) do.call(f, args)
+  for (i in seq_len(reps)) call_it()
   as.numeric(Sys.time() - t0, units = "secs") / reps
 }
 calibrate <- function(f, args) {
