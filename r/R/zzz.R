@@ -1,0 +1,3 @@
+.onLoad <- function(libname, pkgname) {
+  list2env(.Call(C_limits), envir = .limits)
+}

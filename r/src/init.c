@@ -1,0 +1,23 @@
+/* Registration of the native routines: R looks them up in this table only
+ * (dynamic lookup is switched off), so a .Call costs no symbol search. */
+#include <stddef.h>
+
+#include <R.h>
+#include <R_ext/Rdynload.h>
+#include <R_ext/Visibility.h>
+#include <Rinternals.h>
+
+#include "veltrane_r.h"
+
+static const R_CallMethodDef call_methods[] = {
+    {"jacobi", (DL_FUNC)&veltrane_jacobi, 4},
+    {"laguerre", (DL_FUNC)&veltrane_laguerre, 2},
+    {"hermite", (DL_FUNC)&veltrane_hermite, 2},
+    {"limits", (DL_FUNC)&veltrane_limits, 0},
+    {NULL, NULL, 0}};
+
+void attribute_visible R_init_veltrane(DllInfo *dll) {
+    R_registerRoutines(dll, NULL, call_methods, NULL, NULL);
+    R_useDynamicSymbols(dll, FALSE);
+    R_forceSymbols(dll, TRUE);
+}

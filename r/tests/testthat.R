@@ -1,0 +1,4 @@
+library(testthat)
+library(veltrane)
+
+test_check("veltrane")

@@ -1,0 +1,92 @@
+# Bad arguments are R errors naming the argument, raised before any native
+# call; after each the session goes on computing. The library's guard and
+# its unresolved rules are R errors too.
+
+alive <- function() expect_identical(gauss_jacobi(1)$nodes, 0.5)
+
+test_that("bad arguments are refused with the argument named", {
+  bad <- list(
+    list(quote(gauss_jacobi(-1)), "'n'"),
+    list(quote(gauss_jacobi(2.5)), "'n'"),
+    list(quote(gauss_jacobi(NA)), "'n'"),
+    list(quote(gauss_jacobi("3")), "'n'"),
+    list(quote(gauss_jacobi(c(2, 3))), "'n'"),
+    list(quote(gauss_jacobi(Inf)), "'n'"),
+    list(quote(gauss_jacobi(veltrane_limits()$max_count + 1)), "'n' must be at most"),
+    list(quote(gauss_jacobi(3, -1)), "'alpha' must be greater than -1"),
+    list(quote(gauss_jacobi(3, 0, -2)), "'beta' must be greater than -1"),
+    list(quote(gauss_jacobi(3, c(0, -1))), "'alpha'"),
+    list(quote(gauss_jacobi(3, NaN)), "'alpha' must be finite"),
+    list(quote(gauss_jacobi(3, Inf)), "'alpha' must be finite"),
+    list(quote(gauss_jacobi(3, numeric(0))), "'alpha'"),
+    list(quote(gauss_radau_jacobi(3, -1)), "'alpha'"),
+    list(quote(gauss_lobatto_jacobi(3, 0.5, -1.5)), "'beta'"),
+    list(quote(gauss_laguerre(3, -Inf)), "'alpha'"),
+    list(quote(gauss_hermite(3, -1)), "'alpha'"),
+    list(quote(gauss_hermite(3, -1 + 2^-53)), "'alpha' must be greater than -1 \\+ 2\\^-53"),
+    list(quote(gauss.quad(3, "gauss")), "'kind'"),
+    list(quote(gauss.quad(3, "chebyshev")), "'kind'"),
+    list(quote(gauss.quad(3, "jacobi", alpha = -1)), "'alpha'"),
+    list(quote(gauss.quad(3, "jacobi", beta = NA)), "'beta'"),
+    list(quote(gauss.quad(3, "laguerre", alpha = "a")), "'alpha'"),
+    list(quote(gauss.quad(-2)), "'n'"),
+    list(quote(gauss.quad.prob(3, "poisson")), "'dist'"),
+    list(quote(gauss.quad.prob(3, l = 1, u = 1)), "'u' must be greater than 'l'"),
+    list(quote(gauss.quad.prob(3, l = -Inf)), "'l'"),
+    list(quote(gauss.quad.prob(3, "normal", sigma = 0)), "'sigma'"),
+    list(quote(gauss.quad.prob(3, "normal", mu = NA)), "'mu'"),
+    list(quote(gauss.quad.prob(3, "beta", alpha = 0)), "'alpha'"),
+    list(quote(gauss.quad.prob(3, "beta", alpha = 1e-17)), "'alpha'"),
+    list(quote(gauss.quad.prob(3, "beta", beta = -1)), "'beta'"),
+    list(quote(gauss.quad.prob(3, "gamma", alpha = -0.5)), "'alpha'"),
+    list(quote(gauss.quad.prob(3, "gamma", beta = 0)), "'beta'"),
+    list(quote(expect(sin, list(nodes = 1:2, weights = 1))), "'rule'"),
+    list(quote(expect(function(x) 1, gauss_jacobi(3))), "'f'"))
+  for (case in bad) {
+    expect_error(eval(case[[1]]), case[[2]], label = deparse(case[[1]]))
+    alive()
+  }
+})
+
+test_that("arguments a chosen kind or law does not use are not checked", {
+  expect_silent(gauss.quad(3, "legendre", alpha = NA, beta = "b"))
+  expect_silent(gauss.quad(3, "laguerre", beta = "b"))
+  expect_silent(gauss.quad.prob(3, "normal", alpha = -5, l = NA, u = "u"))
+  expect_silent(gauss.quad.prob(3, "gamma", mu = "m", sigma = -1))
+})
+
+test_that("the guard raises an R error instead of ending the session", {
+  jacobi <- veltrane:::C_jacobi
+  hermite <- veltrane:::C_hermite
+  expect_error(.Call(jacobi, 3, -1, 0, 0), "Veltrane: parameter out of range: -1")
+  alive()
+  expect_error(.Call(jacobi, 3, 0, -2.5, 2), "parameter out of range: -2.5")
+  alive()
+  # alpha passes; (alpha - 1)/2 = -1 is refused by the second guard.
+  expect_error(.Call(hermite, 3, -1 + 2^-53), "parameter out of range: -1")
+  alive()
+})
+
+test_that("an unresolved rule is an R error with the library's phrase", {
+  text <- veltrane_limits()$unresolved_text
+  expect_error(gauss_jacobi(10, 1e20), text, fixed = TRUE)
+  alive()
+  expect_error(gauss_laguerre(10, 1e22), text, fixed = TRUE)
+  alive()
+  expect_error(gauss.quad.prob(10, "gamma", alpha = 1e22), text, fixed = TRUE)
+  alive()
+})
+
+test_that("the limits are the header's", {
+  header <- readLines(data_file("veltrane.h"))
+  define <- function(name) {
+    line <- grep(paste0("^#define ", name, " "), header, value = TRUE)
+    expect_length(line, 1)
+    sub(paste0("^#define ", name, " +"), "", line)
+  }
+  limits <- veltrane_limits()
+  expect_identical(limits$weight_sum_bound, as.numeric(define("VELTRANE_WEIGHT_SUM_BOUND")))
+  expect_identical(limits$unresolved_text, gsub('^"|"$', "", define("VELTRANE_UNRESOLVED_TEXT")))
+  expect_identical(limits$max_count, as.integer(define("VELTRANE_MAX_COUNT")))
+  expect_silent(gauss_jacobi(limits$max_count * 0 + 2))
+})
