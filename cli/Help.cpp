@@ -9,6 +9,7 @@ const char* HelpText() {
     return
         "Usage: veltrane RULE N [--alpha A] [--beta B] [--format table|csv|json]\n"
         "       veltrane --help\n"
+        "       veltrane --version\n"
         "\n"
         "Prints a Gauss-type quadrature rule: all its nodes, fixed nodes included, in\n"
         "ascending order, one per row with its weight. Every number has 17 significant\n"
@@ -49,6 +50,8 @@ const char* HelpText() {
         "                          json   one object: rule, n, alpha, beta (if the\n"
         "                                 rule has beta), arrays nodes and weights\n"
         "  -h, --help              this text\n"
+        "  --version               the version of the command, on one line\n"
+        "  --                      end of options: every later argument is RULE or N\n"
         "\n"
         "Exit status: 0 on success; 2 when the request is refused (one line on\n"
         "standard error names the problem, nothing goes to standard output), which\n"
