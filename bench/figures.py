@@ -73,12 +73,15 @@ CASES = (
 FULL_SIZES = (5, 10, 20, 50, 100, 200, 500, 1000)
 QUICK_SIZES = (5, 20, 100)
 
-STYLE = {  # colour, marker
-    "Veltrane": ("#1b6ac9", "o"),
-    "Veltrane via ctypes": ("#1b6ac9", "."),
-    "GSL": ("#d9480f", "s"),
-    "SciPy": ("#2b8a3e", "^"),
-    "statmod": ("#862e9c", "D"),
+# colour, marker, line width, marker size: GSL is drawn wide and statmod
+# narrow on top of it, so that where their results agree (the nodes of most
+# rules) both stay visible.
+STYLE = {
+    "Veltrane": ("#1b6ac9", "o", 1.5, 4.5),
+    "Veltrane via ctypes": ("#1b6ac9", ".", 1.3, 4.0),
+    "GSL": ("#d9480f", "s", 2.6, 6.0),
+    "SciPy": ("#2b8a3e", "^", 1.3, 4.5),
+    "statmod": ("#862e9c", "D", 1.1, 3.2),
 }
 
 
@@ -341,6 +344,7 @@ def measure_speed(veltrane, helper, statmod, sizes, samples):
     cases in turn, one sample of each per round."""
     specs = [(name, family, alpha, beta, n) for name, family, alpha, beta, _ in CASES for n in sizes]
     times = {}  # (case name, n, library) -> median us
+    loads = [os.getloadavg()[0]]
 
     # C: Veltrane against GSL in one process, alternating.
     args = [helper, "time", str(samples)] + [f"{fam}:{n}:{a!r}:{b!r}" for _, fam, a, b, n in specs]
@@ -372,6 +376,7 @@ def measure_speed(veltrane, helper, statmod, sizes, samples):
     for k, v in got.items():
         times[k] = statistics.median(v)
     print("speed: Python done", file=sys.stderr)
+    loads.append(os.getloadavg()[0])
 
     if statmod is not None:
         args = [statmod.rscript, statmod.script, "time", str(samples)] + [
@@ -382,13 +387,14 @@ def measure_speed(veltrane, helper, statmod, sizes, samples):
             times[(name, n, "statmod")] = statistics.median(float(r[2]) for r in rows)
         print("speed: R done", file=sys.stderr)
 
+    loads.append(os.getloadavg()[0])
     out = {}
     for (name, n, lib), us in times.items():
         out.setdefault(name, {}).setdefault(lib, []).append((n, us))
     for per in out.values():
         for rows in per.values():
             rows.sort()
-    return out
+    return out, loads
 
 
 # --------------------------------------------------------------------------
@@ -434,18 +440,18 @@ def log_panel(ax, series, nan_label_y, ylabel=None, labels=None):
     """Log-log lines; NaN values drawn as open markers on the NaN line."""
     nan_seen = False
     for lib, rows in series.items():
-        colour, marker = STYLE[lib]
+        colour, marker, width, size = STYLE[lib]
         ns = np.array([r[0] for r in rows], dtype=float)
         vs = np.array([r[1] for r in rows], dtype=float)
         finite = ~np.isnan(vs)
         shown = np.where(vs[finite] < 0.5, 0.5, vs[finite])   # 0 ulps drawn at 1/2
         dashed = lib == "Veltrane via ctypes"
-        ax.plot(ns[finite], shown, color=colour, marker=marker, ms=4, lw=1.3,
+        ax.plot(ns[finite], shown, color=colour, marker=marker, ms=size, lw=width,
                 ls="--" if dashed else "-", label=(labels or {}).get(lib, lib))
         if (~finite).any():
             nan_seen = True
-            ax.plot(ns[~finite], np.full((~finite).sum(), nan_label_y), ls="none", marker=marker, ms=7,
-                    mfc="none", mec=colour, mew=1.4)
+            ax.plot(ns[~finite], np.full((~finite).sum(), nan_label_y), ls="none", marker=marker,
+                    ms=size + 3, mfc="none", mec=colour, mew=1.4)
     ax.set_xscale("log")
     ax.set_yscale("log")
     if ylabel:
@@ -519,7 +525,7 @@ def figure_rules(veltrane, path, caption_lines, n=10):
     for ax, (title, family, alpha, beta, density, support) in zip(axes, laws):
         x, w = veltrane.rule(family, n, alpha, beta)
         lo, hi = support if support else (min(x.min() * 1.05, 0.0), x.max() * 1.05)
-        t = np.linspace(lo, hi, 600)
+        t = np.linspace(lo, hi, 241)
         ax.fill_between(t, density(t), color="#dbe4f0", lw=0)
         ax.plot(t, density(t), color="#5c7cb0", lw=1.2, label="density")
         ax.set_ylabel("density", color="#5c7cb0", fontsize=9)
@@ -536,13 +542,15 @@ def figure_rules(veltrane, path, caption_lines, n=10):
     save(fig, path)
 
 
-def save(fig, path):
-    if path.endswith(".svg"):
-        fig.savefig(path, metadata={"Date": None, "Creator": "bench/figures.py"})
-    else:
-        fig.savefig(path, dpi=110)
+def save(fig, stem):
+    for fmt in OPTS.format.split(","):
+        path = f"{stem}.{fmt}"
+        if fmt == "svg":
+            fig.savefig(path, metadata={"Date": None, "Creator": "bench/figures.py"})
+        else:
+            fig.savefig(path, dpi=110)
+        print(f"wrote {path} ({os.path.getsize(path)} bytes)", file=sys.stderr)
     plt.close(fig)
-    print(f"wrote {path} ({os.path.getsize(path)} bytes)", file=sys.stderr)
 
 
 # --------------------------------------------------------------------------
@@ -555,8 +563,11 @@ def main():
     parser.add_argument("--samples", type=int, default=None, help="timing samples per point (21; quick 3)")
     parser.add_argument("--quick", action="store_true", help=f"n = {QUICK_SIZES}, 3 samples, no R")
     parser.add_argument("--no-r", action="store_true", help="leave statmod out")
-    parser.add_argument("--format", default="svg", choices=("svg", "png"), help="file format (svg)")
+    parser.add_argument("--format", default="svg",
+                        help="file formats, comma-separated: svg (default), png or both")
     OPTS = parser.parse_args()
+    if not set(OPTS.format.split(",")) <= {"svg", "png"}:
+        parser.error("--format takes svg, png or svg,png")
     if OPTS.quick and not OPTS.out:
         parser.error("--quick writes to a scratch folder: give --out")
     out = OPTS.out or os.path.join(ROOT, "docs")
@@ -588,12 +599,12 @@ def main():
         if statmod:
             libs["statmod"] = statmod
         acc = measure_accuracy(libs, sizes)
-        speed = measure_speed(veltrane, helper, statmod, sizes, samples)
+        speed, loads = measure_speed(veltrane, helper, statmod, sizes, samples)
 
     today = datetime.datetime.now(datetime.timezone.utc).strftime("%Y-%m-%d")
     where = f"{machine()}; {today}. {versions(statmod)}."
     cmd = "/usr/bin/python3 bench/figures.py" + (" --quick" if OPTS.quick else "")
-    figure_accuracy(acc, sizes, os.path.join(out, "accuracy." + OPTS.format), [
+    figure_accuracy(acc, sizes, os.path.join(out, "accuracy"), [
         "Worst errors in ulps against 40-digit references (bench/data/ref_fig_*.txt, 60-digit Newton "
         "on the recurrence); weights where the reference is a normal double; 0 ulps drawn at 1/2, "
         "NaN results on the NaN line (open markers).",
@@ -601,14 +612,15 @@ def main():
         "peers' weights divided by their weight's mass. A node whose reference is 0 (the middle node of an "
         "odd Hermite rule) counts every double between.",
         f"{where}  {cmd}"])
-    figure_speed(speed, sizes, os.path.join(out, "speed." + OPTS.format), [
+    figure_speed(speed, sizes, os.path.join(out, "speed"), [
         f"Medians of {samples} samples per point, taken in one run, each library's cases in turn. Veltrane "
         "(solid) and GSL (gsl_integration_fixed_alloc + free) timed alternately in one C process; "
         "Veltrane via ctypes and SciPy",
         "(scipy.special.roots_*) from Python, statmod (gauss.quad) from R: their times include the "
-        "interpreter's call overhead.",
+        "interpreter's call overhead. One-minute load average during the timing: "
+        + ", ".join(f"{v:.0f}" for v in loads) + f" on {os.cpu_count()} vCPUs.",
         f"{where}  {cmd}"])
-    figure_rules(veltrane, os.path.join(out, "rules." + OPTS.format), [
+    figure_rules(veltrane, os.path.join(out, "rules"), [
         "A Gauss rule replaces the density by n point masses: nodes as stems whose heights are the weights "
         "(right axis), over the density (left axis). Computed by Veltrane.",
         f"{where}  {cmd}"])
