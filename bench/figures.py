@@ -600,6 +600,10 @@ def main():
             libs["statmod"] = statmod
         acc = measure_accuracy(libs, sizes)
         speed, loads = measure_speed(veltrane, helper, statmod, sizes, samples)
+        for name, per in speed.items():
+            print(f"speed {name} (us): " + "; ".join(
+                f"{lib} " + " ".join(f"{n}:{us:.3g}" for n, us in rows) for lib, rows in per.items()),
+                file=sys.stderr)
 
     today = datetime.datetime.now(datetime.timezone.utc).strftime("%Y-%m-%d")
     where = f"{machine()}; {today}. {versions(statmod)}."
