@@ -284,14 +284,15 @@ def ordered(v):
 
 
 def worst_ulps(got, ref, mask=None):
-    """Largest distance in ulps, NaN if any compared value is NaN."""
+    """Largest distance in ulps over the values mask selects; NaN if any
+    value the library returned is NaN, selected or not."""
     got = np.asarray(got, dtype=float)
+    if np.isnan(got).any():
+        return math.nan
     if mask is not None:
         got, ref = got[mask], ref[mask]
     if got.size == 0:
         return 0.0
-    if np.isnan(got).any():
-        return math.nan
     d = np.abs(ordered(got).astype(object) - ordered(ref).astype(object))
     return float(max(d))
 
@@ -438,7 +439,6 @@ def caption(fig, lines):
 
 def log_panel(ax, series, nan_label_y, ylabel=None, labels=None):
     """Log-log lines; NaN values drawn as open markers on the NaN line."""
-    nan_seen = False
     for lib, rows in series.items():
         colour, marker, width, size = STYLE[lib]
         ns = np.array([r[0] for r in rows], dtype=float)
@@ -449,7 +449,6 @@ def log_panel(ax, series, nan_label_y, ylabel=None, labels=None):
         ax.plot(ns[finite], shown, color=colour, marker=marker, ms=size, lw=width,
                 ls="--" if dashed else "-", label=(labels or {}).get(lib, lib))
         if (~finite).any():
-            nan_seen = True
             ax.plot(ns[~finite], np.full((~finite).sum(), nan_label_y), ls="none", marker=marker,
                     ms=size + 3, mfc="none", mec=colour, mew=1.4)
     ax.set_xscale("log")
@@ -457,7 +456,6 @@ def log_panel(ax, series, nan_label_y, ylabel=None, labels=None):
     if ylabel:
         ax.set_ylabel(ylabel)
     ax.grid(True, which="major", lw=0.4, color="#cccccc")
-    return nan_seen
 
 
 def figure_accuracy(acc, sizes, path, caption_lines):
