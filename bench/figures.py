@@ -30,7 +30,7 @@ bench/figures_statmod.R through Rscript, where R and statmod are installed
 
 Usage:
   /usr/bin/python3 bench/figures.py [--out docs] [--samples 21]
-  /usr/bin/python3 bench/figures.py --quick --out /tmp/figures   # 3 sizes, no R
+  /usr/bin/python3 bench/figures.py --quick [--out DIR]   # 3 sizes, no R, a scratch folder
 Needs: python3-matplotlib python3-numpy python3-scipy python3-mpmath libgsl-dev
 (and r-base-core r-cran-statmod for statmod).
 """
@@ -556,7 +556,8 @@ def save(fig, stem):
 def main():
     global OPTS
     parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
-    parser.add_argument("--out", help="folder for the figures (default docs/; required with --quick)")
+    parser.add_argument("--out", help="folder for the figures (default docs/; with --quick a new "
+                                      "scratch folder)")
     parser.add_argument("--library", default=os.path.join(ROOT, "build", "libveltrane.so"))
     parser.add_argument("--samples", type=int, default=None, help="timing samples per point (21; quick 3)")
     parser.add_argument("--quick", action="store_true", help=f"n = {QUICK_SIZES}, 3 samples, no R")
@@ -566,9 +567,12 @@ def main():
     OPTS = parser.parse_args()
     if not set(OPTS.format.split(",")) <= {"svg", "png"}:
         parser.error("--format takes svg, png or svg,png")
-    if OPTS.quick and not OPTS.out:
-        parser.error("--quick writes to a scratch folder: give --out")
-    out = OPTS.out or os.path.join(ROOT, "docs")
+    if OPTS.out:
+        out = OPTS.out
+    elif OPTS.quick:   # never over the committed figures
+        out = tempfile.mkdtemp(prefix="veltrane-figures-")
+    else:
+        out = os.path.join(ROOT, "docs")
     sizes = QUICK_SIZES if OPTS.quick else FULL_SIZES
     samples = OPTS.samples or (3 if OPTS.quick else 21)
     os.makedirs(out, exist_ok=True)
