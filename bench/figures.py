@@ -343,22 +343,22 @@ def reps_for(fn):
 def measure_speed(veltrane, helper, statmod, sizes, samples):
     """{case: {library: [(n, median microseconds), ...]}}. Each engine takes its
     cases in turn, one sample of each per round."""
-    specs = [(name, family, alpha, beta, n) for name, family, alpha, beta, _ in CASES for n in sizes]
+    points = [(name, family, alpha, beta, n) for name, family, alpha, beta, _ in CASES for n in sizes]
     times = {}  # (case name, n, library) -> median us
     loads = [os.getloadavg()[0]]
 
     # C: Veltrane against GSL in one process, alternating.
-    args = [helper, "time", str(samples)] + [f"{fam}:{n}:{a!r}:{b!r}" for _, fam, a, b, n in specs]
+    args = [helper, "time", str(samples)] + [f"{fam}:{n}:{a!r}:{b!r}" for _, fam, a, b, n in points]
     lines = subprocess.run(args, capture_output=True, text=True, check=True).stdout.splitlines()
-    for k, (name, _, _, _, n) in enumerate(specs):
-        rows = [lines[k + r * len(specs)].split() for r in range(samples)]
+    for k, (name, _, _, _, n) in enumerate(points):
+        rows = [lines[k + r * len(points)].split() for r in range(samples)]
         times[(name, n, "Veltrane")] = statistics.median(float(r[2]) for r in rows)
         times[(name, n, "GSL")] = statistics.median(float(r[3]) for r in rows)
     print("speed: C helper done", file=sys.stderr)
 
     # Python: Veltrane through ctypes and SciPy, alternating.
     calls = []
-    for name, family, alpha, beta, n in specs:
+    for name, family, alpha, beta, n in points:
         f, cargs, _, _ = veltrane.call(family, n, alpha, beta)
         vel = (lambda f=f, a=cargs[:-1]: f(*a))
         sp = None
@@ -381,10 +381,10 @@ def measure_speed(veltrane, helper, statmod, sizes, samples):
 
     if statmod is not None:
         args = [statmod.rscript, statmod.script, "time", str(samples)] + [
-            f"{fam}:{n}:{a!r}:{b!r}" for _, fam, a, b, n in specs]
+            f"{fam}:{n}:{a!r}:{b!r}" for _, fam, a, b, n in points]
         lines = subprocess.run(args, capture_output=True, text=True, check=True).stdout.splitlines()
-        for k, (name, _, _, _, n) in enumerate(specs):
-            rows = [lines[k + r * len(specs)].split() for r in range(samples)]
+        for k, (name, _, _, _, n) in enumerate(points):
+            rows = [lines[k + r * len(points)].split() for r in range(samples)]
             times[(name, n, "statmod")] = statistics.median(float(r[2]) for r in rows)
         print("speed: R done", file=sys.stderr)
 

@@ -112,10 +112,10 @@ static long reps_for(double us) {
     return reps < 1.0 ? 1 : (long)reps;
 }
 
-static int parse_case(char* spec, struct rule_case* c) {
+static int parse_case(char* text, struct rule_case* c) {
     char* fields[4];
     int k = 0;
-    for (char* tok = strtok(spec, ":"); tok != NULL && k < 4; tok = strtok(NULL, ":")) fields[k++] = tok;
+    for (char* tok = strtok(text, ":"); tok != NULL && k < 4; tok = strtok(NULL, ":")) fields[k++] = tok;
     if (k != 4 || !parse_family(fields[0], &c->family)) return 0;
     c->name = fields[0];
     c->n = atoi(fields[1]);
@@ -140,11 +140,11 @@ static int print_rule(char** argv) {
     return 0;
 }
 
-static int time_cases(int samples, int count, char** specs) {
+static int time_cases(int samples, int count, char** texts) {
     struct rule_case* cases = calloc((size_t)count, sizeof *cases);
     if (cases == NULL) return 1;
     for (int i = 0; i < count; ++i) {
-        if (!parse_case(specs[i], &cases[i])) return 2;
+        if (!parse_case(texts[i], &cases[i])) return 2;
         cases[i].x = malloc((size_t)cases[i].n * sizeof(double));
         cases[i].w = malloc((size_t)cases[i].n * sizeof(double));
         if (cases[i].x == NULL || cases[i].w == NULL) return 1;
