@@ -37,9 +37,11 @@ SIZES = (10, 100, 1000)
 ALPHA = mpf(1) / 2   # every rule's exponent (beta = alpha for Jacobi)
 
 
-def coefficients(kind, n):
-    """a_0..a_(n-1), b_1..b_n of the monic recurrence, at working precision."""
-    al = ALPHA
+def coefficients(kind, n, al=ALPHA, be=ALPHA):
+    """a_0..a_(n-1), b_1..b_n of the monic recurrence, at working precision.
+
+    al is the exponent of t (|t| for Hermite), be that of 1 - t (Jacobi only)."""
+    al, be = mpf(al), mpf(be)
     a, b = [], []
     if kind == "laguerre":
         for k in range(n):
@@ -53,8 +55,8 @@ def coefficients(kind, n):
             b.append(mpf(k) / 2 if k % 2 == 0 else (k + al) / 2)
     else:
         # Jacobi on [-1, 1] with weight (1-x)^p (1+x)^q, moved to t = (1+x)/2,
-        # where it becomes t^q (1-t)^p: q = alpha, p = beta (both 1/2 here).
-        p = q = al
+        # where it becomes t^q (1-t)^p: q = alpha, p = beta.
+        p, q = be, al
         for k in range(n):
             s = 2 * k + p + q
             ak = (q * q - p * p) / (s * (s + 2)) if s != 0 else (q - p) / (p + q + 2)
@@ -94,9 +96,9 @@ def christoffel_weight(x, a, b, n):
 
 
 def solve_node(args):
-    kind, n, guess = args
+    kind, n, guess, al, be = args
     mp.dps = WORK_DPS
-    a, b = coefficients(kind, n)
+    a, b = coefficients(kind, n, al, be)
     x = mpf(guess)
     tol = mpf(10) ** (-(WORK_DPS - 10))
     for _ in range(60):
@@ -110,21 +112,21 @@ def solve_node(args):
     return x, christoffel_weight(x, a, b, n)
 
 
-def mass(kind):
-    al = ALPHA
+def mass(kind, al=ALPHA, be=ALPHA):
+    al, be = mpf(al), mpf(be)
     if kind == "jacobi":
-        return mpmath.beta(al + 1, al + 1)
+        return mpmath.beta(al + 1, be + 1)
     if kind == "laguerre":
         return mpmath.gamma(al + 1)
     return mpmath.gamma((al + 1) / 2)
 
 
-def moments(kind):
+def moments(kind, al=ALPHA, be=ALPHA):
     """Exact moments of degree 1 and 2 of the normalised measure."""
-    al = ALPHA
+    al, be = mpf(al), mpf(be)
     if kind == "jacobi":
-        m1 = (al + 1) / (2 * al + 2)
-        m2 = m1 * (al + 2) / (2 * al + 3)
+        m1 = (al + 1) / (al + be + 2)
+        m2 = m1 * (al + 2) / (al + be + 3)
     elif kind == "laguerre":
         m1 = al + 1
         m2 = (al + 1) * (al + 2)
@@ -134,13 +136,13 @@ def moments(kind):
     return m1, m2
 
 
-def build(kind, n, pool):
+def build(kind, n, pool, al=ALPHA, be=ALPHA):
     mp.dps = WORK_DPS
-    a, b = coefficients(kind, n)
+    a, b = coefficients(kind, n, al, be)
     d = [float(v) for v in a]
     e = [float(mpmath.sqrt(v)) for v in b[:n - 1]]
     guesses = eigh_tridiagonal(d, e, eigvals_only=True)
-    results = pool.map(solve_node, [(kind, n, float(g)) for g in guesses])
+    results = pool.map(solve_node, [(kind, n, float(g), al, be) for g in guesses])
     nodes = [r[0] for r in results]
     weights = [r[1] for r in results]
     for i in range(1, n):
@@ -155,7 +157,7 @@ def build(kind, n, pool):
             raise RuntimeError(f"{kind} n={n}: node {i} has counts {below}, {above}")
     if abs(mpmath.fsum(weights) - 1) > mpf(10) ** -40:
         raise RuntimeError(f"{kind} n={n}: weights do not sum to 1")
-    m1, m2 = moments(kind)
+    m1, m2 = moments(kind, al, be)
     got1 = mpmath.fsum(w * x for w, x in zip(weights, nodes))
     got2 = mpmath.fsum(w * x * x for w, x in zip(weights, nodes))
     scale = 1 + abs(m2)

@@ -7,7 +7,7 @@
 # Layout (GNUInstallDirs):
 #   LIBDIR/libveltrane.so -> libveltrane.so.1 -> libveltrane.so.1.0.0
 #   INCLUDEDIR/veltrane.h
-#   BINDIR/veltrane
+#   BINDIR/veltrane, MANDIR/man1/veltrane.1
 #   LIBDIR/pkgconfig/veltrane.pc
 #   LIBDIR/cmake/veltrane/veltrane{Config,ConfigVersion,Targets*}.cmake
 #   DOCDIR/LICENSE (share/doc/veltrane)
@@ -45,6 +45,8 @@ if(TARGET veltrane_cli)
     set_target_properties(veltrane_cli PROPERTIES INSTALL_RPATH "$ORIGIN/${_veltrane_bin_to_lib}")
   endif()
   install(TARGETS veltrane_cli RUNTIME DESTINATION "${CMAKE_INSTALL_BINDIR}" COMPONENT Runtime)
+  install(FILES "${PROJECT_SOURCE_DIR}/cli/veltrane.1"
+    DESTINATION "${CMAKE_INSTALL_MANDIR}/man1" COMPONENT Runtime)
 endif()
 
 # CMake package: the exported target, a config file and a version file.

@@ -1,0 +1,102 @@
+#!/usr/bin/python3
+"""The manual page and `veltrane --help` name the same options and rules.
+
+Options are compared as written, value forms included ("--alpha A",
+"--alpha=A", "-h", "--"): from the Options section of --help (the column
+before the descriptions) and from the tags of the .TP paragraphs of the
+manual page's OPTIONS section (nested .RS lists, the values of --format, are
+not options). Rules likewise, from the Rules section of --help and the RULES
+section of the page.
+
+Usage: manual_options.py PATH-TO-veltrane PATH-TO-veltrane.1
+"""
+
+import re
+import shlex
+import subprocess
+import sys
+
+
+def help_sections(text):
+    """{heading: [lines]} of the --help text; a heading is an unindented
+    line ending in ':' (what follows the colon on the same line is dropped)."""
+    sections, current = {}, None
+    for line in text.splitlines():
+        m = re.match(r"^(\w[\w ]*?)( \(.*\))?:", line)
+        if m:
+            current = sections.setdefault(m.group(1), [])
+        elif current is not None:
+            current.append(line)
+    return sections
+
+
+def help_options(text):
+    found = []
+    for line in help_sections(text)["Options"]:
+        m = re.match(r"^  (-\S.*?)(\s{2,}|$)", line)
+        if m:
+            found += [form.strip() for form in m.group(1).split(", ")]
+    return found
+
+
+def help_rules(text):
+    return [m.group(1) for line in help_sections(text)["Rules"]
+            if (m := re.match(r"^  ([a-z]+)\s{2,}", line))]
+
+
+def troff_text(line):
+    """The text of one request line such as `.BI \\-\\-alpha " A\\fR, \\fP" \\-\\-alpha= A`:
+    font-alternating macros join their arguments."""
+    line = line.replace("\\-", "-")
+    if line.startswith("."):
+        _, _, rest = line.partition(" ")
+        text = "".join(shlex.split(rest, posix=True))
+    else:
+        text = line
+    return re.sub(r"\\f[RBIP]", "", text).strip()
+
+
+def manual_tags(source, section):
+    """Tags of the top-level .TP paragraphs of one .SH section."""
+    tags, inside, depth, expect_tag = [], False, 0, False
+    for line in source.splitlines():
+        if line.startswith(".SH"):
+            inside = line.split(None, 1)[1].strip('"') == section
+            continue
+        if not inside:
+            continue
+        if line.startswith(".RS"):
+            depth += 1
+        elif line.startswith(".RE"):
+            depth -= 1
+        elif line.startswith(".TP"):
+            expect_tag = depth == 0
+        elif expect_tag:
+            tags.append(troff_text(line))
+            expect_tag = False
+    return tags
+
+
+def main():
+    command, page = sys.argv[1], sys.argv[2]
+    help_text = subprocess.run([command, "--help"], capture_output=True, text=True, check=True).stdout
+    with open(page) as f:
+        source = f.read()
+    man_options = [form.strip() for tag in manual_tags(source, "OPTIONS") for form in tag.split(", ")]
+    checks = [
+        ("options", help_options(help_text), man_options),
+        ("rules", help_rules(help_text), manual_tags(source, "RULES")),
+    ]
+    failed = 0
+    for what, from_help, from_page in checks:
+        if not from_help or sorted(from_help) != sorted(from_page):
+            failed += 1
+            print(f"FAIL: {what} differ\n  --help:      {from_help}\n  manual page: {from_page}")
+        else:
+            print(f"PASS: {what}: {' '.join(from_help)}")
+    print(f"{len(checks) - failed} passed, {failed} failed")
+    return 1 if failed else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -1,0 +1,85 @@
+#!/usr/bin/env bash
+# CI stage: the README's figures and the manual page.
+#
+# Builds the library and the command in build-figures/, runs bench/figures.py
+# in its quick mode (three sizes, three timing samples, no R) into a scratch
+# folder and checks that each figure was written as an SVG document (no pixel
+# comparisons: the figures hold this machine's timings). Installs into a
+# scratch prefix and checks that the manual page is there and that groff
+# renders it with every warning enabled and none given.
+#
+# Usage, from the repository root: bash tools/ci/figures.sh
+set -euo pipefail
+
+cd "$(dirname "${BASH_SOURCE[0]}")/../.."
+ROOT=$PWD
+BUILD=$ROOT/build-figures
+
+# ---------------------------------------------------------------- packages
+need=()
+for pkg in cmake ninja-build g++ python3 python3-matplotlib python3-numpy python3-scipy python3-mpmath \
+           libgsl-dev groff-base; do
+  dpkg -s "$pkg" >/dev/null 2>&1 || need+=("$pkg")
+done
+if ((${#need[@]})); then
+  echo "figures: installing ${need[*]}"
+  export DEBIAN_FRONTEND=noninteractive
+  apt-get update -qq
+  apt-get install -y -qq --no-install-recommends "${need[@]}" >/dev/null
+fi
+
+# ---------------------------------------------------------------- build
+mkdir -p "$BUILD"
+rm -rf "$BUILD/out" "$BUILD/prefix"
+echo "figures: build"
+cmake -S "$ROOT" -B "$BUILD/build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DVELTRANE_WERROR=ON \
+  -DVELTRANE_BUILD_TESTS=OFF >"$BUILD/configure.log" || { cat "$BUILD/configure.log"; exit 1; }
+ninja -C "$BUILD/build" >"$BUILD/build.log" || { cat "$BUILD/build.log"; exit 1; }
+
+passed=0
+failed=0
+pass() { passed=$((passed + 1)); echo "PASS: $1"; }
+fail() { failed=$((failed + 1)); echo "FAIL: $1"; }
+
+# ---------------------------------------------------------------- figures
+echo "figures: bench/figures.py --quick"
+if /usr/bin/python3 bench/figures.py --quick --library "$BUILD/build/libveltrane.so" --out "$BUILD/out" \
+     >"$BUILD/figures.log" 2>&1; then
+  pass "bench/figures.py --quick ran"
+else
+  fail "bench/figures.py --quick:"
+  cat "$BUILD/figures.log"
+fi
+for name in accuracy speed rules; do
+  file=$BUILD/out/$name.svg
+  if [[ -s $file ]] && grep -q '<svg' "$file"; then
+    pass "$name.svg written ($(wc -c <"$file") bytes)"
+  else
+    fail "$name.svg missing or not an SVG document"
+  fi
+done
+
+# ---------------------------------------------------------------- manual page
+cmake --install "$BUILD/build" --prefix "$BUILD/prefix" >"$BUILD/install.log"
+page=$BUILD/prefix/share/man/man1/veltrane.1
+if [[ -f $page ]] && cmp -s "$page" cli/veltrane.1; then
+  pass "cmake --install puts the manual page at share/man/man1/veltrane.1"
+else
+  fail "no manual page at $page"
+fi
+if groff -ww -man -Tutf8 cli/veltrane.1 >"$BUILD/man.txt" 2>"$BUILD/man.err" && [[ ! -s $BUILD/man.err ]] &&
+   grep -q 'print a Gauss.type quadrature rule' "$BUILD/man.txt"; then
+  pass "groff -ww -man -Tutf8 renders cli/veltrane.1 without warnings"
+else
+  fail "groff -ww -man -Tutf8 cli/veltrane.1:"
+  cat "$BUILD/man.err"
+fi
+if /usr/bin/python3 cli/tests/manual_options.py "$BUILD/build/cli/veltrane" cli/veltrane.1 >"$BUILD/options.log"; then
+  pass "manual page and --help name the same options and rules"
+else
+  fail "manual page and --help disagree:"
+  cat "$BUILD/options.log"
+fi
+
+echo "$passed passed, $failed failed"
+((failed == 0))
