@@ -4,9 +4,10 @@
 // archive of the same objects as veltrane.dll, and run under Wine beside the
 // DLL's host: its answer is the DLL's.
 //
-//   lanes            prints "host lane set: NAME" and "lane sets: LIST", then
-//                    solves the requests below in every available set and
-//                    prints one "agree"/"DIFFER" line per set
+//   veltrane_lanes   prints "host lane set: NAME"; solves the requests below
+//                    in every available set and prints per set whether all
+//                    of them agree with the portable bits or some DIFFER;
+//                    then "lane sets: LIST", the sets it ran
 //
 // Exit status 0 when every available set matches the portable one bit for
 // bit, 2 otherwise.
