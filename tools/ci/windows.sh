@@ -9,7 +9,9 @@
 # request list, whose result bits must equal those of libveltrane.so built
 # natively (tests/windows/reference.c); the guard; a consumer linked through
 # the installed import library; the lane-set probe (tests/windows/lanes.cpp);
-# and the command, whose output and status must equal the Linux command's.
+# the breakpoint probe of the lane routines the DLL runs
+# (tests/windows/entered.c); and the command, whose output and status must
+# equal the Linux command's.
 #
 # Usage, from the repository root: bash tools/ci/windows.sh
 # Everything goes to build-windows/: i686/ and x86_64/ (cross build, host,
@@ -89,6 +91,8 @@ CLI_CASES=(
   "radau 0 --format csv"
   "jacobi 100 --alpha 0.1000000000000000055511151231257827 --format csv"
   "laguerre 3 --alpha 2.4703282292062327e-324"
+  "laguerre 2 --alpha 1e50"
+  "hermite 10 --alpha 1e25 --format json"
   "jacobi 3 --alpha -1"
   "jacobi 3 --alpha"
   "jacobi 3 --alpha 1e400"
@@ -103,8 +107,9 @@ windows_stage() {  # windows_stage <arch>
   local arch=$1 triplet=$1-w64-mingw32
   local dir=$BUILD/$arch
   local dll=$dir/dll/veltrane.dll out=$dir/out
-  local cflags=("${CFLAGS_COMMON[@]}")
-  [[ $arch == i686 ]] && cflags+=(-msse2 -mfpmath=sse)
+  local arch_flags=()
+  [[ $arch == i686 ]] && arch_flags=(-msse2 -mfpmath=sse)
+  local cflags=("${CFLAGS_COMMON[@]}" "${arch_flags[@]}")
   local tag="$arch:"
   mkdir -p "$out"
 
@@ -123,8 +128,9 @@ windows_stage() {  # windows_stage <arch>
   $triplet-gcc "${cflags[@]}" "$ROOT/tests/windows/host.c" -o "$dir/dll/veltrane_host.exe" -static-libgcc
   $triplet-gcc "${cflags[@]}" "$ROOT/tests/install/consumer.c" -I"$dir/prefix/include" -L"$dir/prefix/lib" \
     -lveltrane -o "$dir/prefix/bin/consumer.exe" -static-libgcc
+  $triplet-gcc "${cflags[@]}" "$ROOT/tests/windows/entered.c" -o "$dir/dll/veltrane_entered.exe" -static-libgcc
   $triplet-g++ -std=c++17 -O2 -Wall -Wextra -Wpedantic -Wconversion -Wsign-conversion -Wshadow \
-    -Wold-style-cast -Werror -ffp-contract=off -I"$ROOT/include" -I"$ROOT/src" \
+    -Wold-style-cast -Werror -ffp-contract=off "${arch_flags[@]}" -I"$ROOT/include" -I"$ROOT/src" \
     "$ROOT/tests/windows/lanes.cpp" "$dir/dll/libveltrane_internal.a" -static -o "$dir/dll/veltrane_lanes.exe"
 
   local objdump_p=$out/objdump-p.txt
@@ -284,21 +290,28 @@ windows_stage() {  # windows_stage <arch>
     fail "$tag import-library consumer: status $status, output '$result', imports '$imported'"
   fi
 
-  # 12. The lane set the DLL's objects choose here, and every set they can
-  #     run agreeing with the portable one. On x86-64 with AVX2 the choice
-  #     must be wider than SSE2, as on Linux.
-  local host_set
+  # 12. The lane set: every set the DLL's objects can run here gives the
+  #     portable set's bits (tests/windows/lanes.cpp), the set they choose is
+  #     the one whose routine the DLL itself enters (tests/windows/entered.c,
+  #     breakpoints at the lane routines the symbol table names), and on
+  #     x86-64 with AVX2 it is wider than SSE2, as on Linux.
+  local host_set entered_set offsets=() addr name
   status=0
   (cd "$dir/dll" && wine ./veltrane_lanes.exe) 2>&1 | tr -d '\r' >"$out/lanes.txt" || status=$?
   host_set=$(sed -n 's/^host lane set: //p' "$out/lanes.txt")
+  while read -r addr name; do
+    offsets+=("$(printf '%x' $((16#$addr - 16#$image_base)))" "$name")
+  done < <($triplet-nm -C "$dll" | sed -n 's/^\([0-9a-f]*\) T .*lanes::QQpLanes\([A-Za-z0-9]*\)(.*/\1 \2/p')
+  (cd "$dir/dll" && wine ./veltrane_entered.exe "${offsets[@]}") 2>&1 | tr -d '\r' >"$out/entered.txt" || status=$?
+  entered_set=$(sed -n 's/^entered: //p' "$out/entered.txt" | tr '[:upper:]' '[:lower:]')
   local want_wide=0
   [[ $arch == x86_64 ]] && grep -qw avx2 /proc/cpuinfo && want_wide=1
-  if [[ $status -eq 0 && -n $host_set ]] && ! grep -q DIFFER "$out/lanes.txt" &&
+  if [[ $status -eq 0 && -n $host_set && $entered_set == "$host_set" ]] && ! grep -q DIFFER "$out/lanes.txt" &&
      { [[ $want_wide -eq 0 ]] || [[ $host_set != sse2 && $host_set != portable ]]; }; then
-    pass "$tag lane set chosen under Wine: $host_set; $(sed -n 's/^lane sets: //p' "$out/lanes.txt") give the same bits"
+    pass "$tag veltrane.dll runs the $host_set lanes under Wine; $(sed -n 's/^lane sets: //p' "$out/lanes.txt") give the same bits"
   else
-    fail "$tag lane probe (status $status):"
-    cat "$out/lanes.txt"
+    fail "$tag lane set (status $status; routines ${offsets[*]}):"
+    cat "$out/lanes.txt" "$out/entered.txt"
   fi
 
   # 13. The command runs under Wine beside its copy of the DLL, and prints
