@@ -2,10 +2,11 @@
 #
 # The Windows x64 ABI aligns the stack to 16 bytes only, and GCC cannot
 # realign it to 32 (or 64) bytes in functions with SEH unwind data, so an
-# aligned 256-bit move to a spill slot could fault. The assembler option
-# -muse-unaligned-vector-move (binutils 2.38 and later) encodes every aligned
-# vector move as the unaligned one: the same operation, no alignment demand,
-# whatever the compiler chose. Only where the assembler takes it are the AVX2
+# aligned 256-bit (or 512-bit) move to a spill slot could fault. The
+# assembler option -muse-unaligned-vector-move (binutils 2.38 and later)
+# encodes every aligned vector move, SSE, VEX or EVEX (movaps, vmovapd,
+# vmovdqa64, ...), as the unaligned one: the same operation, no alignment
+# demand, whatever the compiler chose. Only where the assembler takes it are the AVX2
 # lanes compiled in (VELTRANE_UNALIGNED_VECTOR_MOVES, read by
 # src/GAUSSCORE/Cpu.h); otherwise the DLL stops at the SSE2 lanes.
 # tools/ci/windows.sh checks the DLL's disassembly for aligned vector moves.
