@@ -6,8 +6,8 @@
 # assembler option -muse-unaligned-vector-move (binutils 2.38 and later)
 # encodes every aligned vector move, SSE, VEX or EVEX (movaps, vmovapd,
 # vmovdqa64, ...), as the unaligned one: the same operation, no alignment
-# demand, whatever the compiler chose. Only where the assembler takes it are the AVX2
-# lanes compiled in (VELTRANE_UNALIGNED_VECTOR_MOVES, read by
+# demand, whatever the compiler chose. Only where the assembler takes it
+# are the AVX2 lanes compiled in (VELTRANE_UNALIGNED_VECTOR_MOVES, read by
 # src/GAUSSCORE/Cpu.h); otherwise the DLL stops at the SSE2 lanes.
 # tools/ci/windows.sh checks the DLL's disassembly for aligned vector moves.
 
