@@ -77,6 +77,9 @@ rm -rf "$RT"
 mkdir -p "$RT"
 tar -C "$RT" -xf "$BUILD/minbase.tar"
 cp /etc/resolv.conf "$RT/etc/resolv.conf"
+# As on a freshly started Debian image (containers ship none): no package
+# lists until apt-get update has run.
+rm -rf "$RT"/var/lib/apt/lists/*
 
 # The source tree as a clone has it: tracked and untracked files, no build
 # folders and nothing .gitignore leaves out.
@@ -134,11 +137,12 @@ else
   grep -F 'Veltrane:' "$OUT/building.out" || true
 fi
 
-# 4. README's Installing commands, verbatim, then the installed command run
-#    from another folder.
+# 4. README's Installing commands, verbatim, in a tree without the build
+#    folder of step 2 (whose cached options would stand in for the
+#    defaults), then the installed command run from another folder.
 echo "plain: README's Installing commands in the chroot"
 status=0
-in_root "set -e; $install_cmds" >"$OUT/install.out" 2>"$OUT/install.err" || status=$?
+in_root "rm -rf build && set -e && $install_cmds" >"$OUT/install.out" 2>"$OUT/install.err" || status=$?
 run_status=0
 run_out=$(in_root "cd / && '$install_prefix/bin/veltrane' jacobi 2 --format csv" 2>&1) || run_status=$?
 if [[ $status -eq 0 && $run_status -eq 0 && $run_out == node,weight* ]] &&
