@@ -1,9 +1,8 @@
 # Cross build of the 32-bit Windows DLL with Debian's mingw-w64 i686 compilers
 # (packages g++-mingw-w64-i686-posix or g++-mingw-w64-i686-win32).
 #
-#   cmake -S . -B build-windows -G Ninja \
-#         -DCMAKE_TOOLCHAIN_FILE=cmake/i686-w64-mingw32.cmake \
-#         -DVELTRANE_BUILD_TESTS=OFF -DVELTRANE_BUILD_CLI=OFF
+#   cmake -S . -B build-win32 -G Ninja \
+#         -DCMAKE_TOOLCHAIN_FILE=cmake/i686-w64-mingw32.cmake
 #
 # The processor name matters: cmake/Arithmetic.cmake keys the SSE2 options
 # (-msse2 -mfpmath=sse) on a 32-bit pointer and an i?86 processor, so that

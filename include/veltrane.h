@@ -49,8 +49,9 @@
 
 /* The module entry routine: the loader's notification (reason 1 process
  * attach, 0 process detach, 2 thread attach, 3 thread detach). Accepts every
- * notification and returns 1. Exported as "_LibMain@12" from the 32-bit
- * Windows DLL and as "_LibMain" from ELF libraries, where '@' is reserved for
+ * notification and returns 1. Exported as "_LibMain@12" from the 32-bit and
+ * the 64-bit Windows DLL (where __stdcall does nothing and the .def file
+ * names it) and as "_LibMain" from ELF libraries, where '@' is reserved for
  * symbol versions. */
 #if defined(_WIN32)
 #  define VELTRANE_LIBMAIN_NAME(decl) decl

@@ -6,9 +6,9 @@
 #   3. the whole suite again at -O0 with clang, the other compiler and
 #      optimisation level whose arithmetic must give the same bits, and a
 #      replay of fixed requests whose result bits must equal the first build's;
-#   4. the stages in tools/ci/ (installed tree, Windows DLL under Wine,
-#      fuzzing, ThreadSanitizer soak, the R package, figures and manual
-#      page), each of which installs its own tools.
+#   4. the stages in tools/ci/ (plain machine, installed tree, Windows DLLs
+#      under Wine, fuzzing, ThreadSanitizer soak, the R package, figures and
+#      manual page), each of which installs its own tools.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -52,7 +52,7 @@ else
   exit 1
 fi
 
-for stage in install windows fuzz tsan r figures; do
+for stage in plain install windows fuzz tsan r figures; do
   if [[ -f tools/ci/$stage.sh ]]; then
     echo "=== stage $stage"
     bash "tools/ci/$stage.sh"

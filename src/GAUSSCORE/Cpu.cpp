@@ -2,10 +2,12 @@
 //
 // x86-64 always has SSE2, and the library's 32-bit x86 build is compiled
 // with -msse2, so the SSE2 set needs no test. AVX2 is asked of the processor
-// with GCC's __builtin_cpu_supports (which also works under mingw). The AVX2
-// code is compiled for ELF targets only: on Windows the compilers cannot
-// promise the 32-byte stack alignment that spilled 256-bit registers need,
-// so Windows builds stop at SSE2. Non-x86 targets have the portable set only.
+// with GCC's __builtin_cpu_supports (which also works under mingw). On
+// Windows the compilers cannot promise the 32-byte stack alignment that an
+// aligned move of a spilled 256-bit register needs, so the AVX2 code is
+// compiled there only where the build has the assembler encode every vector
+// move as an unaligned one (cmake/Win64Vectors.cmake: the 64-bit DLL); the
+// 32-bit DLL stops at SSE2. Non-x86 targets have the portable set only.
 //
 // The answer is a function-local static const, initialised once in a
 // thread-safe way; nothing else is cached and nothing is ever changed.

@@ -3,14 +3,15 @@
 #ifndef VELTRANE_GAUSSCORE_CPU_H
 #define VELTRANE_GAUSSCORE_CPU_H
 
-// x86 code is compiled wherever the target is x86; the AVX2 code only for
-// ELF targets (see Cpu.cpp).
+// x86 code is compiled wherever the target is x86; the AVX2 code for ELF
+// targets, and on Windows only where the build makes every vector move an
+// unaligned one (see Cpu.cpp).
 #if defined(__x86_64__) || defined(__i386__)
 #define VELTRANE_X86_LANES 1
 #else
 #define VELTRANE_X86_LANES 0
 #endif
-#if VELTRANE_X86_LANES && !defined(_WIN32)
+#if VELTRANE_X86_LANES && (!defined(_WIN32) || defined(VELTRANE_UNALIGNED_VECTOR_MOVES))
 #define VELTRANE_AVX2_LANES 1
 #else
 #define VELTRANE_AVX2_LANES 0

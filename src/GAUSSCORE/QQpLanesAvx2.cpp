@@ -1,10 +1,10 @@
 // The AVX2 lane set: four doubles per register, up to eight registers.
 //
-// Compiled for every x86 ELF target with the function attribute
-// target("avx2") instead of a file-wide -mavx2, so that nothing outside
-// these functions can use the instructions; they run only where
-// HostLaneSet found the processor supports them. The attribute enables
-// AVX2 and AVX, not FMA: no multiply-add can be fused, whatever the
+// Compiled for every x86 ELF target and for 64-bit Windows (see Cpu.h) with
+// the function attribute target("avx2") instead of a file-wide -mavx2, so
+// that nothing outside these functions can use the instructions; they run
+// only where HostLaneSet found the processor supports them. The attribute
+// enables AVX2 and AVX, not FMA: no multiply-add can be fused, whatever the
 // compiler would like (and -ffp-contract=off forbids it anyway). Comparisons
 // are the ordered, quiet ones: less-than and <= are false for NaN, as in
 // the scalar code.

@@ -1,6 +1,6 @@
 /*
- * Windows test host for veltrane.dll (cross-compiled, run under Wine by
- * tools/ci/windows.sh). It loads the DLL from its own folder with
+ * Windows test host for veltrane.dll, 32-bit and 64-bit alike
+ * (cross-compiled, run under Wine by tools/ci/windows.sh). It loads the DLL from its own folder with
  * LoadLibrary, as a host application would, and takes every entry point
  * from GetProcAddress.
  *
@@ -26,7 +26,8 @@
 #include "replay.h"
 #include "veltrane.h"
 
-/* LibMain as exported: __stdcall, three 4-byte arguments. */
+/* LibMain as exported: __stdcall with three 4-byte arguments on i686; on
+ * x86-64 the keyword does nothing and the one calling convention applies. */
 typedef int32_t(__stdcall* vt_libmain_fn)(void*, uint32_t, void*);
 
 static int checks_failed;

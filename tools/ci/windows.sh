@@ -1,189 +1,347 @@
 #!/usr/bin/env bash
-# CI stage: the 32-bit Windows DLL.
+# CI stage: the 32-bit and the 64-bit Windows DLL, and the Windows command.
 #
-# Cross-builds veltrane.dll with Debian's mingw-w64 i686 compilers, checks its
-# export table, imports and start-up wiring, and runs the Windows test host
-# (tests/windows/host.c) under Wine: every entry point by name and ordinal,
-# LibMain with every notification, the parameter guard, and the shared
+# Cross-builds veltrane.dll and veltrane.exe with Debian's mingw-w64 i686 and
+# x86_64 compilers, checks each DLL's export table, imports and start-up
+# wiring, and runs under Wine (a win64 prefix, which runs both): the Windows
+# test host (tests/windows/host.c), which takes every entry point by name and
+# ordinal, calls LibMain with every notification and replays the shared
 # request list, whose result bits must equal those of libveltrane.so built
-# natively (tests/windows/reference.c).
+# natively (tests/windows/reference.c); the guard; a consumer linked through
+# the installed import library; the lane-set probe (tests/windows/lanes.cpp);
+# the breakpoint probe of the lane routines the DLL runs
+# (tests/windows/entered.c); and the command, whose output and status must
+# equal the Linux command's.
 #
 # Usage, from the repository root: bash tools/ci/windows.sh
-# Everything goes to build-windows/: dll/ (cross build, host), linux/ (native
-# build, reference program), wine/ (the private Wine prefix), out/ (outputs).
+# Everything goes to build-windows/: i686/ and x86_64/ (cross build, host,
+# prefix, outputs of each), linux/ (native build, reference program), wine/
+# (the private Wine prefix).
 set -euo pipefail
 
 cd "$(dirname "${BASH_SOURCE[0]}")/../.."
 ROOT=$PWD
 BUILD=$ROOT/build-windows
-TRIPLET=i686-w64-mingw32
+ARCHES=(i686 x86_64)
 
 # ---------------------------------------------------------------- packages
 missing=()
-for tool in cmake ninja cc; do
+for tool in cmake ninja cc c++ wine; do
   command -v "$tool" >/dev/null 2>&1 || missing+=("$tool")
 done
-for tool in $TRIPLET-gcc $TRIPLET-g++ $TRIPLET-objdump $TRIPLET-nm wine; do
-  command -v "$tool" >/dev/null 2>&1 || missing+=("$tool")
+for arch in "${ARCHES[@]}"; do
+  for tool in gcc g++ objdump nm; do
+    command -v "$arch-w64-mingw32-$tool" >/dev/null 2>&1 || missing+=("$arch-w64-mingw32-$tool")
+  done
 done
 dpkg-query -W -f='${Status}' wine32:i386 2>/dev/null | grep 'install ok installed' >/dev/null || missing+=(wine32)
+dpkg-query -W -f='${Status}' wine64 2>/dev/null | grep 'install ok installed' >/dev/null || missing+=(wine64)
 if ((${#missing[@]})); then
   echo "windows: installing packages (missing: ${missing[*]})"
   export DEBIAN_FRONTEND=noninteractive
   dpkg --print-foreign-architectures | grep -x i386 >/dev/null || dpkg --add-architecture i386
   apt-get update -qq
   apt-get install -y -qq --no-install-recommends cmake ninja-build gcc g++ \
-    g++-mingw-w64-i686-posix wine wine32:i386 >/dev/null
+    g++-mingw-w64-i686-posix g++-mingw-w64-x86-64-posix wine wine64 wine32:i386 >/dev/null
 fi
 
-# ---------------------------------------------------------------- builds
-mkdir -p "$BUILD/out"
-echo "windows: cross build of veltrane.dll"
-cmake -S "$ROOT" -B "$BUILD/dll" -G Ninja \
-  -DCMAKE_TOOLCHAIN_FILE="$ROOT/cmake/i686-w64-mingw32.cmake" \
-  -DCMAKE_BUILD_TYPE=Release -DVELTRANE_WERROR=ON \
-  -DVELTRANE_BUILD_TESTS=OFF -DVELTRANE_BUILD_CLI=OFF \
-  -DCMAKE_EXPORT_COMPILE_COMMANDS=ON >"$BUILD/out/configure-dll.log"
-ninja -C "$BUILD/dll" >"$BUILD/out/build-dll.log" || { cat "$BUILD/out/build-dll.log"; exit 1; }
-DLL=$BUILD/dll/veltrane.dll
-rm -rf "$BUILD/prefix"
-cmake --install "$BUILD/dll" --prefix "$BUILD/prefix" >"$BUILD/out/install-dll.log"
-
-echo "windows: native build of libveltrane.so"
-cmake -S "$ROOT" -B "$BUILD/linux" -G Ninja \
-  -DCMAKE_BUILD_TYPE=Release -DVELTRANE_WERROR=ON \
-  -DVELTRANE_BUILD_TESTS=OFF -DVELTRANE_BUILD_CLI=OFF >"$BUILD/out/configure-linux.log"
-ninja -C "$BUILD/linux" veltrane >"$BUILD/out/build-linux.log" || { cat "$BUILD/out/build-linux.log"; exit 1; }
-
-# The test programs do no arithmetic of their own, but get the library's
-# floating-point options all the same. The host lies beside the DLL, where
-# LoadLibrary looks first.
-CFLAGS_COMMON=(-std=c11 -O2 -Wall -Wextra -Wpedantic -Wconversion -Wsign-conversion -Wshadow
-               -Wcast-qual -Werror -ffp-contract=off -I"$ROOT/include" -I"$ROOT/tests/windows")
-$TRIPLET-gcc "${CFLAGS_COMMON[@]}" -msse2 -mfpmath=sse "$ROOT/tests/windows/host.c" \
-  -o "$BUILD/dll/veltrane_host.exe" -static-libgcc
-# The install stage's consumer, linked the ordinary Windows way: through the
-# import library, so the loader binds its imports when the program starts.
-$TRIPLET-gcc "${CFLAGS_COMMON[@]}" -msse2 -mfpmath=sse "$ROOT/tests/install/consumer.c" \
-  -I"$BUILD/prefix/include" -L"$BUILD/prefix/lib" -lveltrane -o "$BUILD/prefix/bin/consumer.exe" -static-libgcc
-cc "${CFLAGS_COMMON[@]}" "$ROOT/tests/windows/reference.c" -o "$BUILD/linux/veltrane_reference" \
-  -L"$BUILD/linux" -lveltrane -Wl,-rpath,"$BUILD/linux"
-
-# ---------------------------------------------------------------- checks
 passed=0
 failed=0
 pass() { passed=$((passed + 1)); echo "PASS: $1"; }
 fail() { failed=$((failed + 1)); echo "FAIL: $1"; }
 
-OBJDUMP_P=$BUILD/out/objdump-p.txt
-$TRIPLET-objdump -p "$DLL" >"$OBJDUMP_P"
+# ---------------------------------------------------------------- Linux side
+mkdir -p "$BUILD/linux"
+echo "windows: native build of libveltrane.so and the command"
+cmake -S "$ROOT" -B "$BUILD/linux" -G Ninja \
+  -DCMAKE_BUILD_TYPE=Release -DVELTRANE_WERROR=ON -DVELTRANE_BUILD_TESTS=OFF >"$BUILD/linux/configure.log"
+ninja -C "$BUILD/linux" veltrane veltrane_cli >"$BUILD/linux/build.log" || { cat "$BUILD/linux/build.log"; exit 1; }
 
-# 1. Doubles stay doubles: every library object is compiled for SSE2
-#    arithmetic without contraction.
-objects=$(grep -c '"command".*veltrane_objects' "$BUILD/dll/compile_commands.json" || true)
-sse=$(grep '"command".*veltrane_objects' "$BUILD/dll/compile_commands.json" |
-      grep -- ' -msse2 ' | grep -- ' -mfpmath=sse ' | grep -- ' -ffp-contract=off ' |
-      grep -vc -- '-ffast-math' || true)
-if [[ $objects -gt 0 && $sse -eq $objects ]]; then
-  pass "$sse of $objects library objects compiled with -msse2 -mfpmath=sse -ffp-contract=off"
-else
-  fail "SSE2 options on $sse of $objects library compile lines"
-fi
+# The test programs do no arithmetic of their own, but get the library's
+# floating-point options all the same.
+CFLAGS_COMMON=(-std=c11 -O2 -Wall -Wextra -Wpedantic -Wconversion -Wsign-conversion -Wshadow
+               -Wcast-qual -Werror -ffp-contract=off -I"$ROOT/include" -I"$ROOT/tests/windows")
+cc "${CFLAGS_COMMON[@]}" "$ROOT/tests/windows/reference.c" -o "$BUILD/linux/veltrane_reference" \
+  -L"$BUILD/linux" -lveltrane -Wl,-rpath,"$BUILD/linux"
+"$BUILD/linux/veltrane_reference" >"$BUILD/linux/reference.txt"
 
-# 2. The export table: seven names by name and ordinal, base 1, nothing else.
-expected_exports=$'\t[   0] _LibMain@12\n\t[   1] _dllGaussMaster\n\t[   2] _dllHermite\n\t[   3] _dllJacobi\n\t[   4] _dllLaguerre\n\t[   5] _dllLobattoJacobi\n\t[   6] _dllRadauJacobi'
-names=$(sed -n '/^\[Ordinal\/Name Pointer\] Table/,/^$/p' "$OBJDUMP_P" | sed '1d;/^$/d')
-base=$(awk '/^Ordinal Base/ {print $3}' "$OBJDUMP_P")
-eat=$(awk '/^\tExport Address Table[ \t]+[0-9a-f]+$/ {print $4; exit}' "$OBJDUMP_P")
-npt=$(awk '/^\t\[Name Pointer\/Ordinal\] Table/ {print $4; exit}' "$OBJDUMP_P")
-if [[ $names == "$expected_exports" && $base == 1 && $eat == 00000007 && $npt == 00000007 ]]; then
-  pass "export table: 7 names, ordinals 1-7 in name order, base 1"
-else
-  fail "export table (base '$base', address table '$eat', name table '$npt'):"
-  printf '%s\n' "$names"
-fi
-
-# 3. Imports: Windows itself and the C run-time, nothing the toolchain ships.
-imports=$(awk '/DLL Name:/ {print $3}' "$OBJDUMP_P" | sort -f | paste -sd ' ' -)
-unexpected=$(awk '/DLL Name:/ {print $3}' "$OBJDUMP_P" | grep -viE '^(kernel32|msvcrt)\.dll$' || true)
-if [[ -z $unexpected && $imports == *KERNEL32.dll* ]]; then
-  pass "imports: $imports"
-else
-  fail "imports: $imports (unexpected: $unexpected)"
-fi
-
-# 4. Start-up wiring: the entry point is the run-time library's
-#    DllMainCRTStartup, and the DllMain hook it calls goes to LibMain.
-entry_rva=$(awk '/^AddressOfEntryPoint/ {print $2}' "$OBJDUMP_P")
-image_base=$(awk '/^ImageBase/ {print $2}' "$OBJDUMP_P")
-crt_start=$($TRIPLET-nm "$DLL" | awk '$3 == "_DllMainCRTStartup@12" {print $1}')
-if [[ -n $crt_start && $((16#$image_base + 16#$entry_rva)) -eq $((16#$crt_start)) ]]; then
-  pass "entry point is _DllMainCRTStartup@12"
-else
-  fail "entry point RVA $entry_rva is not _DllMainCRTStartup@12 ($crt_start)"
-fi
-# grep reads the whole disassembly (no -q): an early exit would end objdump
-# with SIGPIPE, which pipefail reports as a failure.
-if $TRIPLET-objdump -d --no-show-raw-insn --disassemble=_DllMain@12 "$DLL" | grep '<_LibMain@12>' >/dev/null; then
-  pass "DllMain hook forwards to LibMain"
-else
-  fail "DllMain does not reach LibMain"
-fi
-
-# Wine: a private prefix, no display, no Mono or Gecko installer.
-export WINEPREFIX=$BUILD/wine WINEARCH=win32 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+# Wine: a private win64 prefix (it runs 32-bit programs too), no display, no
+# Mono or Gecko installer.
+export WINEPREFIX=$BUILD/wine WINEARCH=win64 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 unset DISPLAY WAYLAND_DISPLAY
+if [[ -f $WINEPREFIX/system.reg ]] && ! grep -q '^#arch=win64' "$WINEPREFIX/system.reg"; then
+  rm -rf "$WINEPREFIX"  # a prefix of the former 32-bit-only stage
+fi
 if [[ ! -f $WINEPREFIX/system.reg ]]; then
   echo "windows: creating the Wine prefix"
-  wineboot -i >"$BUILD/out/wineboot.log" 2>&1 || { cat "$BUILD/out/wineboot.log"; exit 1; }
+  mkdir -p "$BUILD"
+  wineboot -i >"$BUILD/wineboot.log" 2>&1 || { cat "$BUILD/wineboot.log"; exit 1; }
   wineserver -w
 fi
 
-# 5. The host: export table by name and ordinal, LibMain, a second thread,
-#    then the request list.
-status=0
-(cd "$BUILD/dll" && wine ./veltrane_host.exe) >"$BUILD/out/host.txt" 2>"$BUILD/out/host.err" || status=$?
-summary=$(tr -d '\r' <"$BUILD/out/host.err" | grep '^host: ' || true)
-if [[ $status -eq 0 && $summary == *" 0 failed" ]]; then
-  pass "$summary"
-else
-  fail "host exited $status"
-  tr -d '\r' <"$BUILD/out/host.err" | head -40
-fi
+# The command's cases: each line one argument list. Output, messages and
+# exit status must be the Linux command's (line ends aside).
+CLI_CASES=(
+  "radau 3 --alpha 0.5 --beta 0.5"
+  "jacobi 5 --alpha 0x1.8p-1 --beta 2 --format csv"
+  "lobatto 4 --alpha -0.5 --format json"
+  "laguerre 6 --alpha=2.25 --format json"
+  "hermite 7 --alpha 1"
+  "hermite 0"
+  "radau 0 --format csv"
+  "jacobi 100 --alpha 0.1000000000000000055511151231257827 --format csv"
+  "laguerre 3 --alpha 2.4703282292062327e-324"
+  "laguerre 2 --alpha 1e50"
+  "hermite 10 --alpha 1e25 --format json"
+  "jacobi 3 --alpha -1"
+  "jacobi 3 --alpha"
+  "jacobi 3 --alpha 1e400"
+  "laguerre 2 --beta 1"
+  "simpson 3"
+  "jacobi 100001"
+  "--help"
+)
 
-# 6. Same bits on both platforms, for every request.
-"$BUILD/linux/veltrane_reference" >"$BUILD/out/reference.txt"
-lines=$(wc -l <"$BUILD/out/reference.txt")
-entries=$(awk '{print $2}' "$BUILD/out/reference.txt" | sort -u | wc -l)
-if [[ $lines -ge 200 && $entries -eq 6 ]] && cmp -s "$BUILD/out/host.txt" "$BUILD/out/reference.txt"; then
-  pass "$lines requests over $entries entry points: veltrane.dll and libveltrane.so agree bit for bit"
-else
-  fail "results differ ($lines requests, $entries entry points)"
-  diff "$BUILD/out/host.txt" "$BUILD/out/reference.txt" | head -10 | cut -c1-200 || true
-fi
+# ---------------------------------------------------------------- one DLL
+windows_stage() {  # windows_stage <arch>
+  local arch=$1 triplet=$1-w64-mingw32
+  local dir=$BUILD/$arch
+  local dll=$dir/dll/veltrane.dll out=$dir/out
+  local arch_flags=()
+  [[ $arch == i686 ]] && arch_flags=(-msse2 -mfpmath=sse)
+  local cflags=("${CFLAGS_COMMON[@]}" "${arch_flags[@]}")
+  local tag="$arch:"
+  mkdir -p "$out"
 
-# 7. The guard ends the host's process: status 1, its message on stderr.
-status=0
-(cd "$BUILD/dll" && wine ./veltrane_host.exe guard) >"$BUILD/out/guard.txt" 2>"$BUILD/out/guard.err" || status=$?
-if [[ $status -eq 1 ]] && tr -d '\r' <"$BUILD/out/guard.err" | grep -qx 'Veltrane: parameter out of range: -1' &&
-   [[ ! -s $BUILD/out/guard.txt ]]; then
-  pass "alpha = -1 ends the host with status 1 and the guard's message"
-else
-  fail "guard run: status $status, stderr: $(tr -d '\r' <"$BUILD/out/guard.err" | head -3)"
-fi
+  echo "windows: cross build for $arch"
+  cmake -S "$ROOT" -B "$dir/dll" -G Ninja \
+    -DCMAKE_TOOLCHAIN_FILE="$ROOT/cmake/$triplet.cmake" \
+    -DCMAKE_BUILD_TYPE=Release -DVELTRANE_WERROR=ON \
+    -DCMAKE_EXPORT_COMPILE_COMMANDS=ON >"$out/configure.log"
+  ninja -C "$dir/dll" >"$out/build.log" || { cat "$out/build.log"; exit 1; }
+  rm -rf "$dir/prefix"
+  cmake --install "$dir/dll" --prefix "$dir/prefix" >"$out/install.log"
 
-# 8. The installed DLL through its import library: load-time binding of
-#    _LibMain@12 and _dllJacobi by name, the consumer prints ok.
-imported=$($TRIPLET-objdump -p "$BUILD/prefix/bin/consumer.exe" |
-           awk '/DLL Name: veltrane.dll/ {on = 1; next} /DLL Name:/ {on = 0} on && NF == 3 {print $3}' | sort | paste -sd ' ' -)
-status=0
-out=$(cd "$BUILD/prefix/bin" && wine ./consumer.exe 2>&1 | tr -d '\r') || status=$?
-if [[ $status -eq 0 && $out == ok && $imported == "_LibMain@12 _dllJacobi" ]]; then
-  pass "installed veltrane.dll through libveltrane.dll.a (imports: $imported): consumer prints ok"
-else
-  fail "import-library consumer: status $status, output '$out', imports '$imported'"
-fi
+  # The host and the lane probe lie beside the DLL, where LoadLibrary looks
+  # first. The consumer is linked the ordinary Windows way, through the
+  # import library, so the loader binds its imports when it starts.
+  $triplet-gcc "${cflags[@]}" "$ROOT/tests/windows/host.c" -o "$dir/dll/veltrane_host.exe" -static-libgcc
+  $triplet-gcc "${cflags[@]}" "$ROOT/tests/install/consumer.c" -I"$dir/prefix/include" -L"$dir/prefix/lib" \
+    -lveltrane -o "$dir/prefix/bin/consumer.exe" -static-libgcc
+  $triplet-gcc "${cflags[@]}" "$ROOT/tests/windows/entered.c" -o "$dir/dll/veltrane_entered.exe" -static-libgcc
+  $triplet-g++ -std=c++17 -O2 -Wall -Wextra -Wpedantic -Wconversion -Wsign-conversion -Wshadow \
+    -Wold-style-cast -Werror -ffp-contract=off "${arch_flags[@]}" -I"$ROOT/include" -I"$ROOT/src" \
+    "$ROOT/tests/windows/lanes.cpp" "$dir/dll/libveltrane_internal.a" -static -o "$dir/dll/veltrane_lanes.exe"
 
+  local objdump_p=$out/objdump-p.txt
+  $triplet-objdump -p "$dll" >"$objdump_p"
+
+  # 1. A cross build leaves the tests out by default, and says so.
+  if grep -F -- '-- Veltrane: tests not built (cross-compiling)' "$out/configure.log" >/dev/null &&
+     ! grep -q '^build [^:]*_test\.exe:' "$dir/dll/build.ninja"; then
+    pass "$tag configure without VELTRANE_BUILD_TESTS: tests not built (cross-compiling), and said so"
+  else
+    fail "$tag the cross build's configure message or test targets"
+  fi
+
+  # 2. The image: a DLL for this machine.
+  local format
+  format=$($triplet-objdump -f "$dll" | awk '/file format/ {print $NF}')
+  local want_format=pei-i386
+  [[ $arch == x86_64 ]] && want_format=pei-x86-64
+  if [[ $format == "$want_format" ]]; then
+    pass "$tag veltrane.dll is $format"
+  else
+    fail "$tag veltrane.dll is '$format', not $want_format"
+  fi
+
+  # 3. Doubles stay doubles: every library object is compiled without
+  #    contraction, and on i686 for SSE2 arithmetic (x86-64 has no other).
+  local objects sse
+  objects=$(grep -c '"command".*veltrane_objects' "$dir/dll/compile_commands.json" || true)
+  if [[ $arch == i686 ]]; then
+    sse=$(grep '"command".*veltrane_objects' "$dir/dll/compile_commands.json" |
+          grep -- ' -msse2 ' | grep -- ' -mfpmath=sse ' | grep -- ' -ffp-contract=off ' |
+          grep -vc -- '-ffast-math' || true)
+  else
+    sse=$(grep '"command".*veltrane_objects' "$dir/dll/compile_commands.json" |
+          grep -- ' -ffp-contract=off ' | grep -vc -- '-ffast-math' || true)
+  fi
+  if [[ $objects -gt 0 && $sse -eq $objects ]]; then
+    pass "$tag $sse of $objects library objects compiled with -ffp-contract=off$([[ $arch == i686 ]] && echo ' -msse2 -mfpmath=sse')"
+  else
+    fail "$tag floating-point options on $sse of $objects library compile lines"
+  fi
+
+  # 4. The export table: seven names by name and ordinal, base 1, nothing else.
+  local expected_exports names base eat npt
+  expected_exports=$'\t[   0] _LibMain@12\n\t[   1] _dllGaussMaster\n\t[   2] _dllHermite\n\t[   3] _dllJacobi\n\t[   4] _dllLaguerre\n\t[   5] _dllLobattoJacobi\n\t[   6] _dllRadauJacobi'
+  names=$(sed -n '/^\[Ordinal\/Name Pointer\] Table/,/^$/p' "$objdump_p" | sed '1d;/^$/d')
+  base=$(awk '/^Ordinal Base/ {print $3}' "$objdump_p")
+  eat=$(awk '/^\tExport Address Table[ \t]+[0-9a-f]+$/ {print $4; exit}' "$objdump_p")
+  npt=$(awk '/^\t\[Name Pointer\/Ordinal\] Table/ {print $4; exit}' "$objdump_p")
+  if [[ $names == "$expected_exports" && $base == 1 && $eat == 00000007 && $npt == 00000007 ]]; then
+    pass "$tag export table: 7 names, ordinals 1-7 in name order, base 1"
+  else
+    fail "$tag export table (base '$base', address table '$eat', name table '$npt'):"
+    printf '%s\n' "$names"
+  fi
+
+  # 5. Imports of the DLL and the command: Windows itself, the C run-time
+  #    and (the command) veltrane.dll; nothing the toolchain ships.
+  local exe=$dir/dll/cli/veltrane.exe image imports unexpected
+  for image in "$dll" "$exe"; do
+    imports=$($triplet-objdump -p "$image" | awk '/DLL Name:/ {print $3}' | sort -f | paste -sd ' ' -)
+    unexpected=$($triplet-objdump -p "$image" | awk '/DLL Name:/ {print $3}' |
+                 grep -viE '^(kernel32|msvcrt|veltrane)\.dll$' || true)
+    if [[ -z $unexpected && $imports == *KERNEL32.dll* ]]; then
+      pass "$tag $(basename "$image") imports $imports"
+    else
+      fail "$tag $(basename "$image") imports $imports (unexpected: $unexpected)"
+    fi
+  done
+
+  # 6. Start-up wiring: the entry point is the run-time library's
+  #    DllMainCRTStartup, and the DllMain hook it calls goes to LibMain.
+  #    i686 symbols carry the underscore and the stdcall size, x86-64 none.
+  local crt_name=DllMainCRTStartup hook=DllMain libmain=LibMain
+  if [[ $arch == i686 ]]; then
+    crt_name=_DllMainCRTStartup@12 hook=_DllMain@12 libmain=_LibMain@12
+  fi
+  local entry_rva image_base crt_start
+  entry_rva=$(awk '/^AddressOfEntryPoint/ {print $2}' "$objdump_p")
+  image_base=$(awk '/^ImageBase/ {print $2}' "$objdump_p")
+  crt_start=$($triplet-nm "$dll" | awk -v name="$crt_name" '$3 == name {print $1}')
+  if [[ -n $crt_start && $((16#$image_base + 16#$entry_rva)) -eq $((16#$crt_start)) ]]; then
+    pass "$tag entry point is $crt_name"
+  else
+    fail "$tag entry point RVA $entry_rva is not $crt_name ($crt_start)"
+  fi
+  # grep reads the whole disassembly (no -q): an early exit would end objdump
+  # with SIGPIPE, which pipefail reports as a failure.
+  if $triplet-objdump -d --no-show-raw-insn --disassemble="$hook" "$dll" | grep "<$libmain>" >/dev/null; then
+    pass "$tag DllMain hook forwards to LibMain"
+  else
+    fail "$tag DllMain does not reach LibMain"
+  fi
+
+  # 7. Wide vectors: the 64-bit DLL has the AVX2 lanes, and not one aligned
+  #    VEX vector move (vmovapd, vmovaps, vmovdqa*) with a memory operand,
+  #    which could fault on a stack that Windows aligns to 16 bytes only.
+  #    The 32-bit DLL has no 256-bit code.
+  local dis=$out/veltrane.dis ymm aligned
+  $triplet-objdump -d --no-show-raw-insn "$dll" >"$dis"
+  ymm=$(grep -c '%ymm' "$dis" || true)
+  aligned=$(grep -E '\svmov(ap[sd]|dqa(32|64)?|ntp[sd]|ntdq)\s' "$dis" | grep -c '(' || true)
+  if [[ $arch == x86_64 && $ymm -gt 0 && $aligned -eq 0 ]]; then
+    pass "$tag $ymm instructions on ymm registers, no aligned vector move to or from memory"
+  elif [[ $arch == i686 && $ymm -eq 0 ]]; then
+    pass "$tag no 256-bit code (SSE2 lanes only)"
+  else
+    fail "$tag $ymm ymm instructions, $aligned aligned vector moves with a memory operand"
+    grep -E '\svmov(ap[sd]|dqa(32|64)?|ntp[sd]|ntdq)\s' "$dis" | grep '(' | head -5 || true
+  fi
+
+  # 8. The host: export table by name and ordinal, LibMain, a second thread,
+  #    then the request list.
+  local status summary
+  status=0
+  (cd "$dir/dll" && wine ./veltrane_host.exe) >"$out/host.txt" 2>"$out/host.err" || status=$?
+  summary=$(tr -d '\r' <"$out/host.err" | grep '^host: ' || true)
+  if [[ $status -eq 0 && $summary == *" 0 failed" ]]; then
+    pass "$tag $summary"
+  else
+    fail "$tag host exited $status"
+    tr -d '\r' <"$out/host.err" | head -40
+  fi
+
+  # 9. Same bits on both platforms, for every request.
+  local lines entries
+  lines=$(wc -l <"$BUILD/linux/reference.txt")
+  entries=$(awk '{print $2}' "$BUILD/linux/reference.txt" | sort -u | wc -l)
+  if [[ $lines -ge 540 && $entries -eq 6 ]] && cmp -s "$out/host.txt" "$BUILD/linux/reference.txt"; then
+    pass "$tag $lines requests over $entries entry points: veltrane.dll and libveltrane.so agree bit for bit"
+  else
+    fail "$tag results differ ($lines requests, $entries entry points)"
+    diff "$out/host.txt" "$BUILD/linux/reference.txt" | head -10 | cut -c1-200 || true
+  fi
+
+  # 10. The guard ends the host's process: status 1, its message on stderr.
+  status=0
+  (cd "$dir/dll" && wine ./veltrane_host.exe guard) >"$out/guard.txt" 2>"$out/guard.err" || status=$?
+  if [[ $status -eq 1 ]] && tr -d '\r' <"$out/guard.err" | grep -qx 'Veltrane: parameter out of range: -1' &&
+     [[ ! -s $out/guard.txt ]]; then
+    pass "$tag alpha = -1 ends the host with status 1 and the guard's message"
+  else
+    fail "$tag guard run: status $status, stderr: $(tr -d '\r' <"$out/guard.err" | head -3)"
+  fi
+
+  # 11. The installed DLL through its import library: load-time binding of
+  #     _LibMain@12 and _dllJacobi by name, the consumer prints ok.
+  local imported result
+  imported=$($triplet-objdump -p "$dir/prefix/bin/consumer.exe" |
+             awk '/DLL Name: veltrane.dll/ {on = 1; next} /DLL Name:/ || /^$/ {on = 0} on && NF == 3 {print $3}' |
+             sort | paste -sd ' ' -)
+  status=0
+  result=$(cd "$dir/prefix/bin" && wine ./consumer.exe 2>&1 | tr -d '\r') || status=$?
+  if [[ $status -eq 0 && $result == ok && $imported == "_LibMain@12 _dllJacobi" ]]; then
+    pass "$tag installed veltrane.dll through libveltrane.dll.a (imports: $imported): consumer prints ok"
+  else
+    fail "$tag import-library consumer: status $status, output '$result', imports '$imported'"
+  fi
+
+  # 12. The lane set: every set the DLL's objects can run here gives the
+  #     portable set's bits (tests/windows/lanes.cpp), the set they choose is
+  #     the one whose routine the DLL itself enters (tests/windows/entered.c,
+  #     breakpoints at the lane routines the symbol table names), and on
+  #     x86-64 with AVX2 it is wider than SSE2, as on Linux.
+  local host_set entered_set offsets=() addr name
+  status=0
+  (cd "$dir/dll" && wine ./veltrane_lanes.exe) 2>&1 | tr -d '\r' >"$out/lanes.txt" || status=$?
+  host_set=$(sed -n 's/^host lane set: //p' "$out/lanes.txt")
+  while read -r addr name; do
+    offsets+=("$(printf '%x' $((16#$addr - 16#$image_base)))" "$name")
+  done < <($triplet-nm -C "$dll" | sed -n 's/^\([0-9a-f]*\) T .*lanes::QQpLanes\([A-Za-z0-9]*\)(.*/\1 \2/p')
+  (cd "$dir/dll" && wine ./veltrane_entered.exe "${offsets[@]}") 2>&1 | tr -d '\r' >"$out/entered.txt" || status=$?
+  entered_set=$(sed -n 's/^entered: //p' "$out/entered.txt" | tr '[:upper:]' '[:lower:]')
+  local want_wide=0
+  [[ $arch == x86_64 ]] && grep -qw avx2 /proc/cpuinfo && want_wide=1
+  if [[ $status -eq 0 && -n $host_set && $entered_set == "$host_set" ]] && ! grep -q DIFFER "$out/lanes.txt" &&
+     { [[ $want_wide -eq 0 ]] || [[ $host_set != sse2 && $host_set != portable ]]; }; then
+    pass "$tag veltrane.dll runs the $host_set lanes under Wine; $(sed -n 's/^lane sets: //p' "$out/lanes.txt") give the same bits"
+  else
+    fail "$tag lane set (status $status; routines ${offsets[*]}):"
+    cat "$out/lanes.txt" "$out/entered.txt"
+  fi
+
+  # 13. The command runs under Wine beside its copy of the DLL, and prints
+  #     what the Linux command prints.
+  local case_args same=0 differ=()
+  mkdir -p "$out/cli"
+  for case_args in "${CLI_CASES[@]}"; do
+    local args wstatus lstatus
+    read -ra args <<<"$case_args"
+    wstatus=0
+    (cd "$dir/dll/cli" && wine ./veltrane.exe "${args[@]}") >"$out/cli/w.out" 2>"$out/cli/w.err" || wstatus=$?
+    lstatus=0
+    "$BUILD/linux/cli/veltrane" "${args[@]}" >"$out/cli/l.out" 2>"$out/cli/l.err" || lstatus=$?
+    if [[ $wstatus -eq $lstatus ]] && cmp -s <(tr -d '\r' <"$out/cli/w.out") "$out/cli/l.out" &&
+       cmp -s <(tr -d '\r' <"$out/cli/w.err") "$out/cli/l.err"; then
+      same=$((same + 1))
+    else
+      differ+=("'$case_args' (status $wstatus, Linux $lstatus)")
+    fi
+  done
+  if ((${#differ[@]} == 0)); then
+    pass "$tag veltrane.exe under Wine: $same of ${#CLI_CASES[@]} commands print and exit as on Linux"
+  else
+    fail "$tag veltrane.exe differs from the Linux command: ${differ[*]}"
+  fi
+}
+
+for arch in "${ARCHES[@]}"; do
+  windows_stage "$arch"
+done
 wineserver -w
 
 echo "$passed passed, $failed failed"
