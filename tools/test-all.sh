@@ -7,7 +7,8 @@
 #      optimisation level whose arithmetic must give the same bits, and a
 #      replay of fixed requests whose result bits must equal the first build's;
 #   4. the stages in tools/ci/ (installed tree, Windows DLL under Wine,
-#      fuzzing, ThreadSanitizer soak), each of which installs its own tools.
+#      fuzzing, ThreadSanitizer soak, ARM64/POWER/s390x builds under qemu),
+#      each of which installs its own tools.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -51,7 +52,7 @@ else
   exit 1
 fi
 
-for stage in install windows fuzz tsan; do
+for stage in install windows fuzz tsan cross; do
   if [[ -f tools/ci/$stage.sh ]]; then
     echo "=== stage $stage"
     bash "tools/ci/$stage.sh"
