@@ -18,13 +18,13 @@
 #     googletest sources (/usr/src/googletest), runs under CTest with qemu as
 #     the emulator: the whole suite on aarch64; on ppc64le and s390x, whose
 #     emulation is about five times slower, everything but the seven longest
-#     sweeps (SLOW below), which take 5 to 11 minutes each there.
+#     sweeps (SLOW below), which take 2.5 to 20 minutes each there.
 # The native x86-64 library gets the same fused multiply-add check.
 #
 # Usage, from the repository root:
 #   bash tools/ci/cross.sh
 #   CROSS_PLATFORMS="s390x-linux-gnu" bash tools/ci/cross.sh   # some platforms only
-#   CROSS_FULL=1 bash tools/ci/cross.sh                        # whole suite everywhere (about 12 min)
+#   CROSS_FULL=1 bash tools/ci/cross.sh                        # whole suite everywhere (about 20 min)
 # Everything goes to build-cross/: native/ (the x86-64 reference),
 # <triplet>/gtest, <triplet>/gtest-prefix, <triplet>/build, <triplet>/*.log.
 # Prints one "N passed, M failed" line per platform and a total.
@@ -117,7 +117,10 @@ check_fma() {
   if [[ $status -eq 1 ]] && grep '^FORBIDDEN veltrane_probe_contracted: ' "$out/fma-probe.txt" >/dev/null &&
      grep '^FORBIDDEN veltrane_probe_contracted_lanes: ' "$out/fma-probe.txt" >/dev/null &&
      grep '^allowed veltrane_probe_FusedDiv: ' "$out/fma-probe.txt" >/dev/null; then
-    pass "the check finds the contracted probe's$(sed -n 's/^FORBIDDEN veltrane_probe_contracted[_a-z]*://p' "$out/fma-probe.txt" | paste -sd, -) and allows the FusedDiv one"
+    local seen
+    seen=$(sed -n 's/^FORBIDDEN veltrane_probe_contracted[_a-z]*: //p' "$out/fma-probe.txt" | tr ' ' '\n' |
+           grep -v '^x[0-9]*$' | sort -u | paste -sd ' ' -)
+    pass "the check finds the contracted probe's fused multiply-adds ($seen) and allows the FusedDiv routine's"
   else
     fail "the check does not recognise the probe's fused multiply-adds (status $status):"
     cat "$out/fma-probe.txt"
