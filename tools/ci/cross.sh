@@ -18,7 +18,7 @@
 #     googletest sources (/usr/src/googletest), runs under CTest with qemu as
 #     the emulator: the whole suite on aarch64; on ppc64le and s390x, whose
 #     emulation is about five times slower, everything but the seven longest
-#     sweeps (SLOW below), which take 2.5 to 20 minutes each there.
+#     tests (SLOW below), which take 2.5 to 20 minutes each there.
 # The native x86-64 library gets the same fused multiply-add check.
 #
 # Usage, from the repository root:
@@ -190,7 +190,7 @@ platform_steps() {
   # The test suite under qemu.
   if [[ ${SUBSET[$triplet]} == fast && -z ${CROSS_FULL:-} ]]; then
     exclude=(-E "$SLOW")
-    what="the suite less its $(ctest --test-dir "$dir/build" -N -R "$SLOW" | grep -c 'Test *#') longest sweeps"
+    what="the suite less its $(ctest --test-dir "$dir/build" -N -R "$SLOW" | grep -c 'Test *#') longest tests"
   else
     what="the whole suite"
   fi
