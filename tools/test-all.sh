@@ -8,7 +8,8 @@
 #      replay of fixed requests whose result bits must equal the first build's;
 #   4. the stages in tools/ci/ (plain machine, installed tree, Windows DLLs
 #      under Wine, fuzzing, ThreadSanitizer soak, the R package, figures and
-#      manual page), each of which installs its own tools.
+#      manual page, ARM64/POWER/s390x builds under qemu), each of which
+#      installs its own tools.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -52,7 +53,7 @@ else
   exit 1
 fi
 
-for stage in plain install windows fuzz tsan r figures; do
+for stage in plain install windows fuzz tsan r figures cross; do
   if [[ -f tools/ci/$stage.sh ]]; then
     echo "=== stage $stage"
     bash "tools/ci/$stage.sh"

@@ -24,7 +24,8 @@ namespace {
 }  // namespace
 
 CommandResult RunVeltrane(const std::vector<std::string>& args) {
-    std::vector<std::string> words = {VELTRANE_CLI_PATH};
+    // VELTRANE_CLI_LAUNCHER: the emulator's words in a cross build, else empty.
+    std::vector<std::string> words = {VELTRANE_CLI_LAUNCHER VELTRANE_CLI_PATH};
     words.insert(words.end(), args.begin(), args.end());
     std::vector<char*> argv;
     for (std::string& w : words) argv.push_back(w.data());
@@ -46,7 +47,7 @@ CommandResult RunVeltrane(const std::vector<std::string>& args) {
     close(errPipe[1]);
     if (spawned != 0) {
         errno = spawned;
-        Fail("posix_spawn " VELTRANE_CLI_PATH);
+        Fail(("posix_spawn " + words.front()).c_str());
     }
 
     CommandResult result;

@@ -56,13 +56,23 @@ TEST(QQp, CountIsTheNumberOfRootsBelow) {
     }
 }
 
-// The same recurrence in long double, whose exponent range holds these
-// values without scaling: the rescaled result must be the same number.
-long double LaguerreLong(int n, long double a, long double x, long double* q) {
+// The same recurrence in long double with a scaling of its own: whenever
+// |p| passes 2^256, p and q are multiplied by 2^-256 (exact) and *e counts
+// the powers of two taken out, so p * 2^*e is the value. The rescaled result
+// must be the same number. Not every long double has a wider exponent range
+// than double (PowerPC's double-double has the same), so the reference
+// cannot leave the range to the type.
+long double LaguerreLong(int n, long double a, long double x, long double* q, int* e) {
     long double p = 1.0L, qq = 0.0L;
+    *e = 0;
     for (int k = 1; k <= n; ++k) {
         qq = qq - p;
         p = ((a + k) * p + x * qq) / k;
+        if (std::fabs(p) > 0x1p256L) {
+            p = std::ldexp(p, -256);
+            qq = std::ldexp(qq, -256);
+            *e += 256;
+        }
     }
     *q = qq;
     return p;
@@ -79,8 +89,10 @@ TEST(QQp, RescalesWhereThePlainRecurrenceOverflows) {
     EXPECT_GT(scale, 0);
     EXPECT_TRUE(std::isfinite(p) && std::isfinite(q));
     long double ql;
-    const long double pl = LaguerreLong(3000, 0.5L, x, &ql);
-    EXPECT_NEAR(static_cast<double>(std::log2(std::fabs(pl))), std::log2(std::fabs(p)) + scale, 1e-9);
+    int el;
+    const long double pl = LaguerreLong(3000, 0.5L, x, &ql, &el);
+    EXPECT_GT(el, 1024);  // the reference itself left the double range
+    EXPECT_NEAR(static_cast<double>(std::log2(std::fabs(pl))) + el, std::log2(std::fabs(p)) + scale, 1e-9);
     EXPECT_NEAR(static_cast<double>(pl / ql), p / q, 1e-9 * std::fabs(p / q));
 }
 
