@@ -6,10 +6,10 @@ Each function takes the same arguments as its scipy.special namesake and
 returns the same thing: the nodes and weights of the Gauss rule of the same
 weight function on the same interval, the weights summing to the weight's
 total mass, and with mu=True that mass as a third result.  The rules are
-Veltrane's (probability-normalised) times the mass; the masses of the
-Jacobi and Gegenbauer weights come from the log-gamma function where the
-gamma function itself would overflow, so that large exponents keep finite
-weights.  Without mu the result is a Rule, which unpacks as (x, w).
+Veltrane's (probability-normalised) times the mass; where the gamma
+function would overflow, the masses of the Jacobi and Gegenbauer weights
+come from the log-gamma function (Stirling's series), so that large
+exponents keep finite, accurate weights.  Without mu the result is a Rule, which unpacks as (x, w).
 
     roots_jacobi(n, alpha, beta)   (1-x)**alpha (1+x)**beta on [-1, 1]
     roots_legendre(n)              1 on [-1, 1]
@@ -33,7 +33,6 @@ __all__ = ["roots_jacobi", "roots_legendre", "roots_chebyt", "roots_chebyu", "ro
            "roots_genlaguerre", "roots_laguerre", "roots_hermite", "roots_hermitenorm"]
 
 _LN2 = math.log(2.0)
-_LN_PI = math.log(math.pi)
 _GAMMA_LIMIT = 171.0  # math.gamma overflows beyond about 171.6
 
 
@@ -54,18 +53,44 @@ def _real(v, name, least, text):
     return value
 
 
-def _log_gamma_ratio(numerator, denominator):
-    """log(prod Gamma(numerator) / prod Gamma(denominator)); from math.gamma
-    (correct to a few ulps) where every argument is small enough, else from
-    math.lgamma, whose sums do not overflow."""
-    if max(numerator + denominator) < _GAMMA_LIMIT:
-        value = 1.0
-        for p, q in zip(numerator, denominator):
-            value *= math.gamma(p) / math.gamma(q)
-        for p in numerator[len(denominator):]:
-            value *= math.gamma(p)
-        return None, value
-    return math.fsum([math.lgamma(p) for p in numerator] + [-math.lgamma(q) for q in denominator]), None
+def _mu(z):
+    """log Gamma(z) - ((z - 1/2) log z - z + log(2 pi)/2), Stirling's series;
+    for z >= 15 its first omitted term is below 4e-18."""
+    r = 1.0 / z
+    r2 = r * r
+    return r * (1.0 / 12 - r2 * (1.0 / 360 - r2 * (1.0 / 1260 - r2 * (1.0 / 1680 - r2 * (1.0 / 1188 - r2 * (691.0 / 360360))))))
+
+
+_STIRLING_FROM = 15.0
+
+
+def _jacobi_mass(p, q):
+    """2**(p+q-1) B(p, q), the mass of (1-x)**(q-1) (1+x)**(p-1) on [-1, 1],
+    as (None, mass) or, where it is beyond the double range, (log mass, None).
+
+    From math.gamma where p + q < 171 (a few ulps).  Beyond, the gamma
+    functions overflow and their logarithms cancel, so the logarithm of the
+    mass is formed from Stirling's series in terms that stay as small as the
+    result: with d = (p - q)/(p + q),
+      both p, q >= 15:  (p - 1/2) log1p(d) + (q - 1/2) log1p(-d) + log(2 pi/(p + q))/2
+                        + mu(p) + mu(q) - mu(p + q),
+      q < 15 <= p:      (p + q - 1) log 2 + log Gamma(q) - (p - 1/2) log1p(q/p)
+                        - q log(p + q) + q + mu(p) - mu(p + q),
+    whose rounding error is that of the logarithm itself, a few ulps of
+    |log mass|: the error that rounding p and q to doubles already causes."""
+    if p + q < _GAMMA_LIMIT:
+        return None, math.pow(2.0, (p + q) - 1.0) * (math.gamma(p) / math.gamma(p + q) * math.gamma(q))
+    if q > p:
+        p, q = q, p
+    s = p + q
+    if q >= _STIRLING_FROM:
+        d = (p - q) / s
+        terms = [(p - 0.5) * math.log1p(d), (q - 0.5) * math.log1p(-d), 0.5 * math.log(2.0 * math.pi / s),
+                 _mu(p), _mu(q), -_mu(s)]
+    else:
+        terms = [(s - 1.0) * _LN2, math.lgamma(q), -(p - 0.5) * math.log1p(q / p), -q * math.log(s), q,
+                 _mu(p), -_mu(s)]
+    return math.fsum(terms), None
 
 
 def _scaled(rule, log_mass, mass, mu):
@@ -100,13 +125,8 @@ def roots_jacobi(n, alpha, beta, mu=False):
     # x = 2t - 1: (1-x)**alpha (1+x)**beta = 2**(alpha+beta) (1-t)**alpha t**beta,
     # mass 2**(alpha+beta+1) B(alpha+1, beta+1).
     rule = _interval(jacobi(m, beta, alpha))
-    log_ratio, ratio = _log_gamma_ratio((alpha + 1.0, beta + 1.0), (alpha + beta + 2.0,))
-    power = (alpha + beta) + 1.0
-    if ratio is not None and power < 1000.0:
-        return _scaled(rule, None, math.pow(2.0, power) * ratio, mu)
-    if ratio is not None:
-        log_ratio = math.log(ratio)
-    return _scaled(rule, log_ratio + power * _LN2, None, mu)
+    log_mass, mass = _jacobi_mass(alpha + 1.0, beta + 1.0)
+    return _scaled(rule, log_mass, mass, mu)
 
 
 def roots_legendre(n, mu=False):
@@ -134,11 +154,11 @@ def roots_gegenbauer(n, alpha, mu=False):
     exponent = alpha - 0.5
     if not exponent > -1.0:
         raise ValueError("alpha must be greater than -0.5.")
+    # (1-x*x)**(alpha-1/2): the Jacobi weight with both exponents alpha - 1/2;
+    # its mass 2**(2 alpha) B(alpha+1/2, alpha+1/2) = sqrt(pi) Gamma(alpha+1/2)/Gamma(alpha+1).
     rule = _interval(jacobi(m, exponent, exponent))
-    log_ratio, ratio = _log_gamma_ratio((alpha + 0.5,), (alpha + 1.0,))
-    if ratio is not None:
-        return _scaled(rule, None, math.sqrt(math.pi) * ratio, mu)
-    return _scaled(rule, log_ratio + 0.5 * _LN_PI, None, mu)
+    log_mass, mass = _jacobi_mass(alpha + 0.5, alpha + 0.5)
+    return _scaled(rule, log_mass, mass, mu)
 
 
 def roots_genlaguerre(n, alpha, mu=False):
@@ -146,8 +166,9 @@ def roots_genlaguerre(n, alpha, mu=False):
     m = _order(n)
     alpha = _real(alpha, "alpha", -1.0, "alpha must be greater than -1.")
     rule = laguerre(m, alpha)
-    log_ratio, ratio = _log_gamma_ratio((alpha + 1.0,), ())
-    return _scaled(rule, log_ratio, ratio, mu)
+    if alpha + 1.0 < _GAMMA_LIMIT:
+        return _scaled(rule, None, math.gamma(alpha + 1.0), mu)
+    return _scaled(rule, math.lgamma(alpha + 1.0), None, mu)
 
 
 def roots_laguerre(n, mu=False):
