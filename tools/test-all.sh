@@ -51,7 +51,7 @@ else
   exit 1
 fi
 
-for stage in install windows fuzz tsan; do
+for stage in install python windows fuzz tsan; do
   if [[ -f tools/ci/$stage.sh ]]; then
     echo "=== stage $stage"
     bash "tools/ci/$stage.sh"
