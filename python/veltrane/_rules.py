@@ -21,10 +21,9 @@ its header guarantees, so the block serves both and one allocation is made.
 import ctypes
 import math
 import threading
-from operator import lt
 
 from . import _checks
-from ._limits import MAX_COUNT, WEIGHT_SUM_BOUND
+from ._limits import MAX_COUNT
 from . import _loader
 from ._loader import library
 from ._resolved import refuse, resolved
@@ -40,7 +39,6 @@ __all__ = ["jacobi", "radau_jacobi", "lobatto_jacobi", "laguerre", "hermite", "g
 _INF = math.inf
 _addressof = ctypes.addressof
 _byref = ctypes.byref
-_fsum = math.fsum
 _frombuffer = _numpy.frombuffer if _numpy is not None else None
 _blocks = {}  # number of doubles -> ctypes array type
 
@@ -106,21 +104,28 @@ def _single(kind):
     Storage: one ctypes block of 2N doubles (N nodes in all), the nodes in
     the first half and the weights in the second, the fixed nodes' and fixed
     weights' slots included, so that the library writes the whole rule in
-    place and numpy views of the block are the result."""
-    entry, k, fixed, lo, hi, rule = kind.entry, kind.inputs, kind.fixed, kind.lo, kind.hi, kind.rule
-    bound = WEIGHT_SUM_BOUND
+    place and numpy views of the block are the result.
+
+    The check of the result is of the whole rule's nodes, the fixed ones
+    included, against bounds lo and hi: the fixed nodes 0 and 1 are exact,
+    so for Radau and Lobatto rules the strict ascent from them puts the free
+    nodes inside (0, 1)."""
+    entry, k, fixed, rule = kind.entry, kind.inputs, kind.fixed, kind.rule
+    lo = kind.lo if fixed == 0 else -1.0
+    hi = kind.hi if fixed < 2 else 2.0
     new = tuple.__new__
 
     def one(n, inputs, names):
         N = n + fixed
         block = _block(N + N or 1)
-        values, refs = _inputs.values, _inputs.refs
+        values = _inputs.values
         values[0].value = n
         values[1].value = inputs[0]
         if k > 2:
             values[2].value = inputs[1]
             if k > 3:
                 values[3].value = inputs[2]
+        refs = _inputs.refs
         function = getattr(_loader._library or library(), entry)
         if fixed == 0:
             if k == 3:
@@ -138,20 +143,12 @@ def _single(kind):
             whole = _frombuffer(block)
             nodes = whole[:N]
             weights = whole[N:N + N]
-            listed = whole.tolist()
         else:
-            listed = block[:]
-            nodes = listed[:N]
-            weights = listed[N:N + N]
-        if N:
-            free = listed[:N] if fixed == 0 else listed[1:N + 1 - fixed]
-            try:
-                ok = ((not free or (lo < free[0] and free[-1] < hi and all(map(lt, free, free[1:]))))
-                      and abs(_fsum(listed[N:N + N]) - 1.0) <= bound)
-            except (ValueError, OverflowError):  # inf - inf, or a sum beyond the double range
-                ok = False
-            if not ok:
-                raise refuse(entry, n=n, **dict(zip(names, inputs)))
+            whole = block[:]
+            nodes = whole[:N]
+            weights = whole[N:N + N]
+        if N and not resolved(whole, N, lo, hi):
+            raise refuse(entry, n=n, **dict(zip(names, inputs)))
         return new(rule, (nodes, weights))
 
     return one
@@ -188,9 +185,11 @@ def _many(kind, n, inputs, names):
         if fixed == 2:
             nodes[..., N - 1] = 1.0
     if N:
-        for index, (row_x, row_w) in enumerate(zip(nodes.reshape(count, N).tolist(), weights.reshape(count, N).tolist())):
-            free = row_x if fixed == 0 else row_x[1:N + 1 - fixed]
-            if not resolved(free, row_w, kind.lo, kind.hi):
+        lo = kind.lo if fixed == 0 else -1.0
+        hi = kind.hi if fixed < 2 else 2.0
+        rows = _numpy.concatenate((nodes.reshape(count, N), weights.reshape(count, N)), axis=1)
+        for index in range(count):
+            if not resolved(rows[index], N, lo, hi):
                 at = tuple(int(j) for j in _numpy.unravel_index(index, shape))
                 raise refuse(kind.entry, n=n, index=at, **{name: column[index] for name, column in zip(names, columns)})
     return tuple.__new__(kind.rule, (nodes, weights))
@@ -206,7 +205,13 @@ def _rules(kind, n, inputs, names):
 
 
 _jacobi_one = _ONE[_JACOBI]
+_radau_one = _ONE[_RADAU]
+_lobatto_one = _ONE[_LOBATTO]
 _laguerre_one = _ONE[_LAGUERRE]
+_hermite_one = _ONE[_HERMITE]
+# The least double above -1 is refused for hermite ((alpha - 1)/2 rounds
+# to -1 there); every larger alpha passes both of the library's guards.
+_HERMITE_LEAST = -1.0 + 2.0**-53
 
 
 def jacobi(n, alpha=0.0, beta=0.0):
@@ -242,6 +247,9 @@ def radau_jacobi(n, alpha=0.0, beta=0.0):
     Returns Rule(nodes, weights), each of shape shape + (n + 1,): node 0 and
     its weight first, then the n free nodes in (0, 1) and their weights.
     """
+    if (type(n) is int and type(alpha) is float and type(beta) is float and 0 <= n <= MAX_COUNT
+            and -1.0 < alpha < _INF and -1.0 < beta < _INF):
+        return _radau_one(n, (alpha, beta), ("alpha", "beta"))
     n = _checks.count(n, "radau_jacobi")
     a = _checks.exponent(alpha, "radau_jacobi", "alpha")
     b = _checks.exponent(beta, "radau_jacobi", "beta")
@@ -262,6 +270,9 @@ def lobatto_jacobi(n, alpha=0.0, beta=0.0):
     Returns Rule(nodes, weights), each of shape shape + (n + 2,): node 0
     first, the n interior nodes, node 1 last.
     """
+    if (type(n) is int and type(alpha) is float and type(beta) is float and 0 <= n <= MAX_COUNT
+            and -1.0 < alpha < _INF and -1.0 < beta < _INF):
+        return _lobatto_one(n, (alpha, beta), ("alpha", "beta"))
     n = _checks.count(n, "lobatto_jacobi")
     a = _checks.exponent(alpha, "lobatto_jacobi", "alpha")
     b = _checks.exponent(beta, "lobatto_jacobi", "beta")
@@ -304,6 +315,8 @@ def hermite(n, alpha=0.0):
     -1); a number or an array.
     Returns Rule(nodes, weights), each of shape shape + (n,).
     """
+    if type(n) is int and type(alpha) is float and 0 <= n <= MAX_COUNT and _HERMITE_LEAST < alpha < _INF:
+        return _hermite_one(n, (alpha,), ("alpha",))
     n = _checks.count(n, "hermite")
     a = _checks.hermite_exponent(alpha, "hermite")
     return _rules(_HERMITE, n, (a,), ("alpha",))
