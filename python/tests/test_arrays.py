@@ -6,6 +6,7 @@ parameters broadcast: the result has shape broadcast_shape + (nodes,), and
 every row is bit for bit the rule of that element's scalar call.
 """
 
+import ctypes
 import json
 import unittest
 
@@ -76,7 +77,36 @@ def elements(shape):
     return [(i, j, (i, j)) for i in range(shape[0]) for j in range(shape[1])]
 
 
+# (function, arguments, entry point, inputs after the count, fixed nodes:
+# 0 none, 1 node 0, 2 nodes 0 and 1)
+SEPARATE = [
+    ("jacobi", (7, 0.5, 1.5), "_dllJacobi", (0.5, 1.5), 0),
+    ("radau_jacobi", (6, -0.5, 0.0), "_dllRadauJacobi", (-0.5, 0.0), 1),
+    ("lobatto_jacobi", (5, 1.0, 2.0), "_dllLobattoJacobi", (1.0, 2.0), 2),
+    ("laguerre", (8, 0.5), "_dllLaguerre", (0.5,), 0),
+    ("hermite", (9, 1.0), "_dllHermite", (1.0,), 0),
+    ("gauss_master", (6, 0.5, 0.5, 1), "_dllGaussMaster", (0.5, 0.5, 1.0), 0),
+]
+
+
 class Storage(unittest.TestCase):
+    def test_inputs_in_the_result_block_change_nothing(self):
+        # The package puts the inputs into the slots the library then writes
+        # its rule into; a call with separate storage gives the same bits.
+        handle = ctypes.CDLL(veltrane._loader.library().path)
+        for name, args, entry, inputs, fixed in SEPARATE:
+            with self.subTest(name=name):
+                n = args[0]
+                values = [ctypes.c_double(v) for v in (float(n),) + inputs]
+                x, w, fixed_weights = (ctypes.c_double * n)(), (ctypes.c_double * n)(), (ctypes.c_double * 2)()
+                extra = [ctypes.byref(fixed_weights, 8 * i) for i in range(fixed)]
+                handle[entry](*[ctypes.byref(v) for v in values], x, w, *extra)
+                want_w = list(fixed_weights[:1]) * (fixed > 0) + list(w) + list(fixed_weights[1:2]) * (fixed > 1)
+                want_x = [0.0] * (fixed > 0) + list(x) + [1.0] * (fixed > 1)
+                rule = getattr(veltrane, name)(*args)
+                self.assertEqual(bits(rule.nodes), bits(want_x))
+                self.assertEqual(bits(rule.weights), bits(want_w))
+
     @unittest.skipIf(numpy is None, "numpy is not installed")
     def test_numpy_arrays_when_numpy_imports(self):
         for name, args in REQUESTS:

@@ -16,11 +16,11 @@ fixed weights' slots included, so that the library writes the whole rule in
 place.  The inputs (count and exponents) are put in the first slots of that
 same block: the library reads every input before it writes an output, which
 its header guarantees, so the block serves both and one allocation is made.
+Each call has its own block, so threads never share one.
 """
 
 import ctypes
 import math
-import threading
 
 from . import _checks
 from ._limits import MAX_COUNT
@@ -48,20 +48,6 @@ def _block(size):
     if kind is None:
         kind = _blocks.setdefault(size, ctypes.c_double * size)
     return kind()
-
-
-class _Inputs(threading.local):
-    """Each thread's own input doubles (count, exponents, flag) and their
-    addresses, rewritten by every single-rule call of that thread.  The
-    library has read them all before a call returns, and no other thread
-    touches them, so one set per thread serves all its calls."""
-
-    def __init__(self):
-        self.values = tuple(ctypes.c_double() for _ in range(4))
-        self.refs = tuple(_byref(v) for v in self.values)
-
-
-_inputs = _Inputs()
 
 
 class _Kind:
@@ -117,25 +103,25 @@ def _single(kind):
 
     def one(n, inputs, names):
         N = n + fixed
-        block = _block(N + N or 1)
-        values = _inputs.values
-        values[0].value = n
-        values[1].value = inputs[0]
+        # The inputs go into the block's first slots: the library reads
+        # every input before it writes an output (its header says so).
+        block = _block(N + N if N + N > k else k)
+        block[0] = n
+        block[1] = inputs[0]
         if k > 2:
-            values[2].value = inputs[1]
+            block[2] = inputs[1]
             if k > 3:
-                values[3].value = inputs[2]
-        refs = _inputs.refs
+                block[3] = inputs[2]
         function = getattr(_loader._library or library(), entry)
         if fixed == 0:
             if k == 3:
-                function(refs[0], refs[1], refs[2], block, _byref(block, 8 * N))
+                function(block, _byref(block, 8), _byref(block, 16), block, _byref(block, 8 * N))
             elif k == 2:
-                function(refs[0], refs[1], block, _byref(block, 8 * N))
+                function(block, _byref(block, 8), block, _byref(block, 8 * N))
             else:
-                function(refs[0], refs[1], refs[2], refs[3], block, _byref(block, 8 * N))
+                function(block, _byref(block, 8), _byref(block, 16), _byref(block, 24), block, _byref(block, 8 * N))
         else:
-            _call(kind, function, refs, block, 0, block, 8 * N, N)
+            _call(kind, function, (block, _byref(block, 8), _byref(block, 16)), block, 0, block, 8 * N, N)
             block[0] = 0.0
             if fixed == 2:
                 block[N - 1] = 1.0
