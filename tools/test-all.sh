@@ -6,7 +6,7 @@
 #   3. the whole suite again at -O0 with clang, the other compiler and
 #      optimisation level whose arithmetic must give the same bits, and a
 #      replay of fixed requests whose result bits must equal the first build's;
-#   4. the stages in tools/ci/ (plain machine, installed tree, Windows DLLs
+#   4. the stages in tools/ci/ (plain machine, installed tree, Python package, Windows DLLs
 #      under Wine, fuzzing, ThreadSanitizer soak, the R package, figures and
 #      manual page, ARM64/POWER/s390x builds under qemu), each of which
 #      installs its own tools.
@@ -53,7 +53,7 @@ else
   exit 1
 fi
 
-for stage in plain install windows fuzz tsan r figures cross; do
+for stage in plain install python windows fuzz tsan r figures cross; do
   if [[ -f tools/ci/$stage.sh ]]; then
     echo "=== stage $stage"
     bash "tools/ci/$stage.sh"

@@ -62,7 +62,21 @@ OTHER_BAD_CALLS = [
     (gauss_master, (2, 0.5, 0.5, None), TypeError),
     (gauss_master, (2, "0.5", 0.5, 0), TypeError),
     (gauss_master, (2, 0.5, None, 1), TypeError),
+    # The raw entry has no guard of its own: its exponents are checked too.
+    (gauss_master, (2, -1.0, 0.0, 0), ValueError),
+    (gauss_master, (2, 0.0, -1.5, "jacobi"), ValueError),
+    (gauss_master, (2, -1.5, 0.0, "laguerre"), ValueError),
+    (gauss_master, (2, math.nan, 0.0, 0), ValueError),
+    (gauss_master, (2, math.inf, 0.0, 1), ValueError),
 ]
+if numpy is not None:
+    OTHER_BAD_CALLS += [
+        (jacobi, (2, numpy.array([0.5, -1.0])), ValueError),
+        (laguerre, (2, [0.5, math.nan]), ValueError),
+        (hermite, (2, numpy.array([[1.0], [HERMITE_CORNER]])), ValueError),
+        (jacobi, (2, numpy.array(["a"])), TypeError),
+        (jacobi, (2, numpy.array([True])), TypeError),
+    ]
 
 
 class Refused(unittest.TestCase):

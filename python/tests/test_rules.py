@@ -110,16 +110,6 @@ class ClosedForms(unittest.TestCase):
                 for got, want in zip(list(nodes) + list(weights), want_nodes + want_weights):
                     self.assertLessEqual(abs(got - want), CLOSED_TOLERANCE * max(1.0, abs(want)), (got, want))
 
-    def test_raw_solver_gives_nan_for_exponents_out_of_range(self):
-        # gauss_master has no guard: the library fills the arrays with NaN
-        # and the process goes on.
-        for args in [(2, -1.0, 0.0, 0), (2, 0.0, -1.5, 0), (2, -1.5, 0.0, "laguerre"),
-                     (2, math.nan, 0.0, 0), (2, math.inf, 0.0, 1)]:
-            with self.subTest(args=args):
-                nodes, weights = gauss_master(*args)
-                self.assertEqual(len(nodes), 2)
-                self.assertTrue(all(math.isnan(v) for v in list(nodes) + list(weights)))
-
 
 class Moments(unittest.TestCase):
     def test_exact_up_to_the_degree_of_exactness(self):
@@ -147,6 +137,38 @@ class Moments(unittest.TestCase):
             for i in range(n):
                 self.assertEqual(float(x[i]), -float(x[n - 1 - i]))
                 self.assertEqual(float(w[i]), float(w[n - 1 - i]))
+
+
+class Expect(unittest.TestCase):
+    """rule.expect(f) integrates polynomials up to the rule's degree of
+    exactness, and no further: the next power is off."""
+
+    CASES = [
+        # (rule, degree of exactness, moments up to degree + 1)
+        (jacobi(6, 0.5, 1.5), 11, jacobi_moments(0.5, 1.5, 12)),
+        (radau_jacobi(5, -0.5, 0.25), 10, jacobi_moments(-0.5, 0.25, 11)),
+        (lobatto_jacobi(4, 2.0, 0.5), 9, jacobi_moments(2.0, 0.5, 10)),
+        (laguerre(6, 1.5), 11, laguerre_moments(1.5, 12)),
+        (hermite(7, 1.0), 13, hermite_moments(1.0, 14)),
+    ]
+
+    def test_exact_to_the_degree_and_not_beyond(self):
+        # p_d(x) = x^d + x^(d-1), of degree exactly d (its mean is not 0 for
+        # the symmetric Hermite rule either).
+        for rule, degree, moments in self.CASES:
+            for name, poly in [("vectorised", lambda d: (lambda x: x ** d + x ** (d - 1))),
+                               ("plain", lambda d: (lambda x: math.pow(float(x), d) + math.pow(float(x), d - 1)))]:
+                with self.subTest(nodes=len(rule.nodes), degree=degree, f=name):
+                    exact = float(moments[degree] + moments[degree - 1])
+                    self.assertAlmostEqual(rule.expect(poly(degree)) / exact, 1.0, delta=1e-13)
+                    beyond = float(moments[degree + 1] + moments[degree])
+                    self.assertGreater(abs(rule.expect(poly(degree + 1)) - beyond), 1e-9 * beyond)
+
+    def test_mapped_moves_a_jacobi_rule(self):
+        rule = jacobi(5).mapped(-1.0, 3.0)  # uniform on [-1, 3]: E[x^4] = (3^5 + 1)/20
+        self.assertAlmostEqual(rule.expect(lambda x: x ** 4), 244 / 20, delta=1e-12)
+        with self.assertRaises(ValueError):
+            laguerre(3).mapped(0.0, 1.0)
 
 
 if __name__ == "__main__":

@@ -1,7 +1,7 @@
 """Gauss-type quadrature rules, normalised as probability measures.
 
-A ctypes binding of libveltrane (standard library only).  Each rule comes
-back as (nodes, weights), numpy float64 arrays when numpy can be imported,
+A ctypes binding of libveltrane.  Each rule comes back as a Rule, the named
+tuple (nodes, weights), numpy float64 arrays when numpy can be imported,
 lists of floats otherwise, with the weights summing to 1:
 
     jacobi(n, alpha, beta)          t**alpha (1-t)**beta on [0, 1]
@@ -11,16 +11,36 @@ lists of floats otherwise, with the weights summing to 1:
     hermite(n, alpha)               |t|**alpha exp(-t*t) on the real line
     gauss_master(n, alpha, beta, family)   the raw solver
 
+rule.expect(f) is sum(weights * f(nodes)); rule.mapped(lo, hi) moves a rule
+of the Jacobi family to [lo, hi].  Exponents may be numpy arrays (numpy
+needed): they broadcast, and the result holds one rule per element.
+
+veltrane.laws: the rules of scipy.stats' beta, gamma, norm, uniform, expon
+and chi2 laws, in SciPy's parameters.  veltrane.special: drop-in
+replacements for scipy.special.roots_jacobi and its relatives.
+
 Arguments are checked before the library is called (TypeError, ValueError),
-because the library ends the whole process on an exponent of -1 or less.
-The library is loaded on the first call; set VELTRANE_LIBRARY to its path
-to choose the file (see veltrane._loader for the places searched).  Calls
-release the GIL and the library keeps no state, so threads may call at once.
+because the library ends the whole process on an exponent of -1 or less;
+a rule that double precision does not resolve (huge exponents) raises
+ValueError.  The library is loaded on the first call (see veltrane._loader
+for where it is looked for, and VELTRANE_LIBRARY).  Calls release the GIL
+and the library keeps no state, so threads may call at once.
 """
 
-from ._checks import MAX_COUNT
+from ._limits import MAX_COUNT, UNRESOLVED_TEXT, WEIGHT_SUM_BOUND
+from ._rule import Rule
 from ._rules import gauss_master, hermite, jacobi, laguerre, lobatto_jacobi, radau_jacobi
 
 __version__ = "1.0.0"
 
-__all__ = ["jacobi", "radau_jacobi", "lobatto_jacobi", "laguerre", "hermite", "gauss_master", "MAX_COUNT"]
+__all__ = ["jacobi", "radau_jacobi", "lobatto_jacobi", "laguerre", "hermite", "gauss_master", "Rule",
+           "MAX_COUNT", "WEIGHT_SUM_BOUND", "UNRESOLVED_TEXT", "laws", "special"]
+
+
+def __getattr__(name):
+    # laws and special need numpy; they are imported when first used, so
+    # that the rules themselves work without it.
+    if name in ("laws", "special"):
+        import importlib
+        return importlib.import_module("." + name, __name__)
+    raise AttributeError("module 'veltrane' has no attribute %r" % name)

@@ -4,20 +4,22 @@ The library's only reaction to a bad exponent is to print a line and end
 the whole process, so every value that would reach its guard is refused
 here with a ValueError or TypeError instead.  The checks are made on the
 doubles that will actually be passed, in double arithmetic, because that is
-what the library's guard sees.
+what the library's guard sees.  A parameter is a real number, or an array
+of them (anything numpy turns into an array of numbers), checked whole.
 """
 
 import math
 import numbers
 import operator
 
-__all__ = ["MAX_COUNT", "count", "real", "exponent", "hermite_exponent", "family"]
+from ._limits import MAX_COUNT
 
-# The largest count accepted.  The solver's cost grows as n squared (about
-# 0.7 s for 3000 Jacobi nodes), so this only refuses requests that could
-# never be meant: it keeps the arrays to a few megabytes and the count far
-# inside the library's int32 range.
-MAX_COUNT = 10**6
+try:
+    import numpy as _numpy
+except ImportError:
+    _numpy = None
+
+__all__ = ["MAX_COUNT", "count", "real", "exponent", "hermite_exponent", "family", "parameter", "is_scalar"]
 
 
 def count(n, caller):
@@ -37,6 +39,11 @@ def count(n, caller):
     return value
 
 
+def is_scalar(v):
+    """A single real value, as opposed to an array of them."""
+    return isinstance(v, numbers.Real) or not (_numpy is not None and isinstance(v, (list, tuple, _numpy.ndarray)))
+
+
 def real(v, caller, name):
     """v as a float; any real number (int, float, numpy floating), not bool."""
     if isinstance(v, bool) or not isinstance(v, numbers.Real):
@@ -47,17 +54,39 @@ def real(v, caller, name):
         raise ValueError("%s: %s must be finite, got %r" % (caller, name, v)) from None
 
 
-def exponent(v, caller, name):
-    """v as a float that is finite and greater than -1."""
-    value = real(v, caller, name)
-    if not math.isfinite(value):
-        raise ValueError("%s: %s must be finite, got %r" % (caller, name, value))
-    if not value > -1.0:
-        raise ValueError("%s: %s must be greater than -1, got %r" % (caller, name, value))
+def parameter(v, caller, name):
+    """v as a float, or as a float64 array when it is a list, tuple or array."""
+    if is_scalar(v):
+        return real(v, caller, name)
+    array = _numpy.asarray(v)
+    if array.dtype.kind not in "iuf":
+        raise TypeError("%s: %s must hold real numbers, not %s" % (caller, name, array.dtype))
+    return array.astype(_numpy.float64)
+
+
+def first_bad(ok, values):
+    """The first value (in C order) where the array ok is False."""
+    index = int(_numpy.argmin(_numpy.broadcast_to(ok, values.shape)))
+    return values.ravel()[index]
+
+
+def exponent(v, caller, name, least=-1.0):
+    """v (a float or array) finite and greater than least, as the library's guard needs."""
+    value = parameter(v, caller, name)
+    if isinstance(value, float):
+        if not math.isfinite(value):
+            raise ValueError("%s: %s must be finite, got %r" % (caller, name, value))
+        if not value > least:
+            raise ValueError("%s: %s must be greater than %r, got %r" % (caller, name, least, value))
+        return value
+    ok = _numpy.isfinite(value) & (value > least)
+    if not ok.all():
+        bad = float(first_bad(ok, value))
+        exponent(bad, caller, name, least)  # raises the scalar message
     return value
 
 
-def hermite_exponent(v, caller):
+def hermite_exponent(v, caller, name="alpha"):
     """alpha for the Hermite rule: an exponent whose (alpha - 1)/2 > -1 too.
 
     The Hermite rule is a Laguerre rule in s = t*t with exponent
@@ -65,11 +94,12 @@ def hermite_exponent(v, caller):
     the least double above -1, alpha - 1 rounds to exactly -2, so that second
     exponent is -1 and would stop the process; every larger alpha is safe.
     """
-    value = exponent(v, caller, "alpha")
-    if not (value - 1.0) / 2.0 > -1.0:
+    value = exponent(v, caller, name)
+    inner = (value - 1.0) / 2.0 > -1.0
+    if not (inner if isinstance(value, float) else inner.all()):
+        bad = value if isinstance(value, float) else float(first_bad(inner, value))
         raise ValueError(
-            "%s: alpha must be greater than -1 + 2**-53, got %r: (alpha - 1)/2 rounds to -1" % (caller, value)
-        )
+            "%s: %s must be greater than -1 + 2**-53, got %r: (%s - 1)/2 rounds to -1" % (caller, name, bad, name))
     return value
 
 

@@ -1,39 +1,45 @@
 """Finding and loading libveltrane, once, on the first call that needs it.
 
-Places, in the order tried (the first library that loads and has the seven
-entry points wins):
+Where the library is looked for depends on how the package came to be
+where it is; each way has its own places, and only those are tried:
 
-1. The environment variable VELTRANE_LIBRARY, a file path.  When it is set
-   to anything but the empty string it is the only place tried: a path the
-   user named on purpose is reported when it fails, never silently replaced
-   by some other copy of the library.
-2. The package folder: libveltrane.so.1, libveltrane.so, veltrane.dll.
-3. A build tree of the repository the package sits in (python/../build*/):
-   libveltrane.so, the folder named exactly "build" first.  Trees configured
-   with VELTRANE_SANITIZE are passed over: a sanitizer runtime has to be in
-   the process before the interpreter starts, and loading such a library
-   into a plain interpreter aborts the process instead of raising.
-4. The system loader: the name ctypes.util.find_library("veltrane") gives,
-   then the SONAME libveltrane.so.1 (veltrane.dll on Windows).
+- pip install (the wheel build put the library into the package folder and
+  wrote _installed.py saying so): the package folder.
+- cmake --install with VELTRANE_INSTALL_PYTHON=ON (_installed.py names the
+  installed library folder, relative to the package folder): that folder.
+- the source tree (python/veltrane of a repository, no _installed.py): the
+  repository's build trees, build*/libveltrane.so, the folder named
+  exactly "build" first.  Trees configured with VELTRANE_SANITIZE are passed
+  over: a sanitizer runtime has to be in the process before the interpreter
+  starts, and loading such a library into a plain interpreter aborts the
+  process instead of raising.
+
+In every way the environment variable VELTRANE_LIBRARY comes first: a
+library file, or a folder holding one.  When it is set to anything but the
+empty string it is the only place tried, so a path the user named on
+purpose is reported when it fails, never silently replaced by some other
+copy of the library.  After the places of the install, the system loader
+is asked for libveltrane.so.1 (veltrane.dll on Windows).
 
 Loading is guarded by a lock, so threads that make their first call at the
 same moment load the library once.  A failure is not remembered: the next
-call searches again, and its OSError lists every place tried and why each
-one was rejected.
+call searches again, and its OSError lists every place tried, why each one
+was rejected and how to put the library there.
 """
 
 import ctypes
-import ctypes.util
 import glob
 import os
 import threading
 
-__all__ = ["library"]
-
-_DOUBLE_P = ctypes.POINTER(ctypes.c_double)
+__all__ = ["library", "install_kind"]
 
 # Every argument of the rule entry points is the address of a double (counts
-# and the family flag included); each returns an int32, always 0.
+# and the family flag included); each returns an int32, always 0.  The
+# functions are left without argtypes, which makes a call cheaper by half a
+# microsecond: every argument must then be a ctypes object that passes as a
+# pointer (an array, byref(), c_void_p), never a Python int, which ctypes
+# would pass as a C int.
 _ENTRY_POINTS = (
     # (attribute, exported name, number of double* arguments)
     ("gauss_master", "_dllGaussMaster", 6),
@@ -42,12 +48,12 @@ _ENTRY_POINTS = (
     ("lobatto_jacobi", "_dllLobattoJacobi", 7),
     ("laguerre", "_dllLaguerre", 4),
     ("hermite", "_dllHermite", 4),
-)
+)  # the arities document the calls in _rules
 
 _PACKAGE_DIR = os.path.dirname(os.path.abspath(__file__))
 _REPOSITORY_DIR = os.path.dirname(os.path.dirname(_PACKAGE_DIR))
-_PACKAGE_NAMES = ("libveltrane.so.1", "libveltrane.so", "veltrane.dll")
-_BUILD_NAME = "libveltrane.so"
+_FILE_NAMES = ("veltrane.dll",) if os.name == "nt" else ("libveltrane.so.1", "libveltrane.so")
+_SYSTEM_NAME = _FILE_NAMES[0]
 _ENVIRONMENT = "VELTRANE_LIBRARY"
 
 _lock = threading.Lock()
@@ -62,7 +68,7 @@ class Library:
         self.path = path
         for attribute, name, arity in _ENTRY_POINTS:
             function = getattr(handle, name)  # AttributeError: not libveltrane
-            function.argtypes = (_DOUBLE_P,) * arity
+            function.argtypes = None
             function.restype = ctypes.c_int32
             setattr(self, attribute, function)
         self.lib_main = _lib_main(handle)
@@ -83,6 +89,15 @@ def _lib_main(handle):
     return function
 
 
+def install_kind():
+    """("pip" | "cmake", library folder) from _installed.py, or ("source", repository)."""
+    try:
+        from . import _installed
+    except ImportError:
+        return "source", _REPOSITORY_DIR
+    return _installed.KIND, os.path.normpath(os.path.join(_PACKAGE_DIR, _installed.LIBRARY_DIR))
+
+
 def _sanitized(build_dir):
     """The VELTRANE_SANITIZE value cached in build_dir, "" when none."""
     try:
@@ -95,33 +110,46 @@ def _sanitized(build_dir):
     return ""
 
 
-def _build_tree_candidates():
-    pattern = os.path.join(_REPOSITORY_DIR, "build*", _BUILD_NAME)
-    found = sorted(glob.glob(pattern), key=lambda p: (os.path.basename(os.path.dirname(p)) != "build", p))
-    return found or [os.path.join(_REPOSITORY_DIR, "build", _BUILD_NAME)]
-
-
-def _candidates():
-    """(place, target, is_file) for every place to try, in order."""
+def _places():
+    """(label, file or loader name, is a file) in order, and the advice for a failure."""
     configured = os.environ.get(_ENVIRONMENT, "")
     if configured:
-        return [("%s=%s" % (_ENVIRONMENT, configured), configured, True)]
-    places = [("package folder", os.path.join(_PACKAGE_DIR, name), True) for name in _PACKAGE_NAMES]
-    places += [("build tree", path, True) for path in _build_tree_candidates()]
-    system = [ctypes.util.find_library("veltrane"), "veltrane.dll" if os.name == "nt" else "libveltrane.so.1"]
-    for name in system:
-        if name and all(name != target for _, target, _ in places):
-            places.append(("system loader", name, False))
-    return places
+        label = "%s=%s" % (_ENVIRONMENT, configured)
+        if os.path.isdir(configured):
+            places = [(label, os.path.join(configured, name), True) for name in _FILE_NAMES]
+        else:
+            places = [(label, configured, True)]
+        return places, "set %s to the library file or the folder that holds it, or unset it" % _ENVIRONMENT
+    kind, where = install_kind()
+    if kind == "source":
+        trees = sorted(glob.glob(os.path.join(where, "build*", "libveltrane.so")),
+                       key=lambda p: (os.path.basename(os.path.dirname(p)) != "build", p))
+        places = [("build tree", path, True) for path in trees or [os.path.join(where, "build", "libveltrane.so")]]
+        advice = ("build the library: cmake -S %s -B %s -G Ninja && ninja -C %s; or install the package with "
+                  "pip install --no-build-isolation %s, which builds it; or set %s to the library file or its folder"
+                  % (where, os.path.join(where, "build"), os.path.join(where, "build"),
+                     os.path.join(where, "python"), _ENVIRONMENT))
+    elif kind == "pip":
+        places = [("package folder", os.path.join(where, name), True) for name in _FILE_NAMES]
+        advice = ("the package was installed without its library; reinstall it from the repository with "
+                  "pip install --no-build-isolation --force-reinstall ./python, which builds the library into it, "
+                  "or set %s to the library file or its folder" % _ENVIRONMENT)
+    else:
+        places = [("installed library folder", os.path.join(where, name), True) for name in _FILE_NAMES]
+        advice = ("the library installed with this package is missing; run cmake --install again for the "
+                  "build that installed the package, or set %s to the library file or its folder" % _ENVIRONMENT)
+    places.append(("system loader", _SYSTEM_NAME, False))
+    return places, advice
 
 
 def _load():
     tried = []
-    for place, target, is_file in _candidates():
+    places, advice = _places()
+    for place, target, is_file in places:
         if is_file and not os.path.isfile(target):
             tried.append("%s: %s: no such file" % (place, target))
             continue
-        if is_file and place == "build tree":
+        if place == "build tree":
             sanitizer = _sanitized(os.path.dirname(target))
             if sanitizer:
                 tried.append("%s: %s: skipped, built with VELTRANE_SANITIZE=%s" % (place, target, sanitizer))
@@ -135,7 +163,8 @@ def _load():
             return Library(handle, target)
         except AttributeError as error:
             tried.append("%s: %s: not libveltrane (%s)" % (place, target, error))
-    raise OSError("libveltrane could not be loaded; places tried:\n  " + "\n  ".join(tried))
+    raise OSError("libveltrane could not be loaded; places tried:\n  %s\nTo fix: %s."
+                  % ("\n  ".join(tried), advice))
 
 
 def library():

@@ -1,0 +1,108 @@
+"""Per-call cost of the Python package against a bare ctypes call.
+
+For each request the bare call is the library's entry point called through
+ctypes with everything prepared beforehand (the argument doubles, their
+byref() addresses and the output arrays), so it costs the library's work
+and ctypes' own call: "bare" leaves the function without argtypes, the
+cheapest ctypes call; "typed" sets argtypes to POINTER(c_double), as
+ctypes code usually does.  The package call is veltrane's function with
+the same arguments: checked, with fresh result arrays, the result checked.
+The three are timed in turn, ROUNDS rounds of CALLS calls each; printed
+are the least and the 10th-percentile time per call of each, and the
+overhead, the package's least time minus the bare call's (and the same for
+the 10th percentiles).  On a busy machine the least times are the ones to
+read; run it with a raised priority where that is allowed:
+
+    nice -n -20 /usr/bin/python3 bench/python_overhead.py   (from the repository root)
+
+The library is the package's own (VELTRANE_LIBRARY, or build/).
+"""
+
+import ctypes
+import os
+import sys
+import time
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "python"))
+
+import numpy  # noqa: E402
+
+import veltrane  # noqa: E402
+from veltrane import _loader  # noqa: E402
+
+ROUNDS = 400
+CALLS = 200
+P = ctypes.POINTER(ctypes.c_double)
+
+
+def bare(entry, n, exponents, outputs, typed=False):
+    """A zero-argument callable making the prepared bare call."""
+    function = ctypes.CDLL(_loader.library().path)[entry]  # a function object of its own
+    if typed:
+        function.argtypes = (P,) * (1 + len(exponents) + outputs)
+    function.restype = ctypes.c_int32
+    inputs = [ctypes.c_double(v) for v in (n,) + exponents]
+    size = max(n, 1)
+    outs = [(ctypes.c_double * size)() for _ in range(outputs)]
+    args = tuple(ctypes.byref(v) for v in inputs) + tuple(outs)
+    return lambda: function(*args)
+
+
+def per_call(call):
+    start = time.perf_counter()
+    for _ in range(CALLS):
+        call()
+    return (time.perf_counter() - start) / CALLS * 1e6
+
+
+REQUESTS = [
+    # (label, entry point, count, exponents, output arguments, package callable)
+    ("jacobi(10, 0.5, 0.5)", "_dllJacobi", 10, (0.5, 0.5), 2, lambda: veltrane.jacobi(10, 0.5, 0.5)),
+    ("jacobi(0)", "_dllJacobi", 0, (0.0, 0.0), 2, lambda: veltrane.jacobi(0)),
+    ("jacobi(100, 0.5, 0.5)", "_dllJacobi", 100, (0.5, 0.5), 2, lambda: veltrane.jacobi(100, 0.5, 0.5)),
+    ("laguerre(10, 0.5)", "_dllLaguerre", 10, (0.5,), 2, lambda: veltrane.laguerre(10, 0.5)),
+    ("hermite(10, 0.0)", "_dllHermite", 10, (0.0,), 2, lambda: veltrane.hermite(10, 0.0)),
+    ("radau_jacobi(10, 0.5, 0.5)", "_dllRadauJacobi", 10, (0.5, 0.5), 3, lambda: veltrane.radau_jacobi(10, 0.5, 0.5)),
+    ("lobatto_jacobi(10, 0.5, 0.5)", "_dllLobattoJacobi", 10, (0.5, 0.5), 4,
+     lambda: veltrane.lobatto_jacobi(10, 0.5, 0.5)),
+]
+
+ARRAY = 1000
+ALPHAS = numpy.linspace(0.0, 2.0, ARRAY)
+
+
+def p10(times):
+    return sorted(times)[len(times) // 10]
+
+
+def main():
+    print("libveltrane: %s" % _loader.library().path)
+    print("%d rounds of %d calls each, the three calls in turn; microseconds per call, least / 10th percentile"
+          % (ROUNDS, CALLS))
+    print("%-30s %15s %15s %15s %15s" % ("request", "bare", "typed", "package", "overhead"))
+    for label, entry, n, exponents, outputs, package_call in REQUESTS:
+        calls = (bare(entry, n, exponents, outputs), bare(entry, n, exponents, outputs, typed=True), package_call)
+        times = ([], [], [])
+        for _ in range(ROUNDS):
+            for call, spent in zip(calls, times):
+                spent.append(per_call(call))
+        cells = ["%6.2f / %6.2f" % (min(t), p10(t)) for t in times]
+        cells.append("%6.2f / %6.2f" % (min(times[2]) - min(times[0]), p10(times[2]) - p10(times[0])))
+        print("%-30s %15s %15s %15s %15s" % ((label,) + tuple(cells)))
+    # An array of rules: per rule, against the bare call of one such rule.
+    bare_call = bare("_dllJacobi", 10, (1.0, 0.5), 2)
+    bare_times, array_times = [], []
+    for _ in range(40):
+        bare_times.append(per_call(bare_call))
+        start = time.perf_counter()
+        veltrane.jacobi(10, ALPHAS, 0.5)
+        array_times.append((time.perf_counter() - start) / ARRAY * 1e6)
+    print("%-30s %15s %15s %15s %15s" % (
+        "jacobi(10, [%d alphas], 0.5)" % ARRAY, "%6.2f / %6.2f" % (min(bare_times), p10(bare_times)), "",
+        "%6.2f / %6.2f" % (min(array_times), p10(array_times)),
+        "%6.2f / %6.2f" % (min(array_times) - min(bare_times), p10(array_times) - p10(bare_times))))
+    print("(the array row is per rule of the array, against one bare call with alpha = 1)")
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,151 @@
+"""The Gauss rules of the usual probability laws, in scipy.stats' parameters.
+
+Each function takes the law's parameters under the names and in the order
+scipy.stats gives them, and returns a Rule whose weights sum to 1 and whose
+expect(f) is E[f(X)], exact for every polynomial of degree up to 2n - 1
+(the Radau rules 2n - 2, the Lobatto rules 2n - 3, with n nodes in all):
+
+    beta(n, a, b, loc=0, scale=1, kind="gauss", end="lower")
+    gamma(n, a, loc=0, scale=1)
+    norm(n, loc=0, scale=1)
+    uniform(n, loc=0, scale=1, kind="gauss", end="lower")
+    expon(n, loc=0, scale=1)
+    chi2(n, df, loc=0, scale=1)
+
+n is the number of nodes of the whole rule, fixed nodes included.  kind
+"radau" fixes one node at the lower end of the support (end="upper": at
+the upper end, by reflection), "lobatto" fixes both ends.  Every parameter
+may be an array; they broadcast, and the result holds one rule per element,
+shape broadcast_shape + (n,), each row equal bit for bit to the rule of
+that element's scalar call.  X = loc + scale * Y, with Y the standard law:
+
+    beta     Y ~ t**(a-1) (1-t)**(b-1) on [0, 1]   Gauss-Jacobi, exponents a - 1, b - 1
+    gamma    Y ~ t**(a-1) exp(-t) on [0, inf)      Gauss-Laguerre, exponent a - 1
+    norm     Y ~ exp(-t*t/2) on the real line      Gauss-Hermite, nodes times sqrt(2)
+    uniform  beta with a = b = 1
+    expon    gamma with a = 1
+    chi2     gamma with a = df/2, nodes times 2
+"""
+
+import math
+
+import numpy
+
+from . import _checks
+from ._rule import Rule
+from ._rules import hermite, jacobi, laguerre, lobatto_jacobi, radau_jacobi
+
+__all__ = ["beta", "gamma", "norm", "uniform", "expon", "chi2"]
+
+_SQRT2 = math.sqrt(2.0)
+
+
+def _nodes(n, caller, least):
+    n = _checks.count(n, caller)
+    if n < least:
+        raise ValueError("%s: n must be at least %d for this kind of rule, got %d" % (caller, least, n))
+    return n
+
+
+def _positive(v, caller, name):
+    """A shape parameter or scale: finite and greater than 0."""
+    return _checks.exponent(v, caller, name, least=0.0)
+
+
+def _finite(v, caller, name):
+    value = _checks.parameter(v, caller, name)
+    if not numpy.all(numpy.isfinite(value)):
+        raise ValueError("%s: %s must be finite, got %r" % (caller, name, value))
+    return value
+
+
+def _minus_one(shape, caller, name):
+    """shape - 1, the exponent of the weight; refused where it rounds to -1."""
+    exponent = shape - 1.0
+    if not numpy.all(exponent > -1.0):
+        raise ValueError("%s: %s is too small for double precision: %s - 1 rounds to -1" % (caller, name, name))
+    return exponent
+
+
+def _placed(rule, loc, scale, factor=None):
+    """X = loc + scale * Y (Y = factor * standard node where a factor is given),
+    the weights broadcast to the shape of the nodes."""
+    nodes, weights = rule
+    if factor is not None:
+        nodes = factor * nodes
+    loc = numpy.asarray(loc, dtype=numpy.float64)[..., None]
+    scale = numpy.asarray(scale, dtype=numpy.float64)[..., None]
+    placed = loc + scale * nodes
+    if weights.shape != placed.shape:
+        weights = numpy.array(numpy.broadcast_to(weights, placed.shape))
+    return Rule(placed, weights)
+
+
+def _jacobi_kind(n, alpha, beta_, kind, end, caller):
+    """The Gauss, Radau or Lobatto rule of t**alpha (1-t)**beta_ with n nodes in all."""
+    if kind == "gauss":
+        return jacobi(_nodes(n, caller, 0), alpha, beta_)
+    if kind == "lobatto":
+        return lobatto_jacobi(_nodes(n, caller, 2) - 2, alpha, beta_)
+    if kind != "radau":
+        raise ValueError('%s: kind must be "gauss", "radau" or "lobatto", got %r' % (caller, kind))
+    free = _nodes(n, caller, 1) - 1
+    if end == "lower":
+        return radau_jacobi(free, alpha, beta_)
+    if end != "upper":
+        raise ValueError('%s: end must be "lower" or "upper", got %r' % (caller, end))
+    # The fixed node at 1: the lower-end rule of the reflected weight
+    # t**beta_ (1-t)**alpha, its nodes t -> 1 - t and the order reversed.
+    nodes, weights = radau_jacobi(free, beta_, alpha)
+    return Rule(1.0 - nodes[..., ::-1], numpy.ascontiguousarray(weights[..., ::-1]))
+
+
+def beta(n, a, b, loc=0.0, scale=1.0, kind="gauss", end="lower"):
+    """The rule of scipy.stats.beta(a, b, loc, scale): support [loc, loc + scale].
+
+    a, b > 0.  kind "gauss" (exact to degree 2n - 1), "radau" (a node fixed
+    at loc, or at loc + scale with end="upper"; degree 2n - 2) or "lobatto"
+    (nodes fixed at both ends; degree 2n - 3).
+    """
+    a = _positive(a, "beta", "a")
+    b = _positive(b, "beta", "b")
+    loc, scale = _finite(loc, "beta", "loc"), _positive(scale, "beta", "scale")
+    rule = _jacobi_kind(n, _minus_one(a, "beta", "a"), _minus_one(b, "beta", "b"), kind, end, "beta")
+    return _placed(rule, loc, scale)
+
+
+def uniform(n, loc=0.0, scale=1.0, kind="gauss", end="lower"):
+    """The rule of scipy.stats.uniform(loc, scale): support [loc, loc + scale].
+
+    kind as for beta: "gauss" (Gauss-Legendre), "radau" or "lobatto".
+    """
+    loc, scale = _finite(loc, "uniform", "loc"), _positive(scale, "uniform", "scale")
+    return _placed(_jacobi_kind(n, 0.0, 0.0, kind, end, "uniform"), loc, scale)
+
+
+def gamma(n, a, loc=0.0, scale=1.0):
+    """The rule of scipy.stats.gamma(a, loc, scale): density of (x - loc)/scale
+    proportional to y**(a-1) exp(-y), y > 0; a > 0."""
+    a = _positive(a, "gamma", "a")
+    loc, scale = _finite(loc, "gamma", "loc"), _positive(scale, "gamma", "scale")
+    return _placed(laguerre(_nodes(n, "gamma", 0), _minus_one(a, "gamma", "a")), loc, scale)
+
+
+def expon(n, loc=0.0, scale=1.0):
+    """The rule of scipy.stats.expon(loc, scale): the gamma law with a = 1."""
+    loc, scale = _finite(loc, "expon", "loc"), _positive(scale, "expon", "scale")
+    return _placed(laguerre(_nodes(n, "expon", 0), 0.0), loc, scale)
+
+
+def chi2(n, df, loc=0.0, scale=1.0):
+    """The rule of scipy.stats.chi2(df, loc, scale): the gamma law with
+    a = df/2 and scale 2*scale; df > 0."""
+    df = _positive(df, "chi2", "df")
+    loc, scale = _finite(loc, "chi2", "loc"), _positive(scale, "chi2", "scale")
+    return _placed(laguerre(_nodes(n, "chi2", 0), _minus_one(df / 2.0, "chi2", "df/2")), loc, scale, factor=2.0)
+
+
+def norm(n, loc=0.0, scale=1.0):
+    """The rule of scipy.stats.norm(loc, scale): mean loc, standard deviation scale."""
+    loc, scale = _finite(loc, "norm", "loc"), _positive(scale, "norm", "scale")
+    return _placed(hermite(_nodes(n, "norm", 0), 0.0), loc, scale, factor=_SQRT2)
