@@ -89,6 +89,16 @@ class Unresolved(unittest.TestCase):
                 _, weights = function(*args)
                 self.assertLessEqual(abs(math.fsum(weights) - 1.0), veltrane.WEIGHT_SUM_BOUND)
 
+    def test_a_free_node_may_sit_on_an_end_that_is_not_fixed(self):
+        # beta = -1 + 2^-53: the largest root lies closer to 1 than the
+        # doubles' spacing there, so its double is 1.0; the rule is resolved
+        # (the library returns it) unless 1 is a fixed node.
+        beta = -1.0 + 2.0 ** -53
+        for function, n in [(veltrane.jacobi, 20), (veltrane.jacobi, 40), (veltrane.radau_jacobi, 20)]:
+            with self.subTest(function=function.__name__, n=n):
+                nodes, _ = function(n, 0.0, beta)
+                self.assertEqual(nodes[-1], 1.0)
+
 
 if __name__ == "__main__":
     unittest.main()

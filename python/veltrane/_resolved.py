@@ -1,8 +1,9 @@
 """Refusing rules that double precision does not resolve.
 
-A rule is resolved when its free nodes are strictly ascending inside the
-open support (which also makes them finite and not NaN: every comparison
-with a NaN is false) and its weights, fixed-node weights included, sum to 1
+A rule is resolved when its nodes, fixed ones included, are strictly
+ascending inside the support (which also makes them finite and not NaN:
+every comparison with a NaN is false; an end of the support that is not a
+fixed node may carry a free node, as the library allows) and its weights, fixed-node weights included, sum to 1
 within WEIGHT_SUM_BOUND.  The library writes NaN into every output of a
 call whose rule fails this; the package checks the same conditions itself
 and raises ValueError with the header's message.

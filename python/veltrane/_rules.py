@@ -52,8 +52,8 @@ def _block(size):
 
 class _Kind:
     """What differs between the entry points: the number of input doubles,
-    the fixed nodes (0: none, 1: node 0, 2: nodes 0 and 1), the open
-    support of the free nodes and the Rule type."""
+    the fixed nodes (0: none, 1: node 0, 2: nodes 0 and 1), the bounds the
+    free nodes must lie strictly between and the Rule type."""
 
     __slots__ = ("entry", "inputs", "fixed", "lo", "hi", "rule")
 
@@ -62,12 +62,19 @@ class _Kind:
         self.lo, self.hi, self.rule = lo, hi, rule
 
 
-_JACOBI = _Kind("jacobi", 3, 0, 0.0, 1.0, UnitRule)
-_RADAU = _Kind("radau_jacobi", 3, 1, 0.0, 1.0, UnitRule)
-_LOBATTO = _Kind("lobatto_jacobi", 3, 2, 0.0, 1.0, UnitRule)
-_LAGUERRE = _Kind("laguerre", 2, 0, 0.0, _INF, Rule)
+# An end of the support that is not a fixed node may carry a free node, as
+# the library allows: a Jacobi root closer to 1 than the doubles' spacing
+# there (beta near -1) is the double 1.0. The strict comparisons of the
+# check are therefore made against the doubles just outside such an end.
+_BELOW_0 = -5e-324                 # the largest double below 0
+_ABOVE_1 = 1.0000000000000002      # the smallest double above 1, 1 + 2^-52
+
+_JACOBI = _Kind("jacobi", 3, 0, _BELOW_0, _ABOVE_1, UnitRule)
+_RADAU = _Kind("radau_jacobi", 3, 1, _BELOW_0, _ABOVE_1, UnitRule)
+_LOBATTO = _Kind("lobatto_jacobi", 3, 2, _BELOW_0, _ABOVE_1, UnitRule)
+_LAGUERRE = _Kind("laguerre", 2, 0, _BELOW_0, _INF, Rule)
 _HERMITE = _Kind("hermite", 2, 0, -_INF, _INF, Rule)
-_MASTER = _Kind("gauss_master", 4, 0, 0.0, _INF, Rule)
+_MASTER = _Kind("gauss_master", 4, 0, _BELOW_0, _INF, Rule)
 
 
 def _call(kind, function, refs, xs, x, ws, w, N):
