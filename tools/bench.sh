@@ -24,7 +24,7 @@ cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DVELTRANE_BUILD_B
 ninja -C build-bench veltrane_bench_gsl veltrane_bench_accuracy >/dev/null
 
 echo "Machine: $(lscpu | sed -n 's/^Model name: *//p' | head -n 1), $(nproc) cores"
-echo "Lane set: $(./build-bench/bench/veltrane_bench_accuracy --lane-set)"
+echo "Kernel: $(./build-bench/bench/veltrane_bench_accuracy --lane-set)"
 echo
 ./build-bench/bench/veltrane_bench_gsl "${1:-41}"
 echo

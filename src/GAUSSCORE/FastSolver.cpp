@@ -95,11 +95,11 @@ int DoublingGuess(std::int32_t n, bool laguerre, int most) {
 // without finding n roots (the arrays are then NaN). Every count it
 // evaluates goes into the isolation's table: bisecting (0, 2^k] starts at
 // 2^(k-1), a point of this search.
-bool Doubling(LaneSet set, const SolverContext& ctx, double* x, double* w, LaneBatch* batch,
+bool Doubling(Kernel kernel, const SolverContext& ctx, double* x, double* w, LaneBatch* batch,
               Isolation* isolation) {
     const std::int32_t n = ctx.n1;
-    const int most = MaxLanes(set);
-    const int width = LaneWidth(set);
+    const int most = MaxLanes(kernel.set);
+    const int width = LaneWidth(kernel.set);
     int take = DoublingGuess(n, ctx.confl1 != 0, most);
     double z = 1.0;
     std::int32_t k = 0;
@@ -121,7 +121,7 @@ bool Doubling(LaneSet set, const SolverContext& ctx, double* x, double* w, LaneB
             double down = 1.0;
             for (; evaluated % width != 0; down = down / 2.0) batch->z[evaluated++] = down;
         }
-        QQpLanes(set, ctx, evaluated, batch);
+        QQpLanes(kernel, ctx, evaluated, batch);
         isolation->Record(*batch, evaluated);
         for (int l = 0; l < lanes; ++l) {
             z = batch->z[l];
@@ -155,11 +155,11 @@ bool TakeKnown(const Isolation& isolation, double f, std::int32_t fscale, double
     return false;
 }
 
-void IsolateAndRefine(LaneSet set, const SolverContext& ctx, double f, std::int32_t fscale, double* x,
+void IsolateAndRefine(Kernel kernel, const SolverContext& ctx, double f, std::int32_t fscale, double* x,
                       double* w, LaneBatch* batch, Isolation* isolation) {
     const std::int32_t n = ctx.n1;
     const bool laguerre = ctx.confl1 != 0;
-    const int most = MaxLanes(set);
+    const int most = MaxLanes(kernel.set);
     NodeRefinement nodes[kMaxLanes];
     int active = 0;
     std::int32_t rising = 0;  // nodes [0, rising) started during the isolation
@@ -185,11 +185,11 @@ void IsolateAndRefine(LaneSet set, const SolverContext& ctx, double f, std::int3
                 if (!TakeKnown(*isolation, f, fscale, x, w, &nodes[active])) ++active;
             }
         }
-        const int guessed = isolating ? isolation->Speculate(batch->z, most - active, active, LaneWidth(set)) : 0;
+        const int guessed = isolating ? isolation->Speculate(batch->z, most - active, active, LaneWidth(kernel.set)) : 0;
         int lanes = guessed;
         for (int l = 0; l < active; ++l) batch->z[lanes++] = nodes[l].Point();
         if (lanes == 0) return;
-        QQpLanes(set, ctx, lanes, batch);
+        QQpLanes(kernel, ctx, lanes, batch);
         if (guessed > 0) isolation->Record(*batch, guessed);
         int kept = 0;
         for (int l = 0; l < active; ++l) {
@@ -210,7 +210,7 @@ void IsolateAndRefine(LaneSet set, const SolverContext& ctx, double f, std::int3
 
 }  // namespace
 
-void GaussMasterFast(LaneSet set, std::int32_t n, double alpha, double beta, std::int32_t flag, double* x,
+void GaussMasterFast(Kernel kernel, std::int32_t n, double alpha, double beta, std::int32_t flag, double* x,
                      double* w) {
     const bool laguerre = flag != 0;
     if (!steps::Admissible(alpha) || (!laguerre && !steps::Admissible(beta))) {
@@ -223,10 +223,15 @@ void GaussMasterFast(LaneSet set, std::int32_t n, double alpha, double beta, std
 
     LaneBatch batch;
     Isolation isolation(n, x, w);
-    if (!Doubling(set, ctx, x, w, &batch, &isolation)) return;
+    if (!Doubling(kernel, ctx, x, w, &batch, &isolation)) return;
     std::int32_t fscale;
     const double f = steps::Normalisation(n, alpha, beta, laguerre, &fscale);
-    IsolateAndRefine(set, ctx, f, fscale, x, w, &batch, &isolation);
+    IsolateAndRefine(kernel, ctx, f, fscale, x, w, &batch, &isolation);
+}
+
+void GaussMasterFast(LaneSet set, std::int32_t n, double alpha, double beta, std::int32_t flag, double* x,
+                     double* w) {
+    GaussMasterFast(KernelOf(set), n, alpha, beta, flag, x, w);
 }
 
 }  // namespace veltrane
