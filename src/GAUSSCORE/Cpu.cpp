@@ -18,20 +18,18 @@
 //     the fused division moves two of them to the two FMA ports, which
 //     take 8 lanes per instruction. Measured on a Xeon Skylake-SP
 //     (README, Speed).
-//   - Intel with AVX2 and FMA but no AVX-512F (Haswell to Comet Lake,
-//     Alder Lake and later client cores): AVX2 with the fused division.
-//     Their dividers take a 4-lane register no faster per lane than
-//     Skylake-SP's; the same kernel in 256-bit registers was measured on
-//     the Skylake-SP core, whose 256-bit units are those of its client
-//     siblings.
-//   - AMD (and Hygon) with AVX2: AVX2 with the divider, also where Zen 4
-//     and Zen 5 report AVX-512F. The Zen 3 divider is fast enough that
-//     the fused correction gained only 4-9% there, and lost where the core
-//     was shared (the multiply ports become the limit); Zen 4 and 5 could
-//     not be measured, so they keep what was measured on their
-//     predecessor.
-//   - Any other processor with AVX2 (or an Intel one with AVX2 but no
-//     FMA): AVX2 with the divider, as before this choice existed.
+//   - Every other processor with AVX2 (Intel without AVX-512F, AMD,
+//     Hygon, others): AVX2 with the divider. In 256-bit registers the
+//     fused division does not pay on the Skylake-SP core (measured: about
+//     20% slower in the Jacobi mode, 40% in the Laguerre mode, whose one
+//     division the divider takes at two cycles per lane while the fused
+//     form needs about as many cycles of the two FMA ports). On Zen 3 the
+//     divider is faster still and the fused correction gained only 4-9%
+//     there, and lost where the core was shared. AMD's Zen 4 and Zen 5,
+//     which report AVX-512F, could not be measured, so they keep the
+//     kernel measured on their predecessor. The AVX2 set with the fused
+//     division stays available (and tested) for processors whose divider
+//     is slower, such as Haswell's, once measured there.
 //   - Without AVX2: SSE2 with the divider (x86), portable elsewhere.
 //
 // The answer is a function-local static const, initialised once in a
@@ -69,7 +67,6 @@ const Features& Processor() {
 
 Kernel Choose(const Features& f) {
     if (f.intel && f.avx512f) return Kernel{LaneSet::kAvx512, Division::kFused};
-    if (f.intel && f.avx2 && f.fma) return Kernel{LaneSet::kAvx2, Division::kFused};
     if (f.avx2) return Kernel{LaneSet::kAvx2, Division::kHardware};
 #if VELTRANE_X86_LANES
     return Kernel{LaneSet::kSse2, Division::kHardware};

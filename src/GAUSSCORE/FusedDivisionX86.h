@@ -13,15 +13,15 @@
 namespace veltrane {
 namespace lanes {
 
-// RN(x y + z) and RN(z - x y).
-VELTRANE_FUSEDDIV_AVX2 inline __m256d FusedDivMultiplyAdd256(__m256d x, __m256d y, __m256d z) {
-    return _mm256_fmadd_pd(x, y, z);
+// RN(x y - z) and RN(z - x y).
+VELTRANE_FUSEDDIV_AVX2 inline __m256d FusedDivMultiplySub256(__m256d x, __m256d y, __m256d z) {
+    return _mm256_fmsub_pd(x, y, z);
 }
 VELTRANE_FUSEDDIV_AVX2 inline __m256d FusedDivNegMultiplyAdd256(__m256d x, __m256d y, __m256d z) {
     return _mm256_fnmadd_pd(x, y, z);
 }
-VELTRANE_FUSEDDIV_AVX512 inline __m512d FusedDivMultiplyAdd512(__m512d x, __m512d y, __m512d z) {
-    return _mm512_fmadd_pd(x, y, z);
+VELTRANE_FUSEDDIV_AVX512 inline __m512d FusedDivMultiplySub512(__m512d x, __m512d y, __m512d z) {
+    return _mm512_fmsub_pd(x, y, z);
 }
 VELTRANE_FUSEDDIV_AVX512 inline __m512d FusedDivNegMultiplyAdd512(__m512d x, __m512d y, __m512d z) {
     return _mm512_fnmadd_pd(x, y, z);

@@ -50,10 +50,13 @@
 //   Finite(p, q)              a mask, true where both are finite
 //   Lost(start, end)          bit l set where start is true and end false
 // and, for the fused division only,
-//   Abs, Min                  |a|; the lesser (either where one is NaN)
+//   Abs                       |a|
+//   Min(a, b)                 the lesser; b where either is NaN
+//   NonzeroMagnitude(a)       the bits of |a| less one: |a| one step down
+//                             for a != 0, a NaN for +0 and -0
 //   Unsafe(start, end, least, bound)   bit l set where start or end is
 //                             false, or least is not >= bound
-//   FusedDivMultiplyAdd, FusedDivNegMultiplyAdd   (FusedDivision.h)
+//   FusedDivMultiplySub, FusedDivNegMultiplyAdd   (FusedDivision.h)
 #ifndef VELTRANE_GAUSSCORE_LANEKERNEL_H
 #define VELTRANE_GAUSSCORE_LANEKERNEL_H
 
@@ -113,8 +116,8 @@ template <class V, std::size_t NV>
 struct LaneState {
     typename V::T x[NV];
     typename V::T h[NV];      // x + 1, Jacobi mode only
-    typename V::T hr[NV];     // RN(1/h), or NaN where h is not a divisor of the fused division
-    typename V::T least[NV];  // the least |q0| of the block's fused divisions
+    typename V::T hr[NV];     // RN(1/h), or NaN where h is not in [1, kLargestH]
+    typename V::T least[NV];  // the least nonzero dividend of the block's fused divisions
     typename V::T p[NV];
     typename V::T q[NV];
     typename V::C c[NV];    // sign-change count
@@ -153,8 +156,28 @@ VELTRANE_LANES_TARGET void ReplayLost(const SolverContext& ctx, unsigned lost, s
     }
 }
 
-// Steps k0..k1 of every lane, Laguerre mode. With the fused division the
-// divisor k satisfies (P1) for every k of an int32; (P2) is the least |q0|.
+// The fused division's preconditions (FusedDivision.h) in the lanes: every
+// dividend is zero or at least kLeastDividend in magnitude, which the
+// blocks record in least and RunLanes tests once per block, and every
+// divisor lies in [1, 2^100]: k in the Laguerre mode (an int32), 1 + x
+// where x is at most kLargestH - 1 (other lanes get a NaN reciprocal, so
+// that they end the block non-finite and are replayed), alpha + beta + k in
+// the Jacobi mode wherever it lies in [1, kLargestD] (a test per step, the
+// same for every lane; the divider takes the others). Then |a|/b >= 2^-880
+// for every fused division by 1 + x or k; and q/(alpha + beta + k), whose
+// dividend q is such a quotient (or the block's starting q, tested with
+// the others), has |q| >= 2^-881 and |q|/b >= 2^-981: (P2) holds for all.
+constexpr double kLeastDividend = 0x1p-780;
+constexpr double kLargestH = 0x1p100;
+constexpr double kLargestD = 0x1p100;
+
+// Records a fused division's dividend in *least (zeros pass).
+template <class V>
+VELTRANE_LANES_TARGET inline void NoteDividend(typename V::T a, typename V::T* least) {
+    *least = V::Min(V::NonzeroMagnitude(a), *least);
+}
+
+// Steps k0..k1 of every lane, Laguerre mode.
 template <class V, class D, std::size_t NV>
 VELTRANE_LANES_TARGET inline void LaguerreBlock(double alpha, std::int32_t k0, std::int32_t k1,
                                                 LaneState<V, NV>* s) {
@@ -168,9 +191,8 @@ VELTRANE_LANES_TARGET inline void LaguerreBlock(double alpha, std::int32_t k0, s
             const typename V::T dividend = V::Add(V::Mul(a, s->p[v]), V::Mul(s->x[v], qn));
             typename V::T pn;
             if constexpr (D::kFused) {
-                const typename V::T q0 = V::Mul(dividend, kr);
-                s->least[v] = V::Min(s->least[v], V::Abs(q0));
-                pn = FusedDivQuotient<V>(dividend, k, kr, q0);
+                NoteDividend<V>(dividend, &s->least[v]);
+                pn = FusedDivQuotient<V>(dividend, k, kr, V::Mul(dividend, kr));
             } else {
                 pn = V::Div(dividend, k);
             }
@@ -182,12 +204,6 @@ VELTRANE_LANES_TARGET inline void LaguerreBlock(double alpha, std::int32_t k0, s
     }
 }
 
-// The least |q| of the Jacobi mode's fused divisions by 1 + x. Every q then
-// exceeds 2^-671, so that with alpha + beta + k in [1, 2^100] the
-// quotient q/(alpha + beta + k) satisfies (P2) too, without a test.
-constexpr double kJacobiLeastQ = 0x1p-670;
-constexpr double kJacobiLargestFusedD = 0x1p100;
-
 // One Jacobi step of register v, QQp's JacobiStep lane by lane (a, b, c, k
 // and g as there), with the sign-change count. Grouping fixed: results are
 // reproducible to the bit.
@@ -198,9 +214,8 @@ VELTRANE_LANES_TARGET inline void JacobiLaneStep(typename V::T a, typename V::T 
     const typename V::T pnew = V::Add(V::Mul(V::Sub(a, V::Mul(b, s->x[v])), s->p[v]), V::Mul(V::Mul(c, s->x[v]), g));
     typename V::T qn;
     if constexpr (D::kFused) {
-        const typename V::T q0 = V::Mul(qnew, s->hr[v]);
-        s->least[v] = V::Min(s->least[v], V::Abs(q0));
-        qn = FusedDivQuotient<V>(qnew, s->h[v], s->hr[v], q0);
+        NoteDividend<V>(qnew, &s->least[v]);
+        qn = FusedDivQuotient<V>(qnew, s->h[v], s->hr[v], V::Mul(qnew, s->hr[v]));
     } else {
         qn = V::Div(qnew, s->h[v]);
     }
@@ -224,7 +239,7 @@ VELTRANE_LANES_TARGET inline void JacobiBlock(double alpha, double beta, std::in
         const typename V::T b = V::Set(bd);
         const typename V::T c = V::Set(bd + ad);
         const typename V::T d = V::Set(dd);
-        if (D::kFused && dd >= 1.0 && dd <= kJacobiLargestFusedD) {
+        if (D::kFused && dd >= 1.0 && dd <= kLargestD) {
             const typename V::T dr = V::Set(1.0 / dd);  // RN(1/d)
             for (std::size_t v = 0; v < NV; ++v) {
                 if constexpr (D::kFused) {
@@ -267,10 +282,11 @@ VELTRANE_LANES_TARGET inline void JacobiFirst(double alpha, double beta, LaneSta
 //
 // With the fused division a block is also taken again, lane by lane with
 // QQp's own operations, wherever a lane's division left the fused
-// division's preconditions: where its least |q0| is too small (zeros and
-// subnormals included) or the lane is not finite at the start or the end
-// of the block (a non-finite dividend makes the lane non-finite to the end
-// of the block, as above).
+// division's preconditions: where a nonzero dividend was too small
+// (subnormals included) or the lane is not finite at the start or the end
+// of the block (a non-finite dividend, or a NaN reciprocal, makes the lane
+// non-finite to the end of the block: NaN and infinities persist in the
+// fused quotients too).
 template <class V, class D, std::size_t NV>
 VELTRANE_LANES_TARGET void RunLanes(const SolverContext& ctx, std::size_t first, LaneBatch* batch) {
     constexpr std::size_t kW = V::kWidth;
@@ -292,13 +308,11 @@ VELTRANE_LANES_TARGET void RunLanes(const SolverContext& ctx, std::size_t first,
             double h[NV * kW];
             for (std::size_t v = 0; v < NV; ++v) V::Store(h + v * kW, s.h[v]);
             for (std::size_t l = 0; l < NV * kW; ++l) {
-                h[l] = FusedDivDivisor(h[l]) ? 1.0 / h[l] : std::numeric_limits<double>::quiet_NaN();
+                h[l] = (h[l] >= 1.0 && h[l] <= kLargestH) ? 1.0 / h[l] : std::numeric_limits<double>::quiet_NaN();
             }
             for (std::size_t v = 0; v < NV; ++v) s.hr[v] = V::Load(h + v * kW);
         }
     }
-    const double least_allowed = laguerre ? kFusedDivLeastQuotient : kJacobiLeastQ;
-    static_cast<void>(least_allowed);
     for (std::int32_t k0 = 1;;) {
         // The block k0..k1, written so that nothing overflows up to n = INT32_MAX.
         const std::int32_t k1 = (n - k0 < kBlock) ? n : k0 + (kBlock - 1);
@@ -310,9 +324,9 @@ VELTRANE_LANES_TARGET void RunLanes(const SolverContext& ctx, std::size_t first,
             c0[v] = s.c[v];
             if constexpr (D::kFused) {
                 // The Jacobi mode divides the block's starting q by
-                // alpha + beta + k0 (from step 2 on), so it must be large
-                // enough for (P2) as every later q is.
-                s.least[v] = (laguerre || k0 == 1) ? V::Set(HUGE_VAL) : V::Abs(s.q[v]);
+                // alpha + beta + k0 (from step 2 on).
+                s.least[v] = V::Set(HUGE_VAL);
+                if (!laguerre && k0 > 1) NoteDividend<V>(s.q[v], &s.least[v]);
             }
         }
         if (laguerre) {
@@ -327,7 +341,7 @@ VELTRANE_LANES_TARGET void RunLanes(const SolverContext& ctx, std::size_t first,
         for (std::size_t v = 0; v < NV; ++v) {
             unsigned bits;
             if constexpr (D::kFused) {
-                bits = V::Unsafe(V::Finite(p0[v], q0[v]), V::Finite(s.p[v], s.q[v]), s.least[v], least_allowed);
+                bits = V::Unsafe(V::Finite(p0[v], q0[v]), V::Finite(s.p[v], s.q[v]), s.least[v], kLeastDividend);
             } else {
                 bits = V::Lost(V::Finite(p0[v], q0[v]), V::Finite(s.p[v], s.q[v]));
             }

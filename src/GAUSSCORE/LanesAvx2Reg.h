@@ -25,6 +25,9 @@ struct Avx2Reg {
         return _mm256_and_pd(a, _mm256_castsi256_pd(_mm256_set1_epi64x(INT64_MAX)));
     }
     VELTRANE_LANES_TARGET static T Min(T a, T b) { return _mm256_min_pd(a, b); }
+    VELTRANE_LANES_TARGET static T NonzeroMagnitude(T a) {
+        return _mm256_castsi256_pd(_mm256_sub_epi64(_mm256_castpd_si256(Abs(a)), _mm256_set1_epi64x(1)));
+    }
     using C = __m256i;
     VELTRANE_LANES_TARGET static C ZeroC() { return _mm256_setzero_si256(); }
     VELTRANE_LANES_TARGET static C LoadC(const std::int64_t* s) {

@@ -31,6 +31,9 @@ struct Avx512Reg {
     // header passes an undefined register that GCC 12 reports as
     // uninitialised.
     VELTRANE_LANES_TARGET static T Min(T a, T b) { return _mm512_maskz_min_pd(0xFF, a, b); }
+    VELTRANE_LANES_TARGET static T NonzeroMagnitude(T a) {
+        return _mm512_castsi512_pd(_mm512_sub_epi64(_mm512_castpd_si512(Abs(a)), _mm512_set1_epi64(1)));
+    }
     using C = __m512i;
     VELTRANE_LANES_TARGET static C ZeroC() { return _mm512_setzero_si512(); }
     VELTRANE_LANES_TARGET static C LoadC(const std::int64_t* s) { return _mm512_loadu_si512(s); }

@@ -27,7 +27,7 @@ namespace {
 #include "LanesAvx2Reg.h"
 
 struct Avx2FmaReg : Avx2Reg {
-    VELTRANE_LANES_TARGET static T FusedDivMultiplyAdd(T x, T y, T z) { return lanes::FusedDivMultiplyAdd256(x, y, z); }
+    VELTRANE_LANES_TARGET static T FusedDivMultiplySub(T x, T y, T z) { return lanes::FusedDivMultiplySub256(x, y, z); }
     VELTRANE_LANES_TARGET static T FusedDivNegMultiplyAdd(T x, T y, T z) {
         return lanes::FusedDivNegMultiplyAdd256(x, y, z);
     }

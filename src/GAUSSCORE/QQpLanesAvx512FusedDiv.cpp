@@ -25,7 +25,7 @@ namespace {
 #include "LanesAvx512Reg.h"
 
 struct Avx512FmaReg : Avx512Reg {
-    VELTRANE_LANES_TARGET static T FusedDivMultiplyAdd(T x, T y, T z) { return lanes::FusedDivMultiplyAdd512(x, y, z); }
+    VELTRANE_LANES_TARGET static T FusedDivMultiplySub(T x, T y, T z) { return lanes::FusedDivMultiplySub512(x, y, z); }
     VELTRANE_LANES_TARGET static T FusedDivNegMultiplyAdd(T x, T y, T z) {
         return lanes::FusedDivNegMultiplyAdd512(x, y, z);
     }
