@@ -70,6 +70,8 @@
 #error "define VELTRANE_LANES_TARGET before including FusedDivision.h"
 #endif
 
+#include <cfloat>
+
 namespace veltrane {
 namespace lanes {
 
@@ -80,6 +82,16 @@ struct HardwareDivision {
 struct FusedDivision {
     static constexpr bool kFused = true;
 };
+
+// Whether (a, b) satisfies (P1) and (P2). The kernels check stronger
+// conditions that imply these (LaneKernel.h); this is the statement the
+// tests hold the sequence to.
+inline bool FusedDivAdmits(double a, double b) {
+    if (!(b >= 1.0 && b <= 0x1p1000)) return false;
+    if (a == 0.0) return true;
+    const double m = a < 0.0 ? -a : a;
+    return m >= 0x1p-900 && m <= DBL_MAX && m >= b * 0x1p-1000;  // b 2^-1000: exact, normal
+}
 
 // RN(a/b) from y = RN(1/b) and q0 = RN(a y), under (P1) and (P2).
 template <class V>
