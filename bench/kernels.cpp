@@ -6,11 +6,13 @@
 // roots, evaluated again and again (n = 1000, Jacobi alpha = beta = 0.5 and
 // Laguerre alpha = 0.5, the benchmark rules); the solves are the raw
 // solver at n = 10, 100, 1000 in the same modes. Kernels are timed in turn,
-// one sample each per round, and the medians shown.
+// one sample each per round, in the thread's CPU time; the table shows the
+// medians, and the kernel costs also the least sample (the machine's
+// neighbours slow the median).
 //
 // Usage: veltrane_bench_kernels [rounds]   (default 15)
 #include <algorithm>
-#include <chrono>
+#include <ctime>
 #include <cstdio>
 #include <cstdlib>
 #include <vector>
@@ -26,9 +28,15 @@ using veltrane::Division;
 using veltrane::Kernel;
 using veltrane::LaneSet;
 
+// The thread's CPU time: on a shared machine the time the thread waits for
+// a processor is not the kernel's.
 double Seconds() {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+    timespec t;
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + 1e-9 * static_cast<double>(t.tv_nsec);
 }
+
+double Least(const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); }
 
 double Median(std::vector<double> v) {
     std::sort(v.begin(), v.end());
@@ -91,11 +99,13 @@ int main(int argc, char** argv) {
             }
         }
     }
-    std::printf("| kernel | Jacobi ns/lane-step | Laguerre ns/lane-step | Jacobi 10 | 100 | 1000 | Laguerre 10 | 100 | 1000 |\n");
+    std::printf("| kernel | Jacobi ns/lane-step (least) | Laguerre ns/lane-step (least) | Jacobi 10 | 100 | 1000 | "
+                "Laguerre 10 | 100 | 1000 |\n");
     std::printf("|---|---|---|---|---|---|---|---|---|\n");
     for (std::size_t i = 0; i < kernels.size(); ++i) {
-        std::printf("| %s %s | %.2f | %.2f |", veltrane::LaneSetName(kernels[i].set),
-                    veltrane::DivisionName(kernels[i].division), Median(samples[i][0]), Median(samples[i][1]));
+        std::printf("| %s %s | %.2f (%.2f) | %.2f (%.2f) |", veltrane::LaneSetName(kernels[i].set),
+                    veltrane::DivisionName(kernels[i].division), Median(samples[i][0]), Least(samples[i][0]),
+                    Median(samples[i][1]), Least(samples[i][1]));
         for (int c = 2; c < 8; ++c) {
             const double us = Median(samples[i][static_cast<std::size_t>(c)]);
             if (us >= 1000.0) {
