@@ -34,27 +34,31 @@
 // right, those nodes start one evaluation ahead, and nothing else depends on
 // it.
 //
-// Where the time goes (benchmark rules, AVX2): a batch of 32 lanes costs
-// about 1.25 ns per lane and step in the Jacobi mode, where the divider's
-// throughput (three divisions per step, one division of a register every
-// 1.6 ns, whatever the register's width) is the limit, and about 0.5 ns in
-// the Laguerre mode. At n = 10 a batch of one or two registers costs about
-// the same (the steps' latency is the limit), a third register adds about
-// 40% and each further one about as much again, and the bookkeeping between
-// batches (the refinement machines, the isolation's guesses, the table) is
-// close to a third of the solve: fewer batches help only where they do not
-// cost registers.
+// Where the time goes (benchmark rules). With the AVX2 set and the
+// divider a batch of 32 lanes costs about 1.25 ns per lane and step in the
+// Jacobi mode on Zen 3, where the divider's throughput (three divisions per
+// step) is the limit, and about 0.5 ns in the Laguerre mode. On Intel's
+// AVX-512 cores the divider takes a 512-bit register at the same cost per
+// lane as a 256-bit one, and the kernel there divides by the divisors whose
+// reciprocal is known ahead without it (FusedDivision.h, Cpu.cpp): about
+// 2.1-2.5 ns per lane and step in the Jacobi mode against 3.5 with three
+// divisions, 1.3-1.6 ns in the Laguerre mode against 1.7-1.9, on a
+// Skylake-SP Xeon. At n = 10 a batch of one or two registers costs about
+// the same (the steps' latency is the limit), each further register adds
+// about 40%, and the bookkeeping between batches (the refinement machines,
+// the isolation's guesses, the table) is a third to a half of the solve:
+// fewer batches help only where they do not cost registers.
 //
-// Measured and left out, on the same rules (Zen 3): the two Jacobi
-// divisions whose divisor is known ahead, q/(a+b+k) and qnew/(1+x), taken by
-// a reciprocal and Markstein's fused correction (exactly the quotient, and
-// verified so): 4-9% faster at n = 1000 while the core is otherwise idle,
-// 5-10% slower at n = 10 and slower everywhere when the core is shared (the
-// multiply ports become the limit, and the dividend range needs a test per
-// step); the steps laid out stage by stage across the registers (no gain
-// for Jacobi, 5-8% slower for Laguerre); all guessed refinement starts in
-// the isolation's batches instead of its padding (7% slower at n = 10); the
-// refinement decisions without branches (10-18% slower).
+// Measured and left out: the fused division in 256-bit registers (20-40%
+// slower on Skylake-SP, 4-9% faster at n = 1000 on an idle Zen 3 but 5-10%
+// slower at n = 10 and slower everywhere when the core is shared); eight
+// 512-bit registers per evaluation, blocks of 8 steps, a finiteness test
+// per step in the Laguerre mode, the fused Jacobi step laid out stage by
+// stage across the registers (none faster on Skylake-SP); the steps laid
+// out stage by stage with the divider (no gain for Jacobi, 5-8% slower for
+// Laguerre, Zen 3); all guessed refinement starts in the isolation's
+// batches instead of its padding (7% slower at n = 10); the refinement
+// decisions without branches (10-18% slower).
 
 // No storage beyond a fixed set of batches and machines on the stack: the
 // bounds and counts of the plain solver stay in the caller's arrays, and the
