@@ -13,7 +13,8 @@
 // node, the one whose q gives the weight. The Newton quantities (d, the
 // candidate and the step) are the loop's operations on the evaluation's p,
 // q and point; the batches form them in the lanes (LaneKernel.h), and Take
-// only decides with them.
+// only decides with them (that Take, inline, is in Refinement.h; this file
+// keeps Start and the Take that forms the quantities itself).
 //
 // Grouping fixed: every expression is evaluated exactly as written; results
 // are reproducible to the bit.
