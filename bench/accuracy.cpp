@@ -12,7 +12,7 @@
 // which adds at most about an ulp of its own.
 //
 // Usage: veltrane_bench_accuracy            the table
-//        veltrane_bench_accuracy --lane-set the lane set this machine uses
+//        veltrane_bench_accuracy --lane-set the lane set and division this machine uses
 #include <gsl/gsl_integration.h>
 
 #include "support/ulps.h"
@@ -119,23 +119,12 @@ Errors RunGsl(const Reference& r) {
     return Compare(r, x, w);
 }
 
-const char* LaneSetName(veltrane::LaneSet set) {
-    switch (set) {
-        case veltrane::LaneSet::kAvx2:
-            return "AVX2";
-        case veltrane::LaneSet::kSse2:
-            return "SSE2";
-        case veltrane::LaneSet::kPortable:
-            break;
-    }
-    return "portable";
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
     if (argc > 1 && std::strcmp(argv[1], "--lane-set") == 0) {
-        std::printf("%s\n", LaneSetName(veltrane::HostLaneSet()));
+        const veltrane::Kernel k = veltrane::HostKernel();
+        std::printf("%s lanes, %s division\n", veltrane::LaneSetName(k.set), veltrane::DivisionName(k.division));
         return 0;
     }
     std::printf("Worst errors in ulps against bench/data references (weights: normal doubles only).\n\n");

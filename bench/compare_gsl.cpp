@@ -131,9 +131,9 @@ int main(int argc, char** argv) {
     if (argc > 1) samples = std::atoi(argv[1]);
     if (samples < 1) samples = 1;
     static const Rule rules[] = {
-        {"Jacobi", Family::kJacobi, gsl_integration_fixed_jacobi, {1.5, 2.5, 2.5}},
-        {"Laguerre", Family::kLaguerre, gsl_integration_fixed_laguerre, {1.5, 2.5, 2.5}},
-        {"Hermite", Family::kHermite, gsl_integration_fixed_hermite, {1.5, 8.0, 8.0}},
+        {"Jacobi", Family::kJacobi, gsl_integration_fixed_jacobi, {2.0, 3.0, 3.0}},
+        {"Laguerre", Family::kLaguerre, gsl_integration_fixed_laguerre, {2.0, 3.0, 3.5}},
+        {"Hermite", Family::kHermite, gsl_integration_fixed_hermite, {4.0, 12.0, 15.0}},
     };
 
     std::vector<Case> cases;

@@ -20,6 +20,7 @@ const char* LaneName(veltrane::LaneSet set) {
         case veltrane::LaneSet::kPortable: return "portable";
         case veltrane::LaneSet::kSse2: return "SSE2";
         case veltrane::LaneSet::kAvx2: return "AVX2";
+        case veltrane::LaneSet::kAvx512: return "AVX-512";
     }
     return "?";
 }
@@ -48,7 +49,8 @@ void CheckLaneAgreement(const Request& r, const Outputs& out) {
     veltrane::GaussMasterPlain(out.count, r.alpha, r.beta, family, x.data(), w.data());
     Compare(r, "plain", out, x, w);
     for (veltrane::LaneSet set :
-         {veltrane::LaneSet::kPortable, veltrane::LaneSet::kSse2, veltrane::LaneSet::kAvx2}) {
+         {veltrane::LaneSet::kPortable, veltrane::LaneSet::kSse2, veltrane::LaneSet::kAvx2,
+          veltrane::LaneSet::kAvx512}) {
         if (!veltrane::LaneSetAvailable(set)) continue;
         veltrane::GaussMasterFast(set, out.count, r.alpha, r.beta, family, x.data(), w.data());
         char name[32];

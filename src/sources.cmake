@@ -8,6 +8,9 @@ set(VELTRANE_SOURCES
   src/GAUSSCORE/QQpLanesPortable.cpp
   src/GAUSSCORE/QQpLanesSse2.cpp
   src/GAUSSCORE/QQpLanesAvx2.cpp
+  src/GAUSSCORE/QQpLanesAvx2FusedDiv.cpp
+  src/GAUSSCORE/QQpLanesAvx512.cpp
+  src/GAUSSCORE/QQpLanesAvx512FusedDiv.cpp
   src/GAUSSCORE/Isolation.cpp
   src/GAUSSCORE/Refinement.cpp
   src/GAUSSCORE/FastSolver.cpp

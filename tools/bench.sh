@@ -3,8 +3,11 @@
 #
 # Installs GSL (Debian's libgsl-dev) if it is missing, builds the library and
 # the benchmarks in build-bench/ with Release flags, then prints
+#   - the processor, and the lane set and division the library chose on it,
 #   - the table of GSL / Veltrane time ratios for n = 10, 100, 1000
-#     (alternating samples, medians), and
+#     (alternating samples, medians),
+#   - the cost per lane and step of every recurrence kernel this processor
+#     can run, and its solve times (bench/kernels.cpp), and
 #   - the worst node and weight errors of both libraries, in ulps, against
 #     the high-precision references in bench/data/.
 # Usage: bash tools/bench.sh [samples per side, default 41]
@@ -21,11 +24,16 @@ fi
 
 cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DVELTRANE_BUILD_BENCH=ON \
       -DVELTRANE_BUILD_TESTS=OFF -DVELTRANE_BUILD_CLI=OFF >/dev/null
-ninja -C build-bench veltrane_bench_gsl veltrane_bench_accuracy >/dev/null
+ninja -C build-bench veltrane_bench_gsl veltrane_bench_accuracy veltrane_bench_kernels >/dev/null
 
-echo "Machine: $(lscpu | sed -n 's/^Model name: *//p' | head -n 1), $(nproc) cores"
-echo "Lane set: $(./build-bench/bench/veltrane_bench_accuracy --lane-set)"
+field() { lscpu | sed -n "s/^$1: *//p" | head -n 1; }
+features=$(grep -m1 '^flags' /proc/cpuinfo | tr ' ' '\n' | grep -xE 'avx2|fma|avx512f' | tr '\n' ' ')
+echo "Machine: $(field 'Model name') ($(field 'Vendor ID') family $(field 'CPU family') model $(field 'Model')), $(nproc) cores, ${features:-no AVX2}"
+echo "Kernel: $(./build-bench/bench/veltrane_bench_accuracy --lane-set)"
 echo
 ./build-bench/bench/veltrane_bench_gsl "${1:-41}"
+echo
+echo "Recurrence kernels on this processor:"
+./build-bench/bench/veltrane_bench_kernels
 echo
 ./build-bench/bench/veltrane_bench_accuracy

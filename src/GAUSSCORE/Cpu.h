@@ -1,11 +1,11 @@
-// The lane sets the scheduled solver can run its recurrence in, and the one
-// this processor supports.
+// The lane sets and divisions the scheduled solver can run its recurrence
+// in, and the pair this processor gets.
 #ifndef VELTRANE_GAUSSCORE_CPU_H
 #define VELTRANE_GAUSSCORE_CPU_H
 
 // x86 code is compiled wherever the target is x86; the AVX2 code for ELF
 // targets, and on Windows only where the build makes every vector move an
-// unaligned one (see Cpu.cpp).
+// unaligned one; the AVX-512 code for ELF targets only (see Cpu.cpp).
 #if defined(__x86_64__) || defined(__i386__)
 #define VELTRANE_X86_LANES 1
 #else
@@ -16,24 +16,59 @@
 #else
 #define VELTRANE_AVX2_LANES 0
 #endif
+// The AVX-512 set needs 64-byte stack alignment for spilled registers, as
+// the AVX2 set needs 32: it is compiled for 64-bit ELF targets (32-bit x86
+// has 8 vector registers; nothing would gain). The 64-bit Windows DLL keeps
+// the AVX2 set, the one measured and tested there.
+#if VELTRANE_AVX2_LANES && defined(__x86_64__) && !defined(_WIN32)
+#define VELTRANE_AVX512_LANES 1
+#else
+#define VELTRANE_AVX512_LANES 0
+#endif
 
 namespace veltrane {
 
-// Every set computes the same operations on every lane, so all three give
+// Every set computes the same operations on every lane, so all of them give
 // the same bits; they differ only in how many lanes one instruction covers.
 enum class LaneSet {
     kPortable,  // plain doubles, a few independent chains interleaved
     kSse2,      // 2 doubles per register (x86 only)
     kAvx2,      // 4 doubles per register (x86 only, where the processor has it)
+    kAvx512,    // 8 doubles per register, mask registers (x86-64, where the processor has AVX-512F)
 };
 
-// Whether this build has code for the set and this processor can run it.
-// kPortable is always available.
-bool LaneSetAvailable(LaneSet set);
+// How the recurrence divides by the divisors whose reciprocal is known
+// ahead (FusedDivision.h): with the divider, or by the fused-multiply-add
+// correction of a correctly rounded reciprocal. Both give the correctly
+// rounded quotient; they differ in which units they keep busy.
+enum class Division {
+    kHardware,
+    kFused,  // AVX2 with FMA, AVX-512
+};
 
-// The widest available set. Decided once, on the first call, from the
-// processor's feature flags, and never changed afterwards.
+struct Kernel {
+    LaneSet set;
+    Division division;
+};
+
+// Whether this build has code for the set (or kernel) and this processor
+// can run it. kPortable with the hardware division is always available.
+bool LaneSetAvailable(LaneSet set);
+bool KernelAvailable(Kernel kernel);
+
+// The kernel this processor gets (Cpu.cpp says why). Decided once, on the
+// first call, from what the processor reports, and never changed afterwards.
+Kernel HostKernel();
 LaneSet HostLaneSet();
+
+// The kernel a lane set runs in when only the set is named: the fused
+// division where the set has one and the processor can run it.
+Kernel KernelOf(LaneSet set);
+
+// Short names for reports: "portable", "SSE2", "AVX2", "AVX-512";
+// "hardware", "fused".
+const char* LaneSetName(LaneSet set);
+const char* DivisionName(Division division);
 
 }  // namespace veltrane
 

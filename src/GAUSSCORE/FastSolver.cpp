@@ -34,27 +34,31 @@
 // right, those nodes start one evaluation ahead, and nothing else depends on
 // it.
 //
-// Where the time goes (benchmark rules, AVX2): a batch of 32 lanes costs
-// about 1.25 ns per lane and step in the Jacobi mode, where the divider's
-// throughput (three divisions per step, one division of a register every
-// 1.6 ns, whatever the register's width) is the limit, and about 0.5 ns in
-// the Laguerre mode. At n = 10 a batch of one or two registers costs about
-// the same (the steps' latency is the limit), a third register adds about
-// 40% and each further one about as much again, and the bookkeeping between
-// batches (the refinement machines, the isolation's guesses, the table) is
-// close to a third of the solve: fewer batches help only where they do not
-// cost registers.
+// Where the time goes (benchmark rules). With the AVX2 set and the
+// divider a batch of 32 lanes costs about 1.25 ns per lane and step in the
+// Jacobi mode on Zen 3, where the divider's throughput (three divisions per
+// step) is the limit, and about 0.5 ns in the Laguerre mode. On Intel's
+// AVX-512 cores the divider takes a 512-bit register at the same cost per
+// lane as a 256-bit one, and the kernel there divides by the divisors whose
+// reciprocal is known ahead without it (FusedDivision.h, Cpu.cpp): about
+// 2.1-2.5 ns per lane and step in the Jacobi mode against 3.5 with three
+// divisions, 1.3-1.6 ns in the Laguerre mode against 1.7-1.9, on a
+// Skylake-SP Xeon. At n = 10 a batch of one or two registers costs about
+// the same (the steps' latency is the limit), each further register adds
+// about 40%, and the bookkeeping between batches (the refinement machines,
+// the isolation's guesses, the table) is a third to a half of the solve:
+// fewer batches help only where they do not cost registers.
 //
-// Measured and left out, on the same rules (Zen 3): the two Jacobi
-// divisions whose divisor is known ahead, q/(a+b+k) and qnew/(1+x), taken by
-// a reciprocal and Markstein's fused correction (exactly the quotient, and
-// verified so): 4-9% faster at n = 1000 while the core is otherwise idle,
-// 5-10% slower at n = 10 and slower everywhere when the core is shared (the
-// multiply ports become the limit, and the dividend range needs a test per
-// step); the steps laid out stage by stage across the registers (no gain
-// for Jacobi, 5-8% slower for Laguerre); all guessed refinement starts in
-// the isolation's batches instead of its padding (7% slower at n = 10); the
-// refinement decisions without branches (10-18% slower).
+// Measured and left out: the fused division in 256-bit registers (20-40%
+// slower on Skylake-SP, 4-9% faster at n = 1000 on an idle Zen 3 but 5-10%
+// slower at n = 10 and slower everywhere when the core is shared); eight
+// 512-bit registers per evaluation, blocks of 8 steps, a finiteness test
+// per step in the Laguerre mode, the fused Jacobi step laid out stage by
+// stage across the registers (none faster on Skylake-SP); the steps laid
+// out stage by stage with the divider (no gain for Jacobi, 5-8% slower for
+// Laguerre, Zen 3); all guessed refinement starts in the isolation's
+// batches instead of its padding (7% slower at n = 10); the refinement
+// decisions without branches (10-18% slower).
 
 // No storage beyond a fixed set of batches and machines on the stack: the
 // bounds and counts of the plain solver stay in the caller's arrays, and the
@@ -95,11 +99,11 @@ int DoublingGuess(std::int32_t n, bool laguerre, int most) {
 // without finding n roots (the arrays are then NaN). Every count it
 // evaluates goes into the isolation's table: bisecting (0, 2^k] starts at
 // 2^(k-1), a point of this search.
-bool Doubling(LaneSet set, const SolverContext& ctx, double* x, double* w, LaneBatch* batch,
+bool Doubling(Kernel kernel, const SolverContext& ctx, double* x, double* w, LaneBatch* batch,
               Isolation* isolation) {
     const std::int32_t n = ctx.n1;
-    const int most = MaxLanes(set);
-    const int width = LaneWidth(set);
+    const int most = MaxLanes(kernel.set);
+    const int width = LaneWidth(kernel.set);
     int take = DoublingGuess(n, ctx.confl1 != 0, most);
     double z = 1.0;
     std::int32_t k = 0;
@@ -121,7 +125,7 @@ bool Doubling(LaneSet set, const SolverContext& ctx, double* x, double* w, LaneB
             double down = 1.0;
             for (; evaluated % width != 0; down = down / 2.0) batch->z[evaluated++] = down;
         }
-        QQpLanes(set, ctx, evaluated, batch);
+        QQpLanes(kernel, ctx, evaluated, batch);
         isolation->Record(*batch, evaluated);
         for (int l = 0; l < lanes; ++l) {
             z = batch->z[l];
@@ -155,11 +159,11 @@ bool TakeKnown(const Isolation& isolation, double f, std::int32_t fscale, double
     return false;
 }
 
-void IsolateAndRefine(LaneSet set, const SolverContext& ctx, double f, std::int32_t fscale, double* x,
+void IsolateAndRefine(Kernel kernel, const SolverContext& ctx, double f, std::int32_t fscale, double* x,
                       double* w, LaneBatch* batch, Isolation* isolation) {
     const std::int32_t n = ctx.n1;
     const bool laguerre = ctx.confl1 != 0;
-    const int most = MaxLanes(set);
+    const int most = MaxLanes(kernel.set);
     NodeRefinement nodes[kMaxLanes];
     int active = 0;
     std::int32_t rising = 0;  // nodes [0, rising) started during the isolation
@@ -185,11 +189,11 @@ void IsolateAndRefine(LaneSet set, const SolverContext& ctx, double f, std::int3
                 if (!TakeKnown(*isolation, f, fscale, x, w, &nodes[active])) ++active;
             }
         }
-        const int guessed = isolating ? isolation->Speculate(batch->z, most - active, active, LaneWidth(set)) : 0;
+        const int guessed = isolating ? isolation->Speculate(batch->z, most - active, active, LaneWidth(kernel.set)) : 0;
         int lanes = guessed;
         for (int l = 0; l < active; ++l) batch->z[lanes++] = nodes[l].Point();
         if (lanes == 0) return;
-        QQpLanes(set, ctx, lanes, batch);
+        QQpLanes(kernel, ctx, lanes, batch);
         if (guessed > 0) isolation->Record(*batch, guessed);
         int kept = 0;
         for (int l = 0; l < active; ++l) {
@@ -210,7 +214,7 @@ void IsolateAndRefine(LaneSet set, const SolverContext& ctx, double f, std::int3
 
 }  // namespace
 
-void GaussMasterFast(LaneSet set, std::int32_t n, double alpha, double beta, std::int32_t flag, double* x,
+void GaussMasterFast(Kernel kernel, std::int32_t n, double alpha, double beta, std::int32_t flag, double* x,
                      double* w) {
     const bool laguerre = flag != 0;
     if (!steps::Admissible(alpha) || (!laguerre && !steps::Admissible(beta))) {
@@ -223,10 +227,15 @@ void GaussMasterFast(LaneSet set, std::int32_t n, double alpha, double beta, std
 
     LaneBatch batch;
     Isolation isolation(n, x, w);
-    if (!Doubling(set, ctx, x, w, &batch, &isolation)) return;
+    if (!Doubling(kernel, ctx, x, w, &batch, &isolation)) return;
     std::int32_t fscale;
     const double f = steps::Normalisation(n, alpha, beta, laguerre, &fscale);
-    IsolateAndRefine(set, ctx, f, fscale, x, w, &batch, &isolation);
+    IsolateAndRefine(kernel, ctx, f, fscale, x, w, &batch, &isolation);
+}
+
+void GaussMasterFast(LaneSet set, std::int32_t n, double alpha, double beta, std::int32_t flag, double* x,
+                     double* w) {
+    GaussMasterFast(KernelOf(set), n, alpha, beta, flag, x, w);
 }
 
 }  // namespace veltrane

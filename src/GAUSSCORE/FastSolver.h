@@ -9,9 +9,14 @@
 namespace veltrane {
 
 // GaussMaster's contract and GaussMasterPlain's results, bit for bit, with
-// the recurrence evaluated in the given lane set (which must be available:
-// LaneSetAvailable). GaussMaster calls it with HostLaneSet(); tests call it
-// with every set.
+// the recurrence evaluated in the given kernel (which must be available:
+// KernelAvailable). GaussMaster calls it with HostKernel(); tests call it
+// with every kernel.
+void GaussMasterFast(Kernel kernel, std::int32_t n, double alpha, double beta, std::int32_t flag, double* x,
+                     double* w);
+
+// The same in the set's kernel KernelOf(set) (the fused division where the
+// set has it).
 void GaussMasterFast(LaneSet set, std::int32_t n, double alpha, double beta, std::int32_t flag, double* x,
                      double* w);
 

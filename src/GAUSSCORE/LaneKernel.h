@@ -23,11 +23,24 @@
 // a lane that entered the block non-finite stays as it is, as in QQp, which
 // rescales only from a finite start.
 //
+// Division. Each kernel is instantiated with the divider (D =
+// HardwareDivision) or, where the register set has fused multiply-adds,
+// with the fused division (D = FusedDivision, FusedDivision.h) for the two
+// divisors whose reciprocal is known ahead: 1 + x in the Jacobi mode (one
+// reciprocal per point) with alpha + beta + k (one per step, where it lies
+// in [1, 2^100]), and k in the Laguerre mode. The third Jacobi division, by
+// (1 + x) k, stays on the divider, which would otherwise be idle: the two
+// units then share the work. The fused division's preconditions are
+// checked at the end of each block, with the finiteness, from the least
+// |q0| of the block: a lane that left them is replayed with QQp's own
+// divisions, as a lane that went non-finite is.
+//
 // The including file defines VELTRANE_LANES_TARGET (the function attribute
 // its instructions need, or nothing) and its register type V, in an unnamed
 // namespace so that every instantiation stays inside that file:
 //
 //   V::T                      a register of V::kWidth doubles (a std::size_t)
+//   V::kRegisters             how many registers one evaluation interleaves at most
 //   Load, Store, Set, Zero    moves
 //   Add, Sub, Mul, Div        lane by lane, correctly rounded
 //   C                         a register of V::kWidth 64-bit integers
@@ -36,6 +49,14 @@
 //   Xor(m, n), Tally(c, m)    m ^ n; c - m, which adds 1 where m is all ones
 //   Finite(p, q)              a mask, true where both are finite
 //   Lost(start, end)          bit l set where start is true and end false
+// and, for the fused division only,
+//   Abs                       |a|
+//   Min(a, b)                 the lesser; b where either is NaN
+//   NonzeroMagnitude(a)       the bits of |a| less one: |a| one step down
+//                             for a != 0, a NaN for +0 and -0
+//   Unsafe(start, end, least, bound)   bit l set where start or end is
+//                             false, or least is not >= bound
+//   FusedDivMultiplySub, FusedDivNegMultiplyAdd   (FusedDivision.h)
 #ifndef VELTRANE_GAUSSCORE_LANEKERNEL_H
 #define VELTRANE_GAUSSCORE_LANEKERNEL_H
 
@@ -47,6 +68,9 @@
 #include <cstddef>
 #include <cstdint>
 
+#include <limits>
+
+#include "FusedDivision.h"
 #include "QQpLanes.h"
 #include "RecurrenceStep.h"
 #include "SolverContext.h"
@@ -91,7 +115,9 @@ inline void ReplayLane(const SolverContext& ctx, double x, std::int32_t k0, std:
 template <class V, std::size_t NV>
 struct LaneState {
     typename V::T x[NV];
-    typename V::T h[NV];  // x + 1, Jacobi mode only
+    typename V::T h[NV];      // x + 1, Jacobi mode only
+    typename V::T hr[NV];     // RN(1/h), or NaN where h is not in [1, kLargestH]
+    typename V::T least[NV];  // the least nonzero dividend of the block's fused divisions
     typename V::T p[NV];
     typename V::T q[NV];
     typename V::C c[NV];    // sign-change count
@@ -130,17 +156,46 @@ VELTRANE_LANES_TARGET void ReplayLost(const SolverContext& ctx, unsigned lost, s
     }
 }
 
+// The fused division's preconditions (FusedDivision.h) in the lanes: every
+// dividend is zero or at least kLeastDividend in magnitude, which the
+// blocks record in least and RunLanes tests once per block, and every
+// divisor lies in [1, 2^100]: k in the Laguerre mode (an int32), 1 + x
+// where x is at most kLargestH - 1 (other lanes get a NaN reciprocal, so
+// that they end the block non-finite and are replayed), alpha + beta + k in
+// the Jacobi mode wherever it lies in [1, kLargestD] (a test per step, the
+// same for every lane; the divider takes the others). Then |a|/b >= 2^-880
+// for every fused division by 1 + x or k; and q/(alpha + beta + k), whose
+// dividend q is such a quotient (or the block's starting q, tested with
+// the others), has |q| >= 2^-881 and |q|/b >= 2^-981: (P2) holds for all.
+constexpr double kLeastDividend = 0x1p-780;
+constexpr double kLargestH = 0x1p100;
+constexpr double kLargestD = 0x1p100;
+
+// Records a fused division's dividend in *least (zeros pass).
+template <class V>
+VELTRANE_LANES_TARGET inline void NoteDividend(typename V::T a, typename V::T* least) {
+    *least = V::Min(V::NonzeroMagnitude(a), *least);
+}
+
 // Steps k0..k1 of every lane, Laguerre mode.
-template <class V, std::size_t NV>
+template <class V, class D, std::size_t NV>
 VELTRANE_LANES_TARGET inline void LaguerreBlock(double alpha, std::int32_t k0, std::int32_t k1,
                                                 LaneState<V, NV>* s) {
     for (std::int32_t ki = k0;; ++ki) {
         const double kd = static_cast<double>(ki);
         const typename V::T k = V::Set(kd);
         const typename V::T a = V::Set(alpha + kd);
+        const typename V::T kr = D::kFused ? V::Set(1.0 / kd) : V::Zero();  // RN(1/k), fused division only
         for (std::size_t v = 0; v < NV; ++v) {
             const typename V::T qn = V::Sub(s->q[v], s->p[v]);
-            const typename V::T pn = V::Div(V::Add(V::Mul(a, s->p[v]), V::Mul(s->x[v], qn)), k);
+            const typename V::T dividend = V::Add(V::Mul(a, s->p[v]), V::Mul(s->x[v], qn));
+            typename V::T pn;
+            if constexpr (D::kFused) {
+                NoteDividend<V>(dividend, &s->least[v]);
+                pn = FusedDivQuotient<V>(dividend, k, kr, V::Mul(dividend, kr));
+            } else {
+                pn = V::Div(dividend, k);
+            }
             s->c[v] = V::Tally(s->c[v], V::Xor(V::Negative(pn), V::Negative(s->p[v])));
             s->p[v] = pn;
             s->q[v] = qn;
@@ -152,12 +207,18 @@ VELTRANE_LANES_TARGET inline void LaguerreBlock(double alpha, std::int32_t k0, s
 // One Jacobi step of register v, QQp's JacobiStep lane by lane (a, b, c, k
 // and g as there), with the sign-change count. Grouping fixed: results are
 // reproducible to the bit.
-template <class V, std::size_t NV>
+template <class V, class D, std::size_t NV>
 VELTRANE_LANES_TARGET inline void JacobiLaneStep(typename V::T a, typename V::T b, typename V::T c, typename V::T k,
                                                  typename V::T g, std::size_t v, LaneState<V, NV>* s) {
     const typename V::T qnew = V::Sub(V::Mul(V::Sub(b, V::Mul(a, s->x[v])), g), V::Mul(c, s->p[v]));
     const typename V::T pnew = V::Add(V::Mul(V::Sub(a, V::Mul(b, s->x[v])), s->p[v]), V::Mul(V::Mul(c, s->x[v]), g));
-    const typename V::T qn = V::Div(qnew, s->h[v]);
+    typename V::T qn;
+    if constexpr (D::kFused) {
+        NoteDividend<V>(qnew, &s->least[v]);
+        qn = FusedDivQuotient<V>(qnew, s->h[v], s->hr[v], V::Mul(qnew, s->hr[v]));
+    } else {
+        qn = V::Div(qnew, s->h[v]);
+    }
     const typename V::T pn = V::Div(pnew, V::Mul(s->h[v], k));
     s->c[v] = V::Tally(s->c[v], V::Xor(V::Negative(pn), V::Negative(s->p[v])));
     s->p[v] = pn;
@@ -165,28 +226,39 @@ VELTRANE_LANES_TARGET inline void JacobiLaneStep(typename V::T a, typename V::T 
 }
 
 // Steps k0..k1 of every lane, Jacobi mode; k0 >= 2 (step 1 is JacobiFirst).
-template <class V, std::size_t NV>
+template <class V, class D, std::size_t NV>
 VELTRANE_LANES_TARGET inline void JacobiBlock(double alpha, double beta, std::int32_t k0, std::int32_t k1,
                                               LaneState<V, NV>* s) {
     for (std::int32_t ki = k0;; ++ki) {
         const double kd = static_cast<double>(ki);
         const double ad = alpha + kd;
         const double bd = beta + kd;
+        const double dd = beta + ad;
         const typename V::T k = V::Set(kd);
         const typename V::T a = V::Set(ad);
         const typename V::T b = V::Set(bd);
         const typename V::T c = V::Set(bd + ad);
-        const typename V::T d = V::Set(beta + ad);
-        for (std::size_t v = 0; v < NV; ++v) {
-            const typename V::T g = V::Div(s->q[v], d);
-            JacobiLaneStep(a, b, c, k, g, v, s);
+        const typename V::T d = V::Set(dd);
+        if (D::kFused && dd >= 1.0 && dd <= kLargestD) {
+            const typename V::T dr = V::Set(1.0 / dd);  // RN(1/d)
+            for (std::size_t v = 0; v < NV; ++v) {
+                if constexpr (D::kFused) {
+                    const typename V::T g = FusedDivQuotient<V>(s->q[v], d, dr, V::Mul(s->q[v], dr));
+                    JacobiLaneStep<V, D, NV>(a, b, c, k, g, v, s);
+                }
+            }
+        } else {
+            for (std::size_t v = 0; v < NV; ++v) {
+                const typename V::T g = V::Div(s->q[v], d);
+                JacobiLaneStep<V, D, NV>(a, b, c, k, g, v, s);
+            }
         }
         if (ki == k1) break;
     }
 }
 
 // Step 1 of the Jacobi mode, where g is 0 whatever q is.
-template <class V, std::size_t NV>
+template <class V, class D, std::size_t NV>
 VELTRANE_LANES_TARGET inline void JacobiFirst(double alpha, double beta, LaneState<V, NV>* s) {
     const double ad = alpha + 1.0;
     const double bd = beta + 1.0;
@@ -196,7 +268,7 @@ VELTRANE_LANES_TARGET inline void JacobiFirst(double alpha, double beta, LaneSta
     const typename V::T c = V::Set(bd + ad);
     const typename V::T g = V::Zero();
     for (std::size_t v = 0; v < NV; ++v) {
-        JacobiLaneStep(a, b, c, k, g, v, s);
+        JacobiLaneStep<V, D, NV>(a, b, c, k, g, v, s);
     }
 }
 
@@ -207,7 +279,15 @@ VELTRANE_LANES_TARGET inline void JacobiFirst(double alpha, double beta, LaneSta
 // by side in the lanes, their two dependent divisions cost one register's
 // latency per batch instead of one node's each, between branches that
 // depend on them.
-template <class V, std::size_t NV>
+//
+// With the fused division a block is also taken again, lane by lane with
+// QQp's own operations, wherever a lane's division left the fused
+// division's preconditions: where a nonzero dividend was too small
+// (subnormals included) or the lane is not finite at the start or the end
+// of the block (a non-finite dividend, or a NaN reciprocal, makes the lane
+// non-finite to the end of the block: NaN and infinities persist in the
+// fused quotients too).
+template <class V, class D, std::size_t NV>
 VELTRANE_LANES_TARGET void RunLanes(const SolverContext& ctx, std::size_t first, LaneBatch* batch) {
     constexpr std::size_t kW = V::kWidth;
     const std::int32_t n = ctx.n1;
@@ -217,9 +297,21 @@ VELTRANE_LANES_TARGET void RunLanes(const SolverContext& ctx, std::size_t first,
     for (std::size_t v = 0; v < NV; ++v) {
         s.x[v] = V::Load(batch->z + first + v * kW);
         s.h[v] = V::Add(s.x[v], V::Set(1.0));
+        s.hr[v] = V::Zero();  // set below where it is used
+        s.least[v] = V::Zero();
         s.p[v] = V::Set(1.0);
         s.q[v] = V::Zero();
         s.c[v] = V::ZeroC();
+    }
+    if constexpr (D::kFused) {
+        if (!laguerre) {
+            double h[NV * kW];
+            for (std::size_t v = 0; v < NV; ++v) V::Store(h + v * kW, s.h[v]);
+            for (std::size_t l = 0; l < NV * kW; ++l) {
+                h[l] = (h[l] >= 1.0 && h[l] <= kLargestH) ? 1.0 / h[l] : std::numeric_limits<double>::quiet_NaN();
+            }
+            for (std::size_t v = 0; v < NV; ++v) s.hr[v] = V::Load(h + v * kW);
+        }
     }
     for (std::int32_t k0 = 1;;) {
         // The block k0..k1, written so that nothing overflows up to n = INT32_MAX.
@@ -230,18 +322,30 @@ VELTRANE_LANES_TARGET void RunLanes(const SolverContext& ctx, std::size_t first,
             p0[v] = s.p[v];
             q0[v] = s.q[v];
             c0[v] = s.c[v];
+            if constexpr (D::kFused) {
+                // The Jacobi mode divides the block's starting q by
+                // alpha + beta + k0 (from step 2 on).
+                s.least[v] = V::Set(HUGE_VAL);
+                if (!laguerre && k0 > 1) NoteDividend<V>(s.q[v], &s.least[v]);
+            }
         }
         if (laguerre) {
-            LaguerreBlock<V, NV>(ctx.alf1, k0, k1, &s);
+            LaguerreBlock<V, D, NV>(ctx.alf1, k0, k1, &s);
         } else if (k0 == 1) {
-            JacobiFirst<V, NV>(ctx.alf1, ctx.bet1, &s);
-            if (k1 >= 2) JacobiBlock<V, NV>(ctx.alf1, ctx.bet1, 2, k1, &s);
+            JacobiFirst<V, D, NV>(ctx.alf1, ctx.bet1, &s);
+            if (k1 >= 2) JacobiBlock<V, D, NV>(ctx.alf1, ctx.bet1, 2, k1, &s);
         } else {
-            JacobiBlock<V, NV>(ctx.alf1, ctx.bet1, k0, k1, &s);
+            JacobiBlock<V, D, NV>(ctx.alf1, ctx.bet1, k0, k1, &s);
         }
         unsigned lost = 0;
         for (std::size_t v = 0; v < NV; ++v) {
-            lost |= V::Lost(V::Finite(p0[v], q0[v]), V::Finite(s.p[v], s.q[v])) << (v * kW);
+            unsigned bits;
+            if constexpr (D::kFused) {
+                bits = V::Unsafe(V::Finite(p0[v], q0[v]), V::Finite(s.p[v], s.q[v]), s.least[v], kLeastDividend);
+            } else {
+                bits = V::Lost(V::Finite(p0[v], q0[v]), V::Finite(s.p[v], s.q[v]));
+            }
+            lost |= bits << (v * kW);
         }
         if (lost != 0) ReplayLost<V, NV>(ctx, lost, k0, k1, p0, q0, c0, &s, scale);
         if (k1 == n) break;
@@ -273,23 +377,25 @@ VELTRANE_LANES_TARGET void RunLanes(const SolverContext& ctx, std::size_t first,
 }
 
 // QQp at the batch's lanes [0, lanes), lanes a whole number of registers:
-// up to eight registers in one RunLanes, a larger batch (the portable set's,
-// one lane per register) eight registers at a time.
-template <class V>
+// up to V::kRegisters registers in one RunLanes, a larger batch (the
+// portable set's, one lane per register) that many registers at a time.
+template <class V, class D>
 VELTRANE_LANES_TARGET void RunBatch(const SolverContext& ctx, int lanes, LaneBatch* batch) {
     constexpr int kW = static_cast<int>(V::kWidth);
-    for (int first = 0; first < lanes; first += 8 * kW) {
+    constexpr int kMost = static_cast<int>(V::kRegisters);
+    static_assert(kMost >= 1 && kMost <= 8, "one to eight registers per evaluation");
+    for (int first = 0; first < lanes; first += kMost * kW) {
         const std::size_t at = static_cast<std::size_t>(first);
         const int registers = (lanes - first + kW - 1) / kW;
-        switch (registers < 8 ? registers : 8) {
-            case 1: RunLanes<V, 1>(ctx, at, batch); break;
-            case 2: RunLanes<V, 2>(ctx, at, batch); break;
-            case 3: RunLanes<V, 3>(ctx, at, batch); break;
-            case 4: RunLanes<V, 4>(ctx, at, batch); break;
-            case 5: RunLanes<V, 5>(ctx, at, batch); break;
-            case 6: RunLanes<V, 6>(ctx, at, batch); break;
-            case 7: RunLanes<V, 7>(ctx, at, batch); break;
-            default: RunLanes<V, 8>(ctx, at, batch); break;
+        switch (registers < kMost ? registers : kMost) {
+            case 1: RunLanes<V, D, 1>(ctx, at, batch); break;
+            case 2: RunLanes<V, D, (kMost < 2 ? kMost : 2)>(ctx, at, batch); break;
+            case 3: RunLanes<V, D, (kMost < 3 ? kMost : 3)>(ctx, at, batch); break;
+            case 4: RunLanes<V, D, (kMost < 4 ? kMost : 4)>(ctx, at, batch); break;
+            case 5: RunLanes<V, D, (kMost < 5 ? kMost : 5)>(ctx, at, batch); break;
+            case 6: RunLanes<V, D, (kMost < 6 ? kMost : 6)>(ctx, at, batch); break;
+            case 7: RunLanes<V, D, (kMost < 7 ? kMost : 7)>(ctx, at, batch); break;
+            default: RunLanes<V, D, kMost>(ctx, at, batch); break;
         }
     }
 }

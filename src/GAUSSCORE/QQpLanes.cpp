@@ -1,4 +1,4 @@
-// The choice of lane set and register count for one batch.
+// The choice of lane set, division and register count for one batch.
 //
 // A batch of `lanes` points takes the fewest registers that hold them; the
 // spare lanes of the last register evaluate the point 1, a harmless value
@@ -11,6 +11,8 @@ namespace veltrane {
 
 int LaneWidth(LaneSet set) {
     switch (set) {
+        case LaneSet::kAvx512:
+            return 8;
         case LaneSet::kAvx2:
             return 4;
         case LaneSet::kSse2:
@@ -21,17 +23,27 @@ int LaneWidth(LaneSet set) {
     return 1;
 }
 
-// Eight registers in every set: enough chains to cover the divider's latency.
-int MaxLanes(LaneSet set) { return 8 * LaneWidth(set); }
+// Eight registers in the narrower sets: enough chains to cover the
+// divider's latency. Four in the AVX-512 set (LanesAvx512Reg.h), which
+// keeps batches at the AVX2 set's 32 lanes.
+int MaxLanes(LaneSet set) { return (set == LaneSet::kAvx512 ? 4 : 8) * LaneWidth(set); }
 
-void QQpLanes(LaneSet set, const SolverContext& ctx, int lanes, LaneBatch* batch) {
-    const int width = LaneWidth(set);
+void QQpLanes(Kernel kernel, const SolverContext& ctx, int lanes, LaneBatch* batch) {
+    const int width = LaneWidth(kernel.set);
     const int padded = (lanes + width - 1) / width * width;
     for (int l = lanes; l < padded; ++l) batch->z[l] = 1.0;
-    switch (set) {
+    const bool fused = kernel.division == Division::kFused;
+    switch (kernel.set) {
+        case LaneSet::kAvx512:
+#if VELTRANE_AVX512_LANES
+            (fused ? lanes::QQpLanesAvx512FusedDiv : lanes::QQpLanesAvx512)(ctx, padded, batch);
+            return;
+#else
+            break;
+#endif
         case LaneSet::kAvx2:
 #if VELTRANE_AVX2_LANES
-            lanes::QQpLanesAvx2(ctx, padded, batch);
+            (fused ? lanes::QQpLanesAvx2FusedDiv : lanes::QQpLanesAvx2)(ctx, padded, batch);
             return;
 #else
             break;
@@ -46,6 +58,7 @@ void QQpLanes(LaneSet set, const SolverContext& ctx, int lanes, LaneBatch* batch
         case LaneSet::kPortable:
             break;
     }
+    static_cast<void>(fused);
     lanes::QQpLanesPortable(ctx, padded, batch);
 }
 

@@ -34,9 +34,9 @@ int LaneWidth(LaneSet set);
 // How many lanes one evaluation takes in the set (at most kMaxLanes).
 int MaxLanes(LaneSet set);
 
-// Evaluates lanes points, 1 <= lanes <= MaxLanes(set), with ctx.n1 >= 1.
-// The set must be available (LaneSetAvailable).
-void QQpLanes(LaneSet set, const SolverContext& ctx, int lanes, LaneBatch* batch);
+// Evaluates lanes points, 1 <= lanes <= MaxLanes(kernel.set), with
+// ctx.n1 >= 1. The kernel must be available (KernelAvailable).
+void QQpLanes(Kernel kernel, const SolverContext& ctx, int lanes, LaneBatch* batch);
 
 // The evaluation in each set, as QQpLanes calls it: lanes within the set's
 // limit, and the batch padded by the caller up to a whole number of
@@ -45,6 +45,9 @@ namespace lanes {
 void QQpLanesPortable(const SolverContext& ctx, int lanes, LaneBatch* batch);
 void QQpLanesSse2(const SolverContext& ctx, int lanes, LaneBatch* batch);
 void QQpLanesAvx2(const SolverContext& ctx, int lanes, LaneBatch* batch);
+void QQpLanesAvx2FusedDiv(const SolverContext& ctx, int lanes, LaneBatch* batch);
+void QQpLanesAvx512(const SolverContext& ctx, int lanes, LaneBatch* batch);
+void QQpLanesAvx512FusedDiv(const SolverContext& ctx, int lanes, LaneBatch* batch);
 }  // namespace lanes
 
 }  // namespace veltrane

@@ -18,6 +18,7 @@ namespace {
 struct PortableReg {
     using T = double;
     static constexpr std::size_t kWidth = 1;
+    static constexpr std::size_t kRegisters = 8;
     static T Load(const double* s) { return *s; }
     static void Store(double* d, T v) { *d = v; }
     static T Set(double v) { return v; }
@@ -42,7 +43,7 @@ struct PortableReg {
 namespace lanes {
 
 void QQpLanesPortable(const SolverContext& ctx, int lanes, LaneBatch* batch) {
-    RunBatch<PortableReg>(ctx, lanes, batch);
+    RunBatch<PortableReg, HardwareDivision>(ctx, lanes, batch);
 }
 
 }  // namespace lanes

@@ -23,6 +23,7 @@ namespace {
 struct Sse2Reg {
     using T = __m128d;
     static constexpr std::size_t kWidth = 2;
+    static constexpr std::size_t kRegisters = 8;
     static T Load(const double* s) { return _mm_loadu_pd(s); }
     static void Store(double* d, T v) { _mm_storeu_pd(d, v); }
     static T Set(double v) { return _mm_set1_pd(v); }
@@ -54,7 +55,7 @@ struct Sse2Reg {
 namespace lanes {
 
 void QQpLanesSse2(const SolverContext& ctx, int lanes, LaneBatch* batch) {
-    RunBatch<Sse2Reg>(ctx, lanes, batch);
+    RunBatch<Sse2Reg, HardwareDivision>(ctx, lanes, batch);
 }
 
 }  // namespace lanes

@@ -13,7 +13,8 @@
 // node, the one whose q gives the weight. The Newton quantities (d, the
 // candidate and the step) are the loop's operations on the evaluation's p,
 // q and point; the batches form them in the lanes (LaneKernel.h), and Take
-// only decides with them.
+// only decides with them (that Take, inline, is in Refinement.h; this file
+// keeps Start and the Take that forms the quantities itself).
 //
 // Grouping fixed: every expression is evaluated exactly as written; results
 // are reproducible to the bit.
@@ -53,38 +54,6 @@ bool NodeRefinement::Take(std::int32_t m, double p, double q) {
         }
     }
     return Take(m, q, d, candidate, step);
-}
-
-bool NodeRefinement::Take(std::int32_t m, double q, double d, double candidate, double step) {
-    if (weighing_) return true;
-    ++evaluations_;
-    if (evaluations_ > steps::kNarrowAfter) narrowing_ = true;
-    if (narrowing_) {
-        if (m > i_) hi_ = z_; else lo_ = z_;
-    }
-
-    // The loop has a candidate where q is neither zero nor NaN (within
-    // kBisectAfter evaluations) and, in the Jacobi mode, d is neither one
-    // nor NaN; d, candidate and step are then d = p/(-q), and d + z and d
-    // (Laguerre) or (d + z)/(1 - d) and (z + 1) d (Jacobi).
-    const bool have = q != 0.0 && !std::isnan(q) && evaluations_ <= steps::kBisectAfter &&
-                      (laguerre_ || (d != 1.0 && !std::isnan(d)));
-    if (have && lo_ <= candidate && candidate <= hi_) {  // a NaN candidate fails both
-        z_ = candidate;
-        if (steps::kConvergence * std::fabs(z_) > std::fabs(step)) weighing_ = true;
-        return false;
-    }
-
-    if (m > i_) {
-        if (hi_ == z_) narrowing_ = true;
-        hi_ = z_;
-    } else {
-        if (lo_ == z_) narrowing_ = true;
-        lo_ = z_;
-    }
-    z_ = steps::Midpoint(lo_, hi_);
-    if (z_ == lo_ || z_ == hi_) weighing_ = true;
-    return false;
 }
 
 }  // namespace veltrane

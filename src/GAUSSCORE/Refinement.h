@@ -4,7 +4,10 @@
 #ifndef VELTRANE_GAUSSCORE_REFINEMENT_H
 #define VELTRANE_GAUSSCORE_REFINEMENT_H
 
+#include <cmath>
 #include <cstdint>
+
+#include "SolveSteps.h"
 
 namespace veltrane {
 
@@ -40,6 +43,41 @@ private:
     bool narrowing_;
     bool weighing_;  // the next evaluation is the one at the node
 };
+
+// Inline: the scheduled solver calls it once per node and batch, between
+// batches whose latency it adds to (the decisions of Refinement.cpp's
+// loop, the Newton quantities already formed). Grouping fixed, as there.
+inline bool NodeRefinement::Take(std::int32_t m, double q, double d, double candidate, double step) {
+    if (weighing_) return true;
+    ++evaluations_;
+    if (evaluations_ > steps::kNarrowAfter) narrowing_ = true;
+    if (narrowing_) {
+        if (m > i_) hi_ = z_; else lo_ = z_;
+    }
+
+    // The loop has a candidate where q is neither zero nor NaN (within
+    // kBisectAfter evaluations) and, in the Jacobi mode, d is neither one
+    // nor NaN; d, candidate and step are then d = p/(-q), and d + z and d
+    // (Laguerre) or (d + z)/(1 - d) and (z + 1) d (Jacobi).
+    const bool have = q != 0.0 && !std::isnan(q) && evaluations_ <= steps::kBisectAfter &&
+                      (laguerre_ || (d != 1.0 && !std::isnan(d)));
+    if (have && lo_ <= candidate && candidate <= hi_) {  // a NaN candidate fails both
+        z_ = candidate;
+        if (steps::kConvergence * std::fabs(z_) > std::fabs(step)) weighing_ = true;
+        return false;
+    }
+
+    if (m > i_) {
+        if (hi_ == z_) narrowing_ = true;
+        hi_ = z_;
+    } else {
+        if (lo_ == z_) narrowing_ = true;
+        lo_ = z_;
+    }
+    z_ = steps::Midpoint(lo_, hi_);
+    if (z_ == lo_ || z_ == hi_) weighing_ = true;
+    return false;
+}
 
 }  // namespace veltrane
 

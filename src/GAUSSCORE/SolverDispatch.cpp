@@ -1,5 +1,5 @@
-// GaussMaster: the scheduled solver in the widest lane set this processor
-// has. The plain solver (GaussMaster.cpp) stays the definition of the
+// GaussMaster: the scheduled solver in the kernel this processor gets
+// (Cpu.cpp). The plain solver (GaussMaster.cpp) stays the definition of the
 // results; the scheduled one gives the same bits faster, in every lane set.
 //
 // This definition has a file to itself so that a test program can link the
@@ -12,7 +12,7 @@
 namespace veltrane {
 
 void GaussMaster(std::int32_t n, double alpha, double beta, std::int32_t flag, double* x, double* w) {
-    GaussMasterFast(HostLaneSet(), n, alpha, beta, flag, x, w);
+    GaussMasterFast(HostKernel(), n, alpha, beta, flag, x, w);
 }
 
 }  // namespace veltrane

@@ -6,10 +6,11 @@
 // into the program (tests/CMakeLists.txt), so that calling them here runs
 // GaussMasterPlain. The shared library, loaded beside it with dlopen, is the
 // one that ships, with GaussMaster dispatching to the scheduled solver in
-// the widest lane set this processor has. Comparing the two compares the
-// fast path with the plain one at every entry point. The solver itself is
-// compared in every lane set this machine can run (portable, SSE2, AVX2),
-// and the lane evaluator with QQp, point by point.
+// kernel this processor gets. Comparing the two compares the fast path with
+// the plain one at every entry point. The solver itself is compared in every
+// kernel (lane set and division) this machine can run, and the lane
+// evaluator with QQp, point by point; a kernel the processor cannot run is
+// reported as skipped.
 //
 // The requests cover the regimes where the scheduling could differ from the
 // plain order: literal refinements that cycle (Laguerre n=11 alpha=-0.9 and
@@ -19,10 +20,12 @@
 // both modes.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cfloat>
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <string>
 #include <vector>
 
 #include "GAUSSCORE/Cpu.h"
@@ -47,24 +50,39 @@ void GaussMaster(std::int32_t n, double alpha, double beta, std::int32_t flag, d
 
 namespace {
 
+using veltrane::Division;
+using veltrane::Kernel;
 using veltrane::LaneSet;
 using veltrane_test::Bits;
 
 constexpr int kJacobi = 0;
 constexpr int kLaguerre = 1;
 
-const LaneSet kSets[] = {LaneSet::kPortable, LaneSet::kSse2, LaneSet::kAvx2};
+const Kernel kKernels[] = {
+    {LaneSet::kPortable, Division::kHardware}, {LaneSet::kSse2, Division::kHardware},
+    {LaneSet::kAvx2, Division::kHardware},     {LaneSet::kAvx2, Division::kFused},
+    {LaneSet::kAvx512, Division::kHardware},   {LaneSet::kAvx512, Division::kFused},
+};
 
-const char* Name(LaneSet set) {
-    switch (set) {
-        case LaneSet::kPortable:
-            return "portable";
-        case LaneSet::kSse2:
-            return "sse2";
-        case LaneSet::kAvx2:
-            return "avx2";
+std::string Name(Kernel k) {
+    return std::string(veltrane::LaneSetName(k.set)) + "/" + veltrane::DivisionName(k.division);
+}
+
+class EveryKernel : public testing::TestWithParam<Kernel> {
+protected:
+    void SetUp() override {
+        if (!veltrane::KernelAvailable(GetParam())) {
+            GTEST_SKIP() << Name(GetParam()) << ": this build or processor cannot run it";
+        }
     }
-    return "?";
+};
+
+std::string ParamName(const testing::TestParamInfo<Kernel>& info) {
+    std::string name = Name(info.param);
+    for (char& c : name) {
+        if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+    }
+    return name;
 }
 
 struct Request {
@@ -101,78 +119,86 @@ Request Drawn(veltrane_test::Draw* draw) {
     return r;
 }
 
-// The scheduled solver in every available lane set gives GaussMasterPlain's
-// bits, nodes and weights, at 3000 drawn requests and the fixed ones.
-TEST(FastPath, EveryLaneSetGivesThePlainSolversBits) {
+// The scheduled solver in the kernel gives GaussMasterPlain's bits, nodes
+// and weights, at 3000 drawn requests and the fixed ones.
+TEST_P(EveryKernel, GivesThePlainSolversBits) {
+    const Kernel kernel = GetParam();
     std::vector<Request> requests(std::begin(kFixed), std::end(kFixed));
     veltrane_test::Draw draw(0xfa57ba7cULL);
     for (int r = 0; r < 3000; ++r) requests.push_back(Drawn(&draw));
-    int sets_run = 0;
-    for (LaneSet set : kSets) sets_run += veltrane::LaneSetAvailable(set) ? 1 : 0;
     for (const Request& r : requests) {
         const std::size_t room = static_cast<std::size_t>(r.n > 0 ? r.n : 0) + 1;
         std::vector<double> xp(room, 7.0), wp(room, 9.0);
         veltrane::GaussMasterPlain(r.n, r.alpha, r.beta, r.flag, xp.data(), wp.data());
-        for (LaneSet set : kSets) {
-            if (!veltrane::LaneSetAvailable(set)) continue;
-            SCOPED_TRACE(testing::Message() << Name(set) << " n=" << r.n << " alpha=" << std::hexfloat << r.alpha
-                                            << " beta=" << r.beta << " flag=" << r.flag);
-            std::vector<double> xf(room, 7.0), wf(room, 9.0);
-            veltrane::GaussMasterFast(set, r.n, r.alpha, r.beta, r.flag, xf.data(), wf.data());
-            for (std::size_t i = 0; i < room; ++i) {
-                ASSERT_EQ(Bits(xp[i]), Bits(xf[i])) << "x[" << i << "]";
-                ASSERT_EQ(Bits(wp[i]), Bits(wf[i])) << "w[" << i << "]";
-            }
+        SCOPED_TRACE(testing::Message() << Name(kernel) << " n=" << r.n << " alpha=" << std::hexfloat << r.alpha
+                                        << " beta=" << r.beta << " flag=" << r.flag);
+        std::vector<double> xf(room, 7.0), wf(room, 9.0);
+        veltrane::GaussMasterFast(kernel, r.n, r.alpha, r.beta, r.flag, xf.data(), wf.data());
+        for (std::size_t i = 0; i < room; ++i) {
+            ASSERT_EQ(Bits(xp[i]), Bits(xf[i])) << "x[" << i << "]";
+            ASSERT_EQ(Bits(wp[i]), Bits(wf[i])) << "w[" << i << "]";
         }
     }
-    EXPECT_GE(sets_run, 1);
-#if defined(__x86_64__) || defined(__i386__)
-    EXPECT_TRUE(veltrane::LaneSetAvailable(LaneSet::kSse2));
-#endif
 }
 
-// QQpLanes in every set and at every batch size gives QQp's count, p, q and
-// scale, at points from 0 to DBL_MAX (where the recurrence overflows,
-// rescales, or stays non-finite).
-TEST(FastPath, LanesEvaluateAsQQp) {
+// A Newton quantity as the refinement reads it: its bits, or any NaN.
+std::uint64_t Newton(double v) { return std::isnan(v) ? 1 : Bits(v); }
+
+// QQpLanes in the kernel and at every batch size gives QQp's count, p, q
+// and scale, at points from 0 to DBL_MAX (where the recurrence overflows,
+// rescales, or stays non-finite), tiny ones included (where the fused
+// division's dividends leave its range).
+TEST_P(EveryKernel, EvaluatesAsQQp) {
+    const Kernel kernel = GetParam();
     veltrane_test::Draw draw(0x1a9e5ULL);
-    const double special[] = {0.0, DBL_MIN, 1.0, 0x1p500, 0x1p1000, DBL_MAX};
-    for (int r = 0; r < 600; ++r) {
+    const double special[] = {0.0, DBL_MIN, 0x1p-1000, 1.0, 0x1p500, 0x1p999, 0x1p1000, 0x1p1001, DBL_MAX};
+    for (int r = 0; r < 1500; ++r) {
         const veltrane::SolverContext ctx{draw.Count(700), draw.Int(0, 1), draw.Exponent(), draw.Exponent()};
-        for (LaneSet set : kSets) {
-            if (!veltrane::LaneSetAvailable(set)) continue;
-            const int lanes = draw.Int(1, veltrane::MaxLanes(set));
-            veltrane::LaneBatch batch;
-            for (int l = 0; l < lanes; ++l) {
-                batch.z[l] = draw.Int(0, 9) == 0 ? special[draw.Int(0, 5)]
-                                                 : std::ldexp(1.0 + draw.Unit(), draw.Int(-40, 200));
-            }
-            veltrane::QQpLanes(set, ctx, lanes, &batch);
-            for (int l = 0; l < lanes; ++l) {
-                SCOPED_TRACE(testing::Message() << Name(set) << " n=" << ctx.n1 << " flag=" << ctx.confl1
-                                                << " z=" << std::hexfloat << batch.z[l]);
-                double p, q;
-                std::int32_t scale;
-                const std::int32_t m = veltrane::QQp(ctx, batch.z[l], &p, &q, &scale);
-                ASSERT_EQ(m, batch.count[l]);
-                ASSERT_EQ(Bits(p), Bits(batch.p[l]));
-                ASSERT_EQ(Bits(q), Bits(batch.q[l]));
-                ASSERT_EQ(scale, batch.scale[l]);
-                // The Newton quantities, where the refinement reads them.
-                if (q == 0.0 || std::isnan(q)) continue;
-                const double z = batch.z[l];
-                const double d = p / (-q);
-                ASSERT_EQ(Bits(d), Bits(batch.d[l]));
-                if (ctx.confl1 != 0) {
-                    ASSERT_EQ(Bits(d + z), Bits(batch.candidate[l]));
-                    ASSERT_EQ(Bits(d), Bits(batch.step[l]));
-                } else if (d != 1.0 && !std::isnan(d)) {
-                    ASSERT_EQ(Bits((d + z) / (1.0 - d)), Bits(batch.candidate[l]));
-                    ASSERT_EQ(Bits((z + 1.0) * d), Bits(batch.step[l]));
-                }
+        const int lanes = draw.Int(1, veltrane::MaxLanes(kernel.set));
+        veltrane::LaneBatch batch;
+        for (int l = 0; l < lanes; ++l) {
+            batch.z[l] = draw.Int(0, 9) == 0 ? special[draw.Int(0, 8)]
+                                             : std::ldexp(1.0 + draw.Unit(), draw.Int(-40, 200));
+        }
+        veltrane::QQpLanes(kernel, ctx, lanes, &batch);
+        for (int l = 0; l < lanes; ++l) {
+            SCOPED_TRACE(testing::Message() << Name(kernel) << " n=" << ctx.n1 << " flag=" << ctx.confl1
+                                            << " alpha=" << std::hexfloat << ctx.alf1 << " beta=" << ctx.bet1
+                                            << " z=" << batch.z[l]);
+            double p, q;
+            std::int32_t scale;
+            const std::int32_t m = veltrane::QQp(ctx, batch.z[l], &p, &q, &scale);
+            ASSERT_EQ(m, batch.count[l]);
+            ASSERT_EQ(Bits(p), Bits(batch.p[l]));
+            ASSERT_EQ(Bits(q), Bits(batch.q[l]));
+            ASSERT_EQ(scale, batch.scale[l]);
+            // The Newton quantities, where the refinement reads them (a NaN
+            // only as not a number: its sign and payload are never read).
+            if (q == 0.0 || std::isnan(q)) continue;
+            const double z = batch.z[l];
+            const double d = p / (-q);
+            ASSERT_EQ(Newton(d), Newton(batch.d[l]));
+            if (ctx.confl1 != 0) {
+                ASSERT_EQ(Newton(d + z), Newton(batch.candidate[l]));
+                ASSERT_EQ(Newton(d), Newton(batch.step[l]));
+            } else if (d != 1.0 && !std::isnan(d)) {
+                ASSERT_EQ(Newton((d + z) / (1.0 - d)), Newton(batch.candidate[l]));
+                ASSERT_EQ(Newton((z + 1.0) * d), Newton(batch.step[l]));
             }
         }
     }
+}
+
+INSTANTIATE_TEST_SUITE_P(FastPath, EveryKernel, testing::ValuesIn(kKernels), ParamName);
+
+// SSE2 is part of every x86 build; the portable set of every build.
+TEST(FastPath, BaselineKernelsAreAvailable) {
+    EXPECT_TRUE(veltrane::KernelAvailable({LaneSet::kPortable, Division::kHardware}));
+    EXPECT_FALSE(veltrane::KernelAvailable({LaneSet::kPortable, Division::kFused}));
+#if defined(__x86_64__) || defined(__i386__)
+    EXPECT_TRUE(veltrane::KernelAvailable({LaneSet::kSse2, Division::kHardware}));
+#endif
+    EXPECT_TRUE(veltrane::KernelAvailable(veltrane::HostKernel()));
 }
 
 // Every output of one entry-point call.

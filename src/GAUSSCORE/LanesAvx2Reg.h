@@ -1,0 +1,62 @@
+// The AVX2 register set: four doubles per register. Included by the two
+// files that instantiate the kernel with it (QQpLanesAvx2.cpp with the
+// divider, QQpLanesAvx2FusedDiv.cpp with the fused division), each with its
+// own VELTRANE_LANES_TARGET, inside their unnamed namespace, after
+// <immintrin.h>, <cfloat>, <cstddef> and <cstdint>.
+//
+// Comparisons are the ordered, quiet ones: less-than and <= are false for
+// NaN, as in the scalar code.
+#ifndef VELTRANE_GAUSSCORE_LANESAVX2REG_H
+#define VELTRANE_GAUSSCORE_LANESAVX2REG_H
+
+struct Avx2Reg {
+    using T = __m256d;
+    static constexpr std::size_t kWidth = 4;
+    static constexpr std::size_t kRegisters = 8;  // registers in flight per evaluation
+    VELTRANE_LANES_TARGET static T Load(const double* s) { return _mm256_loadu_pd(s); }
+    VELTRANE_LANES_TARGET static void Store(double* d, T v) { _mm256_storeu_pd(d, v); }
+    VELTRANE_LANES_TARGET static T Set(double v) { return _mm256_set1_pd(v); }
+    VELTRANE_LANES_TARGET static T Zero() { return _mm256_setzero_pd(); }
+    VELTRANE_LANES_TARGET static T Add(T a, T b) { return _mm256_add_pd(a, b); }
+    VELTRANE_LANES_TARGET static T Sub(T a, T b) { return _mm256_sub_pd(a, b); }
+    VELTRANE_LANES_TARGET static T Mul(T a, T b) { return _mm256_mul_pd(a, b); }
+    VELTRANE_LANES_TARGET static T Div(T a, T b) { return _mm256_div_pd(a, b); }
+    VELTRANE_LANES_TARGET static T Abs(T a) {
+        return _mm256_and_pd(a, _mm256_castsi256_pd(_mm256_set1_epi64x(INT64_MAX)));
+    }
+    VELTRANE_LANES_TARGET static T Min(T a, T b) { return _mm256_min_pd(a, b); }
+    VELTRANE_LANES_TARGET static T NonzeroMagnitude(T a) {
+        return _mm256_castsi256_pd(_mm256_sub_epi64(_mm256_castpd_si256(Abs(a)), _mm256_set1_epi64x(1)));
+    }
+    using C = __m256i;
+    VELTRANE_LANES_TARGET static C ZeroC() { return _mm256_setzero_si256(); }
+    VELTRANE_LANES_TARGET static C LoadC(const std::int64_t* s) {
+        return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s));
+    }
+    VELTRANE_LANES_TARGET static void StoreC(std::int64_t* d, C v) {
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(d), v);
+    }
+    VELTRANE_LANES_TARGET static C Negative(T p) {
+        return _mm256_castpd_si256(_mm256_cmp_pd(p, _mm256_setzero_pd(), _CMP_LT_OQ));
+    }
+    VELTRANE_LANES_TARGET static C Xor(C m, C n) { return _mm256_xor_si256(m, n); }
+    VELTRANE_LANES_TARGET static C Tally(C c, C m) { return _mm256_sub_epi64(c, m); }
+    VELTRANE_LANES_TARGET static T Finite(T p, T q) {
+        const T largest = _mm256_set1_pd(DBL_MAX);
+        return _mm256_and_pd(_mm256_cmp_pd(Abs(p), largest, _CMP_LE_OQ), _mm256_cmp_pd(Abs(q), largest, _CMP_LE_OQ));
+    }
+    VELTRANE_LANES_TARGET static unsigned Lost(T start, T end) {
+        return static_cast<unsigned>(_mm256_movemask_pd(_mm256_andnot_pd(end, start)));
+    }
+    // Lanes not finite at the start or the end, or whose least is below
+    // (or NaN against) least_allowed.
+    VELTRANE_LANES_TARGET static unsigned Unsafe(T start, T end, T least, double least_allowed) {
+        const T low = _mm256_cmp_pd(least, _mm256_set1_pd(least_allowed), _CMP_NGE_UQ);
+        return static_cast<unsigned>(_mm256_movemask_pd(_mm256_or_pd(_mm256_andnot_pd(_mm256_and_pd(start, end),
+                                                                                      _mm256_castsi256_pd(
+                                                                                          _mm256_set1_epi64x(-1))),
+                                                                       low)));
+    }
+};
+
+#endif

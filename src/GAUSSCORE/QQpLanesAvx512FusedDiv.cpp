@@ -1,0 +1,45 @@
+// The AVX-512 lane set with the fused division (FusedDivision.h): eight
+// doubles per register, up to four registers.
+//
+// -ffp-contract=off keeps the compiler from fusing anything by itself: the
+// only fused multiply-adds are the division's. Every function of this file
+// that holds one has "FusedDiv" in its name, through the kernel's template
+// argument FusedDivision.
+#include "Cpu.h"
+
+#if VELTRANE_AVX512_LANES
+
+#include <immintrin.h>
+
+#include <cfloat>
+#include <cstddef>
+#include <cstdint>
+
+#define VELTRANE_LANES_TARGET __attribute__((target("avx512f")))
+#include "FusedDivisionX86.h"
+#include "LaneKernel.h"
+
+namespace veltrane {
+namespace {
+
+#include "LanesAvx512Reg.h"
+
+struct Avx512FmaReg : Avx512Reg {
+    VELTRANE_LANES_TARGET static T FusedDivMultiplySub(T x, T y, T z) { return lanes::FusedDivMultiplySub512(x, y, z); }
+    VELTRANE_LANES_TARGET static T FusedDivNegMultiplyAdd(T x, T y, T z) {
+        return lanes::FusedDivNegMultiplyAdd512(x, y, z);
+    }
+};
+
+}  // namespace
+
+namespace lanes {
+
+VELTRANE_LANES_TARGET void QQpLanesAvx512FusedDiv(const SolverContext& ctx, int lanes, LaneBatch* batch) {
+    RunBatch<Avx512FmaReg, FusedDivision>(ctx, lanes, batch);
+}
+
+}  // namespace lanes
+}  // namespace veltrane
+
+#endif
