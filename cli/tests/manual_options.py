@@ -8,7 +8,8 @@ manual page's OPTIONS section (nested .RS lists, the values of --format, are
 not options). Rules likewise, from the Rules section of --help and the RULES
 section of the page.
 
-Usage: manual_options.py PATH-TO-veltrane PATH-TO-veltrane.1
+Usage: manual_options.py PATH-TO-veltrane.1 [EMULATOR...] PATH-TO-veltrane
+(a cross build runs the command through its emulator)
 """
 
 import re
@@ -78,8 +79,8 @@ def manual_tags(source, section):
 
 
 def main():
-    command, page = sys.argv[1], sys.argv[2]
-    help_text = subprocess.run([command, "--help"], capture_output=True, text=True, check=True).stdout
+    page, command = sys.argv[1], sys.argv[2:]
+    help_text = subprocess.run(command + ["--help"], capture_output=True, text=True, check=True).stdout
     with open(page) as f:
         source = f.read()
     man_options = [form.strip() for tag in manual_tags(source, "OPTIONS") for form in tag.split(", ")]

@@ -35,7 +35,7 @@ UNRESOLVED = [
     (veltrane.jacobi, (3, 1e20)),            # nodes [1, 1, 1]
     (veltrane.jacobi, (3, 1e300)),           # NaN
     (veltrane.jacobi, (3, 0.5, 1e300)),
-    (veltrane.jacobi, (40, 1e20)),          # rules beyond 32 nodes are checked with numpy
+    (veltrane.jacobi, (40, 1e20)),
     (veltrane.laguerre, (40, 1e300)),
     (veltrane.radau_jacobi, (3, 1e300, 0.5)),
     (veltrane.lobatto_jacobi, (3, 0.5, 1e300)),

@@ -26,7 +26,7 @@ from . import _checks
 from ._limits import MAX_COUNT
 from . import _loader
 from ._loader import library
-from ._resolved import refuse, resolved
+from ._resolved import refuse
 from ._rule import Rule, UnitRule
 
 try:
@@ -52,29 +52,21 @@ def _block(size):
 
 class _Kind:
     """What differs between the entry points: the number of input doubles,
-    the fixed nodes (0: none, 1: node 0, 2: nodes 0 and 1), the bounds the
-    free nodes must lie strictly between and the Rule type."""
+    the fixed nodes (0: none, 1: node 0, 2: nodes 0 and 1) and the Rule
+    type."""
 
-    __slots__ = ("entry", "inputs", "fixed", "lo", "hi", "rule")
+    __slots__ = ("entry", "inputs", "fixed", "rule")
 
-    def __init__(self, entry, inputs, fixed, lo, hi, rule):
-        self.entry, self.inputs, self.fixed = entry, inputs, fixed
-        self.lo, self.hi, self.rule = lo, hi, rule
+    def __init__(self, entry, inputs, fixed, rule):
+        self.entry, self.inputs, self.fixed, self.rule = entry, inputs, fixed, rule
 
 
-# An end of the support that is not a fixed node may carry a free node, as
-# the library allows: a Jacobi root closer to 1 than the doubles' spacing
-# there (beta near -1) is the double 1.0. The strict comparisons of the
-# check are therefore made against the doubles just outside such an end.
-_BELOW_0 = -5e-324                 # the largest double below 0
-_ABOVE_1 = 1.0000000000000002      # the smallest double above 1, 1 + 2^-52
-
-_JACOBI = _Kind("jacobi", 3, 0, _BELOW_0, _ABOVE_1, UnitRule)
-_RADAU = _Kind("radau_jacobi", 3, 1, _BELOW_0, _ABOVE_1, UnitRule)
-_LOBATTO = _Kind("lobatto_jacobi", 3, 2, _BELOW_0, _ABOVE_1, UnitRule)
-_LAGUERRE = _Kind("laguerre", 2, 0, _BELOW_0, _INF, Rule)
-_HERMITE = _Kind("hermite", 2, 0, -_INF, _INF, Rule)
-_MASTER = _Kind("gauss_master", 4, 0, _BELOW_0, _INF, Rule)
+_JACOBI = _Kind("jacobi", 3, 0, UnitRule)
+_RADAU = _Kind("radau_jacobi", 3, 1, UnitRule)
+_LOBATTO = _Kind("lobatto_jacobi", 3, 2, UnitRule)
+_LAGUERRE = _Kind("laguerre", 2, 0, Rule)
+_HERMITE = _Kind("hermite", 2, 0, Rule)
+_MASTER = _Kind("gauss_master", 4, 0, Rule)
 
 
 def _call(kind, function, refs, xs, x, ws, w, N):
@@ -99,13 +91,11 @@ def _single(kind):
     weights' slots included, so that the library writes the whole rule in
     place and numpy views of the block are the result.
 
-    The check of the result is of the whole rule's nodes, the fixed ones
-    included, against bounds lo and hi: the fixed nodes 0 and 1 are exact,
-    so for Radau and Lobatto rules the strict ascent from them puts the free
-    nodes inside (0, 1)."""
+    The library itself checks every rule it computes (nodes finite and
+    strictly ascending inside the support, weights summing to 1 within
+    WEIGHT_SUM_BOUND) and writes NaN into every output where that fails;
+    a NaN first weight is therefore the whole test of the result."""
     entry, k, fixed, rule = kind.entry, kind.inputs, kind.fixed, kind.rule
-    lo = kind.lo if fixed == 0 else -1.0
-    hi = kind.hi if fixed < 2 else 2.0
     new = tuple.__new__
 
     def one(n, inputs, names):
@@ -140,7 +130,10 @@ def _single(kind):
             whole = block[:]
             nodes = whole[:N]
             weights = whole[N:N + N]
-        if N and not resolved(whole, N, lo, hi):
+        # The library writes NaN into every output of a rule it does not
+        # resolve, so the first weight (a fixed weight where there is one)
+        # tells: NaN is the one double unequal to itself.
+        if N and block[N] != block[N]:
             raise refuse(entry, n=n, **dict(zip(names, inputs)))
         return new(rule, (nodes, weights))
 
@@ -178,13 +171,13 @@ def _many(kind, n, inputs, names):
         if fixed == 2:
             nodes[..., N - 1] = 1.0
     if N:
-        lo = kind.lo if fixed == 0 else -1.0
-        hi = kind.hi if fixed < 2 else 2.0
-        rows = _numpy.concatenate((nodes.reshape(count, N), weights.reshape(count, N)), axis=1)
-        for index in range(count):
-            if not resolved(rows[index], N, lo, hi):
-                at = tuple(int(j) for j in _numpy.unravel_index(index, shape))
-                raise refuse(kind.entry, n=n, index=at, **{name: column[index] for name, column in zip(names, columns)})
+        # As for one rule: the library leaves NaN in every output of a rule
+        # it does not resolve; the first one refused is named.
+        unresolved = _numpy.flatnonzero(_numpy.isnan(weights.reshape(count, N)[:, 0]))
+        if unresolved.size:
+            index = int(unresolved[0])
+            at = tuple(int(j) for j in _numpy.unravel_index(index, shape))
+            raise refuse(kind.entry, n=n, index=at, **{name: column[index] for name, column in zip(names, columns)})
     return tuple.__new__(kind.rule, (nodes, weights))
 
 

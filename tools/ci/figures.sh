@@ -74,7 +74,7 @@ else
   fail "groff -ww -man -Tutf8 cli/veltrane.1:"
   cat "$BUILD/man.err"
 fi
-if /usr/bin/python3 cli/tests/manual_options.py "$BUILD/build/cli/veltrane" cli/veltrane.1 >"$BUILD/options.log"; then
+if /usr/bin/python3 cli/tests/manual_options.py cli/veltrane.1 "$BUILD/build/cli/veltrane" >"$BUILD/options.log"; then
   pass "manual page and --help name the same options and rules"
 else
   fail "manual page and --help disagree:"
