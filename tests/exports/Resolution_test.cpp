@@ -168,12 +168,13 @@ TEST(EntryPoints, NaNExactlyWhereTheRuleIsNotResolved) {
         {Entry::kRadau, 20, 1e16, 0, false},
         {Entry::kLobatto, 20, 1e15, 0, true},
         {Entry::kLobatto, 20, 1e16, 0, false},
-        // Long rules, ordinary exponents: whole.
-        {Entry::kJacobi, 5000, -0.9, 0.5, true},
-        {Entry::kLobatto, 3000, -0.99, 0.25, true},
-        {Entry::kLaguerre, 3000, -0.9, 0, true},
-        {Entry::kHermite, 6000, 0.5, 0, true},
-        {Entry::kGaussMasterJacobi, 2000, 1e6, -0.999999, true},
+        // Long rules, ordinary exponents: whole. (Sized to stay quick under
+        // emulation; the sweep behind the bound goes to n = 100000.)
+        {Entry::kJacobi, 2000, -0.9, 0.5, true},
+        {Entry::kLobatto, 1000, -0.99, 0.25, true},
+        {Entry::kLaguerre, 1500, -0.9, 0, true},
+        {Entry::kHermite, 3000, 0.5, 0, true},
+        {Entry::kGaussMasterJacobi, 1000, 1e6, -0.999999, true},
     };
     for (const Request& r : requests) {
         SCOPED_TRACE(testing::Message() << "entry " << static_cast<int>(r.entry) << " n " << r.n << " alpha "
