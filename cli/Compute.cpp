@@ -19,21 +19,17 @@
 namespace veltrane_cli {
 namespace {
 
-// The library writes NaN for a rule double precision does not resolve; the
-// command holds what it prints to the same test: finite nodes, strictly
-// ascending, weights summing to 1 within the library's bound (the sum
-// compensated, so that it measures the weights and not the adding).
+// The library checks every rule it computes (finite nodes, strictly
+// ascending inside the support, weights summing to 1 within
+// VELTRANE_WEIGHT_SUM_BOUND) and writes NaN where that fails, so a value
+// that is not finite is the refusal; the order test covers the fixed nodes
+// the command adds around the library's free ones.
 bool IsPrintable(const QuadratureRule& rule) {
-    double sum = 0.0, error = 0.0;
     for (std::size_t i = 0; i < rule.nodes.size(); ++i) {
         if (!std::isfinite(rule.nodes[i]) || !std::isfinite(rule.weights[i])) return false;
         if (i > 0 && !(rule.nodes[i - 1] < rule.nodes[i])) return false;
-        const double v = rule.weights[i];
-        const double t = sum + v;
-        error += std::fabs(sum) >= std::fabs(v) ? (sum - t) + v : (v - t) + sum;  // grouping fixed: exact
-        sum = t;
     }
-    return rule.nodes.empty() || std::fabs((sum + error) - 1.0) <= VELTRANE_WEIGHT_SUM_BOUND;
+    return true;
 }
 
 // The shortest %g text that reads back as v.

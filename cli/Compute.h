@@ -18,8 +18,9 @@ struct QuadratureRule {
 
 // Fills *rule for a checked request. Returns a one-line message instead when
 // the computed rule cannot be printed as promised (a value that is not
-// finite, nodes that do not increase strictly, or weights whose sum is off
-// 1 by more than VELTRANE_WEIGHT_SUM_BOUND), which happens only for
+// finite, as the library leaves a rule whose weights miss 1 by more than
+// VELTRANE_WEIGHT_SUM_BOUND, or nodes that do not increase strictly), which
+// happens only for
 // exponents so large that double precision no longer resolves the rule.
 std::optional<std::string> ComputeRule(const Request& request, QuadratureRule* rule);
 

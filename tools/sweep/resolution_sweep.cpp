@@ -37,6 +37,18 @@ namespace {
 enum Family { kJacobi, kRadau, kLobatto, kLaguerre, kHermite };
 const char* const kNames[] = {"jacobi", "radau", "lobatto", "laguerre", "hermite"};
 
+// Neumaier's compensated sum: |sum - 1| then measures the weights, not the
+// adding. Grouping fixed: the error terms are exact only as written.
+double CompensatedSum(const double* w, std::size_t n) {
+    double s = 0, c = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+        const double t = s + w[i];
+        c += std::fabs(s) >= std::fabs(w[i]) ? (s - t) + w[i] : (w[i] - t) + s;
+        s = t;
+    }
+    return s + c;
+}
+
 struct Outcome {
     double sum_error;  // |sum of all weights - 1|
     bool ordered;      // finite, strictly ascending inside the support
@@ -68,16 +80,12 @@ Outcome Compute(Family f, int n, double a, double b) {
             x.resize(n), w.resize(n);
             break;
     }
-    double s = 0, c = 0;
     bool ordered = true;
     for (std::size_t i = 0; i < x.size(); ++i) {
-        const double t = s + w[i];
-        c += std::fabs(s) >= std::fabs(w[i]) ? (s - t) + w[i] : (w[i] - t) + s;
-        s = t;
         if (!std::isfinite(x[i]) || !(x[i] >= lo && x[i] <= hi)) ordered = false;
         if (i > 0 && !(x[i - 1] < x[i])) ordered = false;
     }
-    const double sum = s + c;
+    const double sum = CompensatedSum(w.data(), x.size());
     return {x.empty() ? 0.0 : std::fabs(sum - 1.0), ordered && std::isfinite(sum)};
 }
 
@@ -175,14 +183,10 @@ int Table(const char* path) {
             veltrane::Hermite(n, e, x.data(), w.data()), lo = -INFINITY, hi = INFINITY;
         }
         const bool resolved = veltrane::RuleResolved(n, x.data(), w.data(), lo, hi, nullptr, nullptr);
-        double sum = 0, c = 0, worst = 0;
-        for (int j = 0; j < n; ++j) {
-            const double s2 = sum + w[j];
-            c += std::fabs(sum) >= std::fabs(w[j]) ? (sum - s2) + w[j] : (w[j] - s2) + sum;
-            sum = s2;
-            worst = std::fmax(worst, Ulps(x[j], ref[j]));
-        }
-        std::printf("%-9s 1e%-6d %-12.2g %-10.3g %s\n", key.first.c_str(), key.second, std::fabs(sum + c - 1.0),
+        double worst = 0;
+        for (int j = 0; j < n; ++j) worst = std::fmax(worst, Ulps(x[j], ref[j]));
+        const double sum = CompensatedSum(w.data(), w.size());
+        std::printf("%-9s 1e%-6d %-12.2g %-10.3g %s\n", key.first.c_str(), key.second, std::fabs(sum - 1.0),
                     worst, resolved ? "" : "NaN");
     }
     return 0;
