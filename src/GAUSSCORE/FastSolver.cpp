@@ -58,7 +58,17 @@
 // out stage by stage with the divider (no gain for Jacobi, 5-8% slower for
 // Laguerre, Zen 3); all guessed refinement starts in the isolation's
 // batches instead of its padding (7% slower at n = 10); the refinement
-// decisions without branches (10-18% slower).
+// decisions without branches (10-18% slower). On Zen 3 (AVX2, divider):
+// the fused division for alpha + beta + k alone, two Jacobi divisions left
+// on the divider (1.44 against 1.27 ns per lane and step: the longer
+// chains, not the units, set the pace); QQp's rescaling rule taken at every
+// Laguerre step instead of replaying the lane's block (18% slower where
+// nothing overflows), or only in registers whose growth bound reaches the
+// end of the range (no gain beyond the noise); a tree of bisection guesses
+// in a second register for the last nodes (Jacobi n = 20, whose node 13
+// lies at the upper end 3 of its interval and bisects twenty times: 29
+// batches become 17 and the solve 15-19% faster, but every Laguerre and
+// Hermite solve 2-4% slower, unexplained).
 
 // No storage beyond a fixed set of batches and machines on the stack: the
 // bounds and counts of the plain solver stay in the caller's arrays, and the

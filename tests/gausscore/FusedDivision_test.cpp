@@ -1,7 +1,7 @@
 // The fused division (FusedDivision.h) against the divider, bit for bit:
 // 10^8 random operand pairs over the range the recurrence divides in, and
-// the hard cases, in 512-bit registers (the set that uses it), wherever the
-// processor has AVX-512F. Every pair goes through the sequence where its
+// the hard cases, in each register width the kernels use it in and the
+// processor has: 512 bits (AVX-512F) and 256 bits (AVX2 with FMA). Every pair goes through the sequence where its
 // preconditions admit it; FusedDivAdmits is also checked on the ends of its
 // range, so that the pairs just beyond go to the divider.
 #include <gtest/gtest.h>
@@ -11,24 +11,29 @@
 #include <cstdint>
 #include <cstring>
 #include <limits>
+#include <string>
 #include <vector>
 
 #include "GAUSSCORE/Cpu.h"
 #include "support/ulps.h"
 
-#if VELTRANE_AVX512_LANES
+#if VELTRANE_AVX2_LANES
 
 #include <immintrin.h>
 
+#include "gausscore/FusedDivide256.h"
+
+#if VELTRANE_AVX512_LANES
 #define VELTRANE_LANES_TARGET __attribute__((target("avx512f")))
 #include "GAUSSCORE/FusedDivision.h"
 #include "GAUSSCORE/FusedDivisionX86.h"
+#endif
 
 namespace {
 
-using veltrane::lanes::FusedDivAdmits;
 using veltrane_test::Bits;
 
+#if VELTRANE_AVX512_LANES
 struct Zmm {
     using T = __m512d;
     VELTRANE_LANES_TARGET static T FusedDivMultiplySub(T x, T y, T z) {
@@ -39,9 +44,8 @@ struct Zmm {
     }
 };
 
-// q[i] = the sequence's quotient a[i]/b[i], y = RN(1/b) and q0 = RN(a y)
-// formed as the kernels form them; count a multiple of 8.
-VELTRANE_LANES_TARGET void FusedDivide(const double* a, const double* b, double* q, std::size_t count) {
+// The same in 512-bit registers.
+VELTRANE_FUSEDDIV_AVX512 void FusedDivide512(const double* a, const double* b, double* q, std::size_t count) {
     for (std::size_t i = 0; i < count; i += 8) {
         const __m512d va = _mm512_loadu_pd(a + i);
         const __m512d vb = _mm512_loadu_pd(b + i);
@@ -50,15 +54,29 @@ VELTRANE_LANES_TARGET void FusedDivide(const double* a, const double* b, double*
         _mm512_storeu_pd(q + i, veltrane::lanes::FusedDivQuotient<Zmm>(va, vb, y, q0));
     }
 }
+#endif
+
+// The register width under test: 256 or 512.
+void FusedDivide(int width, const double* a, const double* b, double* q, std::size_t count) {
+#if VELTRANE_AVX512_LANES
+    if (width == 512) {
+        FusedDivide512(a, b, q, count);
+        return;
+    }
+#endif
+    static_cast<void>(width);
+    veltrane_test::FusedDivide256(a, b, q, count);
+}
 
 // Counts the admitted pairs whose quotient differs from the divider's;
 // reports the first few.
-std::int64_t Mismatches(const std::vector<double>& a, const std::vector<double>& b, std::int64_t* admitted) {
+std::int64_t Mismatches(int width, const std::vector<double>& a, const std::vector<double>& b,
+                        std::int64_t* admitted) {
     std::vector<double> q(a.size());
-    FusedDivide(a.data(), b.data(), q.data(), a.size());
+    FusedDivide(width, a.data(), b.data(), q.data(), a.size());
     std::int64_t bad = 0;
     for (std::size_t i = 0; i < a.size(); ++i) {
-        if (!FusedDivAdmits(a[i], b[i])) continue;
+        if (!veltrane_test::FusedDivAdmits(a[i], b[i])) continue;
         ++*admitted;
         if (Bits(q[i]) != Bits(a[i] / b[i])) {
             if (++bad <= 5) {
@@ -70,10 +88,15 @@ std::int64_t Mismatches(const std::vector<double>& a, const std::vector<double>&
     return bad;
 }
 
-class FusedDivision : public testing::Test {
+class FusedDivision : public testing::TestWithParam<int> {
 protected:
     void SetUp() override {
-        if (!veltrane::LaneSetAvailable(veltrane::LaneSet::kAvx512)) GTEST_SKIP() << "no AVX-512F here";
+        if (GetParam() == 512 && !veltrane::KernelAvailable({veltrane::LaneSet::kAvx512, veltrane::Division::kFused})) {
+            GTEST_SKIP() << "no AVX-512F here (or in this build)";
+        }
+        if (GetParam() == 256 && !veltrane::KernelAvailable({veltrane::LaneSet::kAvx2, veltrane::Division::kFused})) {
+            GTEST_SKIP() << "no AVX2 with FMA here";
+        }
     }
 };
 
@@ -107,7 +130,7 @@ double Random(std::uint64_t* s, int e, bool signed_value) {
 // (1 + x, alpha + beta + k, k), a quarter of them integers (k); and a tenth
 // with divisors up to 2^1000 and dividends down to 2^-900, the ends of the
 // preconditions. In chunks, vectorised.
-TEST_F(FusedDivision, EqualsTheDividerOnRandomPairs) {
+TEST_P(FusedDivision, EqualsTheDividerOnRandomPairs) {
 #ifdef __OPTIMIZE__
     constexpr std::int64_t kPairs = 100000000;
 #else
@@ -129,7 +152,7 @@ TEST_F(FusedDivision, EqualsTheDividerOnRandomPairs) {
                                  : Random(&s, static_cast<int>(Below(&s, 101)), false);
             }
         }
-        bad += Mismatches(a, b, &admitted);
+        bad += Mismatches(GetParam(), a, b, &admitted);
     }
     EXPECT_EQ(bad, 0);
     EXPECT_GE(admitted, kPairs * 95 / 100);
@@ -138,7 +161,7 @@ TEST_F(FusedDivision, EqualsTheDividerOnRandomPairs) {
 // Significands of all ones, powers of two, quotients next to a rounding
 // midpoint, the ends of the admitted range and just beyond, subnormals,
 // zeros, infinities, NaN.
-TEST_F(FusedDivision, EqualsTheDividerOnHardCases) {
+TEST_P(FusedDivision, EqualsTheDividerOnHardCases) {
     const double ones = 0x1.fffffffffffffp0;
     const double inf = std::numeric_limits<double>::infinity();
     const double nan = std::numeric_limits<double>::quiet_NaN();
@@ -186,16 +209,19 @@ TEST_F(FusedDivision, EqualsTheDividerOnHardCases) {
         b.push_back(1.0);
     }
     std::int64_t admitted = 0;
-    EXPECT_EQ(Mismatches(a, b, &admitted), 0);
+    EXPECT_EQ(Mismatches(GetParam(), a, b, &admitted), 0);
     EXPECT_GT(admitted, 500000);
 
     // Zeros keep their sign through the sequence.
     std::vector<double> z = {0.0, -0.0, 0.0, -0.0, 0.0, -0.0, 0.0, -0.0};
     std::vector<double> d = {1.0, 1.0, 3.0, 3.0, 0x1p1000, 0x1p1000, ones, 7.0};
     std::vector<double> q(8);
-    FusedDivide(z.data(), d.data(), q.data(), 8);
+    FusedDivide(GetParam(), z.data(), d.data(), q.data(), 8);
     for (std::size_t i = 0; i < 8; ++i) EXPECT_EQ(Bits(q[i]), Bits(z[i] / d[i]));
 }
+
+INSTANTIATE_TEST_SUITE_P(Widths, FusedDivision, testing::Values(256, 512),
+                         [](const testing::TestParamInfo<int>& width) { return "Bits" + std::to_string(width.param); });
 
 // The ends of the admitted range, and just beyond them.
 TEST(FusedDivisionRange, AdmitsExactlyItsPreconditions) {
@@ -227,7 +253,7 @@ TEST(FusedDivisionRange, AdmitsExactlyItsPreconditions) {
         {1.0, 0.0, false},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(FusedDivAdmits(c.a, c.b), c.admitted) << std::hexfloat << c.a << " / " << c.b;
+        EXPECT_EQ(veltrane_test::FusedDivAdmits(c.a, c.b), c.admitted) << std::hexfloat << c.a << " / " << c.b;
     }
 }
 

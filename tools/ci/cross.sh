@@ -38,7 +38,7 @@ JOBS=$(nproc)
 started=$SECONDS
 
 # The tests left out where emulation is slow (CTest regular expression).
-SLOW='^(GaussMasterSweep\.|GaussMasterAccuracy\.(LaguerreMode|RescaledRangeKeepsTheMoments)$|FastPath\.(EveryLaneSetGivesThePlainSolversBits|EntryPointsGiveThePlainBuildsBits)$|soak\.ConcurrentCalls\.SixteenThreadsMatchSerialResultsBitForBit$)'
+SLOW='^(GaussMasterSweep\.|GaussMasterAccuracy\.(LaguerreMode|RescaledRangeKeepsTheMoments)$|FastPath(\.EntryPointsGiveThePlainBuildsBits$|/EveryKernel\.GivesThePlainSolversBits/)|soak\.ConcurrentCalls\.SixteenThreadsMatchSerialResultsBitForBit$)'
 declare -A SUBSET=([aarch64-linux-gnu]=whole [powerpc64le-linux-gnu]=fast [s390x-linux-gnu]=fast)
 declare -A QEMU=([aarch64-linux-gnu]=qemu-aarch64 [powerpc64le-linux-gnu]=qemu-ppc64le [s390x-linux-gnu]=qemu-s390x)
 
