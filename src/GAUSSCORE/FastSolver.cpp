@@ -25,7 +25,10 @@
 //      evaluation; a lane whose node is complete takes the next node. Each
 //      node refines in (B_(i-1), B_i] as in the plain loop. Nodes the
 //      isolation has passed are refined in the same batches as its guesses,
-//      so that neither waits for the other.
+//      so that neither waits for the other. Once the last nodes fit one
+//      register, a second one evaluates the points that the bisecting
+//      ones among them will reach if their counts go as guessed
+//      (GuessBisections), and the table hands those on.
 //
 // The table keeps whole evaluations (count, p, q, scale), and a node that
 // starts takes its evaluations from it for as long as it has them. The
@@ -64,11 +67,12 @@
 // chains, not the units, set the pace); QQp's rescaling rule taken at every
 // Laguerre step instead of replaying the lane's block (18% slower where
 // nothing overflows), or only in registers whose growth bound reaches the
-// end of the range (no gain beyond the noise); a tree of bisection guesses
-// in a second register for the last nodes (Jacobi n = 20, whose node 13
-// lies at the upper end 3 of its interval and bisects twenty times: 29
-// batches become 17 and the solve 15-19% faster, but every Laguerre and
-// Hermite solve 2-4% slower, unexplained).
+// end of the range (no gain beyond the noise). The bisection guesses
+// (GuessBisections) cost 1-3% where no node bisects, in the bookkeeping
+// between batches, and save 10-30% where one does: Jacobi rules with a
+// root at a point the isolation evaluated, such as the middle node 1 of
+// every symmetric rule of odd n, or t = 3/4 for alpha = beta = 1/2 and
+// n = 20, bisect for about twenty batches alone.
 
 // No storage beyond a fixed set of batches and machines on the stack: the
 // bounds and counts of the plain solver stay in the caller's arrays, and the
@@ -169,17 +173,89 @@ bool TakeKnown(const Isolation& isolation, double f, std::int32_t fscale, double
     return false;
 }
 
+// The tail of a solve. Once every node has started, the nodes still
+// refining leave lanes idle, and a node that bisects (a root at an end of
+// its interval, such as the middle node 1 of a symmetric rule of odd n,
+// where each Newton candidate falls just outside) takes one evaluation per
+// batch for dozens of batches. Its next points are known ahead up to the
+// counts: after Point() = z, the midpoint of (lo, z] where the count at z
+// passes the node's index, of (z, hi] where it does not. Writes into
+// z[0..room) both of those for each bisecting node, then, a step per node
+// in turn, the points that follow on the side its last bisection kept (a
+// root at an end keeps the same side to the end); none already known or
+// listed. Returns how many; the table hands each to its node (TakeKnown)
+// if the node gets there. A guess the node does not reach is only an
+// evaluation too many, and nothing else depends on it.
+__attribute__((noinline)) int GuessBisections(const Isolation& isolation, const NodeRefinement* nodes, int active,
+                                              double* z, int room) {
+    struct Chain {
+        double lo, z, hi;
+        bool up;
+    };
+    Chain chains[kMaxLanes];
+    int count = 0;
+    for (int l = 0; l < active; ++l) {
+        if (nodes[l].Bisecting()) chains[count++] = Chain{nodes[l].Lo(), nodes[l].Point(), nodes[l].Hi(), nodes[l].BisectedUp()};
+    }
+    int listed = 0;
+    const auto list = [&](double point) {
+        std::int32_t m, scale;
+        double p, q;
+        bool seen = isolation.Known(point, &m, &p, &q, &scale);
+        for (int l = 0; l < listed && !seen; ++l) seen = z[l] == point;
+        if (!seen) z[listed++] = point;
+    };
+    // The other side first, once per node.
+    for (int c = 0; c < count && listed < room; ++c) {
+        const Chain& k = chains[c];
+        const double other = k.up ? steps::Midpoint(k.lo, k.z) : steps::Midpoint(k.z, k.hi);
+        if (!(other == k.lo || other == k.hi || other == k.z)) list(other);
+    }
+    for (bool going = true; going && listed < room;) {
+        going = false;
+        for (int c = 0; c < count && listed < room; ++c) {
+            Chain& k = chains[c];
+            const double next = k.up ? steps::Midpoint(k.z, k.hi) : steps::Midpoint(k.lo, k.z);
+            if (next == k.lo || next == k.hi || next == k.z) continue;  // the node ends there
+            list(next);
+            if (k.up) {
+                k.lo = k.z;
+            } else {
+                k.hi = k.z;
+            }
+            k.z = next;
+            going = true;
+        }
+    }
+    return listed;
+}
+
+// Hands the active nodes the evaluations the guesses made at their next
+// points; returns how many nodes are left, kept in order at the front.
+__attribute__((noinline)) int TakeGuessed(const Isolation& isolation, double f, std::int32_t fscale, double* x,
+                                          double* w, NodeRefinement* nodes, int active) {
+    int kept = 0;
+    for (int l = 0; l < active; ++l) {
+        if (TakeKnown(isolation, f, fscale, x, w, &nodes[l])) continue;
+        if (kept != l) nodes[kept] = nodes[l];
+        ++kept;
+    }
+    return kept;
+}
+
 void IsolateAndRefine(Kernel kernel, const SolverContext& ctx, double f, std::int32_t fscale, double* x,
                       double* w, LaneBatch* batch, Isolation* isolation) {
     const std::int32_t n = ctx.n1;
     const bool laguerre = ctx.confl1 != 0;
     const int most = MaxLanes(kernel.set);
+    const int width = LaneWidth(kernel.set);
     NodeRefinement nodes[kMaxLanes];
     int active = 0;
     std::int32_t rising = 0;  // nodes [0, rising) started during the isolation
     double below = 0.0;       // B_(rising-1)
     std::int32_t top = n - 1;  // nodes (top, n) started after it
     bool isolating = true;
+    bool guessing = false;  // the table holds bisection guesses
     for (;;) {
         if (isolating && isolation->Advance()) isolating = false;
         if (isolating) {
@@ -199,7 +275,16 @@ void IsolateAndRefine(Kernel kernel, const SolverContext& ctx, double f, std::in
                 if (!TakeKnown(*isolation, f, fscale, x, w, &nodes[active])) ++active;
             }
         }
-        const int guessed = isolating ? isolation->Speculate(batch->z, most - active, active, LaneWidth(kernel.set)) : 0;
+        int guessed = 0;
+        if (isolating) {
+            guessed = isolation->Speculate(batch->z, most - active, active, width);
+        } else if (top < rising && active <= width) {
+            // The last nodes fit one register: bisection guesses in a
+            // second one, which adds little to the batch's latency.
+            const int room = (2 * width < most ? 2 * width : most) - active;
+            if (room > 0) guessed = GuessBisections(*isolation, nodes, active, batch->z, room);
+            guessing = guessing || guessed > 0;
+        }
         int lanes = guessed;
         for (int l = 0; l < active; ++l) batch->z[lanes++] = nodes[l].Point();
         if (lanes == 0) return;
@@ -219,6 +304,7 @@ void IsolateAndRefine(Kernel kernel, const SolverContext& ctx, double f, std::in
             }
         }
         active = kept;
+        if (guessing) active = TakeGuessed(*isolation, f, fscale, x, w, nodes, active);
     }
 }
 

@@ -33,6 +33,9 @@ double NodeRefinement::Start(std::int32_t i, double lo, double hi, bool laguerre
     laguerre_ = laguerre;
     evaluations_ = 0;
     narrowing_ = false;
+    last_bisection_ = -2;
+    bisected_twice_ = false;
+    bisected_up_ = false;
     z_ = steps::Midpoint(lo, hi);
     weighing_ = z_ == lo || z_ == hi;
     return z_;

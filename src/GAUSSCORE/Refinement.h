@@ -31,17 +31,32 @@ public:
     double Node() const { return z_; }
     std::int32_t Index() const { return i_; }
 
+    // Whether the last two evaluations were bisected (no Newton candidate
+    // inside the interval) and the node is not yet complete: Point() is
+    // the midpoint of (Lo(), Hi()], the evaluation there will most likely
+    // be bisected again, and the next point is then the midpoint of
+    // (Lo(), Point()] or of (Point(), Hi()], by its count alone.
+    bool Bisecting() const { return last_bisection_ == evaluations_ && bisected_twice_ && !weighing_; }
+    // The side the last bisection kept: true where it moved the lower end
+    // up to the point (the count there did not pass the node's index).
+    bool BisectedUp() const { return bisected_up_; }
+    double Lo() const { return lo_; }
+    double Hi() const { return hi_; }
+
 private:
     // Set by Start, and left unset before it: the solver keeps a machine
     // for each of its lanes on the stack, and starts one per node.
     std::int32_t i_;
+    int evaluations_;
     double lo_;
     double hi_;
     double z_;
-    int evaluations_;
+    int last_bisection_;  // the evaluation last bisected (its number)
     bool laguerre_;
     bool narrowing_;
-    bool weighing_;  // the next evaluation is the one at the node
+    bool weighing_;        // the next evaluation is the one at the node
+    bool bisected_twice_;  // the one before it was bisected too
+    bool bisected_up_;     // the last bisection raised lo_
 };
 
 // Inline: the scheduled solver calls it once per node and batch, between
@@ -74,7 +89,10 @@ inline bool NodeRefinement::Take(std::int32_t m, double q, double d, double cand
         if (lo_ == z_) narrowing_ = true;
         lo_ = z_;
     }
+    bisected_up_ = m <= i_;
     z_ = steps::Midpoint(lo_, hi_);
+    bisected_twice_ = last_bisection_ == evaluations_ - 1;
+    last_bisection_ = evaluations_;
     if (z_ == lo_ || z_ == hi_) weighing_ = true;
     return false;
 }

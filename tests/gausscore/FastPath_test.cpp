@@ -92,8 +92,13 @@ struct Request {
 };
 
 // The fixed requests: the cycling and rescaling regimes, the refused
-// exponents and the counts that compute nothing.
+// exponents and the counts that compute nothing, and rules whose last node
+// bisects for many batches, where the guesses of its bisection points feed
+// it (a root at a point the isolation evaluated: the middle node 1 of a
+// symmetric rule of odd n, t = 3/4 for alpha = beta = 1/2 and n = 20).
 const Request kFixed[] = {
+    {20, 0.5, 0.5, kJacobi},      {9, 0.0, 0.0, kJacobi},       {51, 0.0, 0.0, kJacobi},
+    {21, 1.0, 1.0, kJacobi},      {15, -0.5, -0.5, kJacobi},    {11, 0.5, 0.5, kJacobi},
     {11, -0.9, 0.0, kLaguerre},   {40, 2.5, 0.0, kLaguerre},    {300, 0.5, 0.0, kLaguerre},
     {420, -0.5, 0.0, kLaguerre},  {640, 3.0, 0.0, kLaguerre},   {200, 500.0, 500.0, kJacobi},
     {50, 1e4, 0.0, kJacobi},      {50, 0.0, 1e4, kJacobi},      {50, 1e4, 1e4, kJacobi},
