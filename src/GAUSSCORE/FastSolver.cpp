@@ -68,8 +68,8 @@
 // Laguerre step instead of replaying the lane's block (18% slower where
 // nothing overflows), or only in registers whose growth bound reaches the
 // end of the range (no gain beyond the noise). The bisection guesses
-// (GuessBisections) cost 1-3% where no node bisects, in the bookkeeping
-// between batches, and save 10-30% where one does: Jacobi rules with a
+// (GuessBisections) cost 0-3% where no node bisects, in the bookkeeping
+// between batches, and save 15-30% where one does: Jacobi rules with a
 // root at a point the isolation evaluated, such as the middle node 1 of
 // every symmetric rule of odd n, or t = 3/4 for alpha = beta = 1/2 and
 // n = 20, bisect for about twenty batches alone.
@@ -283,13 +283,25 @@ void IsolateAndRefine(Kernel kernel, const SolverContext& ctx, double f, std::in
             // second one, which adds little to the batch's latency.
             const int room = (2 * width < most ? 2 * width : most) - active;
             if (room > 0) guessed = GuessBisections(*isolation, nodes, active, batch->z, room);
-            guessing = guessing || guessed > 0;
+            if (guessed > 0 && !guessing) {
+                // From here on the table also takes the last nodes' own
+                // evaluations, a few batches of them.
+                isolation->Widen(4 * kMaxLanes);
+                guessing = true;
+            }
         }
         int lanes = guessed;
         for (int l = 0; l < active; ++l) batch->z[lanes++] = nodes[l].Point();
         if (lanes == 0) return;
         QQpLanes(kernel, ctx, lanes, batch);
-        if (guessed > 0) isolation->Record(*batch, guessed);
+        // Where the last nodes are guessed for, their own evaluations go
+        // into the table too: a node that ends at an end of its interval
+        // is weighed at a point it has evaluated before.
+        if (guessing) {
+            isolation->Record(*batch, lanes);
+        } else if (guessed > 0) {
+            isolation->Record(*batch, guessed);
+        }
         int kept = 0;
         for (int l = 0; l < active; ++l) {
             NodeRefinement& node = nodes[l];

@@ -161,6 +161,36 @@ void Isolation::Insert(double z, std::int32_t m, double p, double q, std::int32_
     }
 }
 
+void Isolation::Widen(int entries) {
+    const int bits = BitsFor(entries, kMemoBits);
+    if (bits <= bits_) return;
+    // The entries, at most half the present slots, moved aside and put
+    // back into the larger table.
+    constexpr int kMost = kMemoSlots / 2;
+    std::uint64_t keys[kMost];
+    std::int32_t counts[kMost], scales[kMost];
+    double ps[kMost], qs[kMost];
+    int kept = 0;
+    for (int s = 0; s < slots_ && kept < kMost; ++s) {
+        if (keys_[s] == 0) continue;
+        keys[kept] = keys_[s];
+        counts[kept] = counts_[s];
+        scales[kept] = scales_[s];
+        ps[kept] = ps_[s];
+        qs[kept] = qs_[s];
+        ++kept;
+    }
+    bits_ = bits;
+    slots_ = 1 << bits_;
+    std::memset(keys_, 0, static_cast<std::size_t>(slots_) * sizeof keys_[0]);
+    stored_ = 0;
+    for (int e = 0; e < kept; ++e) {
+        double z;
+        std::memcpy(&z, &keys[e], sizeof z);
+        Insert(z, counts[e], ps[e], qs[e], scales[e]);
+    }
+}
+
 void Isolation::Record(const LaneBatch& batch, int lanes) {
     if (stored_ + lanes > slots_ / 2) {
         std::memset(keys_, 0, static_cast<std::size_t>(slots_) * sizeof keys_[0]);

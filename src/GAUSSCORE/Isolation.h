@@ -37,6 +37,11 @@ public:
     // Makes the evaluations in lanes [0, lanes) of the batch known.
     void Record(const LaneBatch& batch, int lanes);
 
+    // Sizes the table for at least `entries` (up to its capacity), keeping
+    // what it holds: for the refinement's last batches, which record every
+    // lane.
+    void Widen(int entries);
+
     // The evaluation at z, where it is known: the count, p, q and scale
     // exactly as QQp gives them.
     bool Known(double z, std::int32_t* m, double* p, double* q, std::int32_t* scale) const;
