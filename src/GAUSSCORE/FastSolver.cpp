@@ -195,7 +195,8 @@ __attribute__((noinline)) int GuessBisections(const Isolation& isolation, const 
     Chain chains[kMaxLanes];
     int count = 0;
     for (int l = 0; l < active; ++l) {
-        if (nodes[l].Bisecting()) chains[count++] = Chain{nodes[l].Lo(), nodes[l].Point(), nodes[l].Hi(), nodes[l].BisectedUp()};
+        const NodeRefinement& node = nodes[l];
+        if (node.Bisecting()) chains[count++] = Chain{node.Lo(), node.Point(), node.Hi(), node.BisectedUp()};
     }
     int listed = 0;
     const auto list = [&](double point) {
