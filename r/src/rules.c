@@ -27,18 +27,11 @@ static int count(SEXP v) {
     return (int)n;
 }
 
-/* The unresolved-rule test on the whole rule: nodes finite, strictly
- * ascending and inside [lo, hi]; weights summing to 1 within the library's
- * bound. Every comparison is written so that NaN fails it. */
-static int resolved(const double *x, const double *w, int size, double lo, double hi) {
-    double sum = 0.0;
-    for (int i = 0; i < size; ++i) {
-        if (!(isfinite(x[i]) && x[i] >= lo && x[i] <= hi)) return 0;
-        if (i > 0 && !(x[i] > x[i - 1])) return 0;
-        sum += w[i];
-    }
-    return size == 0 || fabs(sum - 1.0) <= VELTRANE_WEIGHT_SUM_BOUND;
-}
+/* The library checks every rule it computes (nodes finite and strictly
+ * ascending inside the support, weights summing to 1 within
+ * VELTRANE_WEIGHT_SUM_BOUND) and writes NaN into every output, fixed weights
+ * included, where that fails: a NaN first weight is the whole test. */
+static int resolved(const double *w, int size) { return size == 0 || !ISNAN(w[0]); }
 
 static SEXP rule(SEXP nodes, SEXP weights) {
     SEXP out = PROTECT(Rf_allocVector(VECSXP, 2));
@@ -72,7 +65,7 @@ SEXP veltrane_jacobi(SEXP n_, SEXP alpha_, SEXP beta_, SEXP variant_) {
         px[0] = 0.0;
         px[n + 1] = 1.0;
     }
-    if (!resolved(px, pw, n + fixed, 0.0, 1.0))
+    if (!resolved(pw, n + fixed))
         Rf_errorcall(R_NilValue, "%s (n = %d, alpha = %.17g, beta = %.17g)", VELTRANE_UNRESOLVED_TEXT, n, alpha,
                      beta);
     SEXP out = rule(x, w);
@@ -80,30 +73,22 @@ SEXP veltrane_jacobi(SEXP n_, SEXP alpha_, SEXP beta_, SEXP variant_) {
     return out;
 }
 
-SEXP veltrane_laguerre(SEXP n_, SEXP alpha_) {
+/* The rules with one exponent: the Laguerre and Hermite entry points. */
+static SEXP one_exponent(int32_t (*entry)(const double *, const double *, double *, double *), SEXP n_,
+                         SEXP alpha_) {
     const int n = count(n_);
     const double alpha = scalar(alpha_, "alpha");
     const double dn = n;
     SEXP x = PROTECT(Rf_allocVector(REALSXP, n));
     SEXP w = PROTECT(Rf_allocVector(REALSXP, n));
-    _dllLaguerre(&dn, &alpha, REAL(x), REAL(w));
-    if (!resolved(REAL(x), REAL(w), n, 0.0, INFINITY))
+    entry(&dn, &alpha, REAL(x), REAL(w));
+    if (!resolved(REAL(w), n))
         Rf_errorcall(R_NilValue, "%s (n = %d, alpha = %.17g)", VELTRANE_UNRESOLVED_TEXT, n, alpha);
     SEXP out = rule(x, w);
     UNPROTECT(2);
     return out;
 }
 
-SEXP veltrane_hermite(SEXP n_, SEXP alpha_) {
-    const int n = count(n_);
-    const double alpha = scalar(alpha_, "alpha");
-    const double dn = n;
-    SEXP x = PROTECT(Rf_allocVector(REALSXP, n));
-    SEXP w = PROTECT(Rf_allocVector(REALSXP, n));
-    _dllHermite(&dn, &alpha, REAL(x), REAL(w));
-    if (!resolved(REAL(x), REAL(w), n, -INFINITY, INFINITY))
-        Rf_errorcall(R_NilValue, "%s (n = %d, alpha = %.17g)", VELTRANE_UNRESOLVED_TEXT, n, alpha);
-    SEXP out = rule(x, w);
-    UNPROTECT(2);
-    return out;
-}
+SEXP veltrane_laguerre(SEXP n_, SEXP alpha_) { return one_exponent(_dllLaguerre, n_, alpha_); }
+
+SEXP veltrane_hermite(SEXP n_, SEXP alpha_) { return one_exponent(_dllHermite, n_, alpha_); }

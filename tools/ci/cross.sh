@@ -31,6 +31,7 @@
 set -euo pipefail
 
 cd "$(dirname "${BASH_SOURCE[0]}")/../.."
+source tools/ci/common.sh
 ROOT=$PWD
 BUILD=$ROOT/build-cross
 PLATFORMS=(${CROSS_PLATFORMS:-aarch64-linux-gnu powerpc64le-linux-gnu s390x-linux-gnu})
@@ -77,11 +78,6 @@ CFLAGS_COMMON=(-std=c11 -O2 -Wall -Wextra -Wpedantic -Wconversion -Wsign-convers
 
 # ---------------------------------------------------------------- checks
 # Each check prints PASS/FAIL and is counted in the caller's shell.
-passed=0
-failed=0
-pass() { passed=$((passed + 1)); echo "PASS: $1"; }
-fail() { failed=$((failed + 1)); echo "FAIL: $1"; }
-
 # check_options <build dir>: every library object without contraction or
 # fast-math.
 check_options() {

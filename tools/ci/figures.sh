@@ -12,21 +12,13 @@
 set -euo pipefail
 
 cd "$(dirname "${BASH_SOURCE[0]}")/../.."
+source tools/ci/common.sh
 ROOT=$PWD
 BUILD=$ROOT/build-figures
 
 # ---------------------------------------------------------------- packages
-need=()
-for pkg in cmake ninja-build g++ python3 python3-matplotlib python3-numpy python3-scipy python3-mpmath \
-           libgsl-dev groff-base; do
-  dpkg -s "$pkg" >/dev/null 2>&1 || need+=("$pkg")
-done
-if ((${#need[@]})); then
-  echo "figures: installing ${need[*]}"
-  export DEBIAN_FRONTEND=noninteractive
-  apt-get update -qq
-  apt-get install -y -qq --no-install-recommends "${need[@]}" >/dev/null
-fi
+ci_packages figures cmake ninja-build g++ python3 python3-matplotlib python3-numpy python3-scipy python3-mpmath \
+  libgsl-dev groff-base
 
 # ---------------------------------------------------------------- build
 mkdir -p "$BUILD"
@@ -35,11 +27,6 @@ echo "figures: build"
 cmake -S "$ROOT" -B "$BUILD/build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DVELTRANE_WERROR=ON \
   -DVELTRANE_BUILD_TESTS=OFF >"$BUILD/configure.log" || { cat "$BUILD/configure.log"; exit 1; }
 ninja -C "$BUILD/build" >"$BUILD/build.log" || { cat "$BUILD/build.log"; exit 1; }
-
-passed=0
-failed=0
-pass() { passed=$((passed + 1)); echo "PASS: $1"; }
-fail() { failed=$((failed + 1)); echo "FAIL: $1"; }
 
 # ---------------------------------------------------------------- figures
 echo "figures: bench/figures.py --quick"

@@ -11,20 +11,12 @@
 set -euo pipefail
 
 cd "$(dirname "${BASH_SOURCE[0]}")/../.."
+source tools/ci/common.sh
 ROOT=$PWD
 BUILD=$ROOT/build-install
 
 # ---------------------------------------------------------------- packages
-missing=()
-for tool in cmake ninja cc c++ pkg-config readelf; do
-  command -v "$tool" >/dev/null 2>&1 || missing+=("$tool")
-done
-if ((${#missing[@]})); then
-  echo "install: installing packages (missing: ${missing[*]})"
-  export DEBIAN_FRONTEND=noninteractive
-  apt-get update -qq
-  apt-get install -y -qq --no-install-recommends cmake ninja-build gcc g++ pkgconf binutils >/dev/null
-fi
+ci_packages install cmake ninja-build gcc g++ pkgconf binutils
 
 # ---------------------------------------------------------------- build, install
 mkdir -p "$BUILD"
@@ -41,11 +33,6 @@ cmake --install "$BUILD/build" --prefix "$PREFIX" >"$BUILD/install.log"
 LIBDIR=$(dirname "$(find "$PREFIX" -name 'libveltrane.so.1.0.0' -print -quit)")
 
 # ---------------------------------------------------------------- checks
-passed=0
-failed=0
-pass() { passed=$((passed + 1)); echo "PASS: $1"; }
-fail() { failed=$((failed + 1)); echo "FAIL: $1"; }
-
 # 1. The library with its SONAME links, and the header.
 if [[ -f $LIBDIR/libveltrane.so.1.0.0 && ! -L $LIBDIR/libveltrane.so.1.0.0 &&
       $(readlink "$LIBDIR/libveltrane.so.1") == libveltrane.so.1.0.0 &&

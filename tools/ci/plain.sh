@@ -21,6 +21,7 @@
 set -euo pipefail
 
 cd "$(dirname "${BASH_SOURCE[0]}")/../.."
+source tools/ci/common.sh
 ROOT=$PWD
 BUILD=$ROOT/build-plain
 RT=$BUILD/root
@@ -28,23 +29,7 @@ OUT=$BUILD/out
 MIRROR=${VELTRANE_DEBIAN_MIRROR:-http://deb.debian.org/debian}
 
 # ---------------------------------------------------------------- packages
-missing=()
-for tool in debootstrap cmake ninja c++ unshare; do
-  command -v "$tool" >/dev/null 2>&1 || missing+=("$tool")
-done
-dpkg -s libgtest-dev >/dev/null 2>&1 || missing+=(libgtest-dev)
-if ((${#missing[@]})); then
-  echo "plain: installing packages (missing: ${missing[*]})"
-  export DEBIAN_FRONTEND=noninteractive
-  apt-get update -qq
-  apt-get install -y -qq --no-install-recommends debootstrap cmake ninja-build g++ libgtest-dev \
-    util-linux >/dev/null
-fi
-
-passed=0
-failed=0
-pass() { passed=$((passed + 1)); echo "PASS: $1"; }
-fail() { failed=$((failed + 1)); echo "FAIL: $1"; }
+ci_packages plain debootstrap cmake ninja-build g++ libgtest-dev util-linux
 
 # ---------------------------------------------------------------- README's commands
 # Building: the one-line command of its sh block, and the output block after it.

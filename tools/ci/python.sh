@@ -14,28 +14,15 @@
 set -euo pipefail
 
 cd "$(dirname "${BASH_SOURCE[0]}")/../.."
+source tools/ci/common.sh
 ROOT=$PWD
 WORK=$ROOT/build-python
 # Debian's interpreter (the one python3-numpy and python3-scipy belong to).
 export PATH=/usr/bin:$PATH
 
 # ---------------------------------------------------------------- packages
-need=()
-for pkg in cmake ninja-build g++ python3 python3-venv python3-setuptools python3-wheel python3-numpy \
-           python3-scipy python3-mpmath; do
-  dpkg -s "$pkg" >/dev/null 2>&1 || need+=("$pkg")
-done
-if ((${#need[@]})); then
-  echo "python: installing ${need[*]}"
-  export DEBIAN_FRONTEND=noninteractive
-  apt-get update -qq
-  apt-get install -y -qq --no-install-recommends "${need[@]}" >/dev/null
-fi
-
-passed=0
-failed=0
-pass() { passed=$((passed + 1)); echo "PASS: $1"; }
-fail() { failed=$((failed + 1)); echo "FAIL: $1"; }
+ci_packages python cmake ninja-build g++ python3 python3-venv python3-setuptools python3-wheel python3-numpy \
+  python3-scipy python3-mpmath
 
 rm -rf "$WORK"
 mkdir -p "$WORK/elsewhere"

@@ -16,25 +16,12 @@
 set -euo pipefail
 
 cd "$(dirname "${BASH_SOURCE[0]}")/../.."
+source tools/ci/common.sh
 ROOT=$PWD
 BUILD=$ROOT/build-r-package
 
 # ---------------------------------------------------------------- packages
-need=()
-for pkg in r-base-dev r-cran-testthat r-cran-statmod cmake ninja-build g++ python3; do
-  dpkg -s "$pkg" >/dev/null 2>&1 || need+=("$pkg")
-done
-if ((${#need[@]})); then
-  echo "r: installing packages (missing: ${need[*]})"
-  export DEBIAN_FRONTEND=noninteractive
-  apt-get update -qq
-  apt-get install -y -qq --no-install-recommends "${need[@]}" >/dev/null
-fi
-
-passed=0
-failed=0
-pass() { passed=$((passed + 1)); echo "PASS: $1"; }
-fail() { failed=$((failed + 1)); echo "FAIL: $1"; }
+ci_packages r r-base-dev r-cran-testthat r-cran-statmod cmake ninja-build g++ python3
 
 rm -rf "$BUILD"
 mkdir -p "$BUILD/lib"

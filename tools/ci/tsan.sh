@@ -11,23 +11,12 @@
 set -euo pipefail
 
 cd "$(dirname "${BASH_SOURCE[0]}")/../.."
+source tools/ci/common.sh
 ROOT=$PWD
 BUILD=$ROOT/build-tsan
 
 # ---------------------------------------------------------------- packages
-missing=()
-for tool in cmake ninja c++; do
-  command -v "$tool" >/dev/null 2>&1 || missing+=("$tool")
-done
-for pkg in libgtest-dev libtsan2; do
-  dpkg -s "$pkg" >/dev/null 2>&1 || missing+=("$pkg")
-done
-if ((${#missing[@]})); then
-  echo "tsan: installing packages (missing: ${missing[*]})"
-  export DEBIAN_FRONTEND=noninteractive
-  apt-get update -qq
-  apt-get install -y -qq --no-install-recommends cmake ninja-build g++ libgtest-dev libtsan2 >/dev/null
-fi
+ci_packages tsan cmake ninja-build g++ libgtest-dev libtsan2
 
 # ---------------------------------------------------------------- build
 echo "tsan: configure and build in $BUILD"

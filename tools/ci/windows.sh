@@ -20,6 +20,7 @@
 set -euo pipefail
 
 cd "$(dirname "${BASH_SOURCE[0]}")/../.."
+source tools/ci/common.sh
 ROOT=$PWD
 BUILD=$ROOT/build-windows
 ARCHES=(i686 x86_64)
@@ -44,11 +45,6 @@ if ((${#missing[@]})); then
   apt-get install -y -qq --no-install-recommends cmake ninja-build gcc g++ \
     g++-mingw-w64-i686-posix g++-mingw-w64-x86-64-posix wine wine64 wine32:i386 >/dev/null
 fi
-
-passed=0
-failed=0
-pass() { passed=$((passed + 1)); echo "PASS: $1"; }
-fail() { failed=$((failed + 1)); echo "FAIL: $1"; }
 
 # ---------------------------------------------------------------- Linux side
 mkdir -p "$BUILD/linux"
