@@ -18,10 +18,11 @@
 // q' = ((b - a x) g - c p)/(1+x) with c > 0 and g = q/(a+b+k)), so a pair
 // that was finite when the block began and is finite when it ends never
 // stepped to a non-finite value in between, and QQp would not have rescaled
-// it. A lane that went non-finite inside the block is put back to its value
-// at the start of the block and replayed one step at a time with QQp's rule;
-// a lane that entered the block non-finite stays as it is, as in QQp, which
-// rescales only from a finite start.
+// it. A register with a lane that went non-finite inside the block is put
+// back to its values at the start of the block and replayed with QQp's rule
+// tested at every step (ReplayLost); a lane that entered the block
+// non-finite stays as it is, as in QQp, which rescales only from a finite
+// start.
 //
 // Division. Each kernel is instantiated with the divider (D =
 // HardwareDivision) or, where the register set has fused multiply-adds,
@@ -80,36 +81,7 @@ namespace lanes {
 
 constexpr int kBlock = 16;         // steps between two finiteness tests
 
-using namespace recurrence;  // QQp's two steps and its finiteness test
-
-// Steps k0..k1 of one lane with QQp's per-step rescaling.
-inline void ReplayLane(const SolverContext& ctx, double x, std::int32_t k0, std::int32_t k1, double* p_io,
-                       double* q_io, std::int64_t* count_io, std::int32_t* scale_io) {
-    double p = *p_io;
-    double q = *q_io;
-    std::int64_t count = *count_io;
-    std::int32_t scale = *scale_io;
-    const bool laguerre = ctx.confl1 != 0;
-    for (std::int32_t ki = k0;; ++ki) {
-        const bool was_negative = p < 0.0;
-        if (laguerre) {
-            const double k = static_cast<double>(ki);
-            RescaledStep(
-                [&](double p0, double q0, double* pn, double* qn) { LaguerreStep(ctx.alf1, x, k, p0, q0, pn, qn); },
-                &p, &q, &scale);
-        } else {
-            RescaledStep([&](double p0, double q0, double* pn,
-                             double* qn) { JacobiStep(ctx.alf1, ctx.bet1, x, ki, p0, q0, pn, qn); },
-                         &p, &q, &scale);
-        }
-        if ((p < 0.0) != was_negative) count += 1;
-        if (ki == k1) break;
-    }
-    *p_io = p;
-    *q_io = q;
-    *count_io = count;
-    *scale_io = scale;
-}
+using recurrence::kRescaleBits;
 
 // The lane state of one evaluation: NV registers of each quantity.
 template <class V, std::size_t NV>
@@ -123,36 +95,82 @@ struct LaneState {
     typename V::C c[NV];    // sign-change count
 };
 
-// Puts back the lanes in lost to their block-start values and replays
-// steps k0..k1 of each one by one.
+// One step of register v from (p, q) with QQp's own divisions, lane by
+// lane JacobiStep or LaguerreStep: the same operations in the same
+// grouping as the blocks below with the divider.
+template <class V, std::size_t NV>
+VELTRANE_LANES_TARGET inline void DividerStep(const SolverContext& ctx, std::int32_t ki, const LaneState<V, NV>& s,
+                                              std::size_t v, typename V::T p, typename V::T q, typename V::T* pn,
+                                              typename V::T* qn) {
+    const double kd = static_cast<double>(ki);
+    const typename V::T k = V::Set(kd);
+    if (ctx.confl1 != 0) {
+        *qn = V::Sub(q, p);
+        *pn = V::Div(V::Add(V::Mul(V::Set(ctx.alf1 + kd), p), V::Mul(s.x[v], *qn)), k);
+        return;
+    }
+    const double ad = ctx.alf1 + kd;
+    const double bd = ctx.bet1 + kd;
+    const typename V::T a = V::Set(ad);
+    const typename V::T b = V::Set(bd);
+    const typename V::T c = V::Set(bd + ad);
+    const typename V::T g = (ki == 1) ? V::Zero() : V::Div(q, V::Set(ctx.bet1 + ad));
+    const typename V::T qnew = V::Sub(V::Mul(V::Sub(b, V::Mul(a, s.x[v])), g), V::Mul(c, p));
+    const typename V::T pnew = V::Add(V::Mul(V::Sub(a, V::Mul(b, s.x[v])), p), V::Mul(V::Mul(c, s.x[v]), g));
+    *qn = V::Div(qnew, s.h[v]);
+    *pn = V::Div(pnew, V::Mul(s.h[v], k));
+}
+
+// Puts the registers that hold a lane of lost back to their block-start
+// values and takes steps k0..k1 of them again with QQp's rescaling rule
+// (RescaledStep), the registers side by side: a lane whose step ends
+// non-finite from a finite start has its start multiplied by
+// 2^-kRescaleBits (one correctly rounded product, the value ldexp gives)
+// and the register's step is taken again, which repeats the other lanes'
+// steps exactly. The lanes of a register that go non-finite mostly do so
+// in the same block, and then share one replay.
 template <class V, std::size_t NV>
 VELTRANE_LANES_TARGET void ReplayLost(const SolverContext& ctx, unsigned lost, std::int32_t k0, std::int32_t k1,
                                       const typename V::T* p0, const typename V::T* q0, const typename V::C* c0,
                                       LaneState<V, NV>* s, std::int32_t* scale) {
     constexpr std::size_t kW = V::kWidth;
-    double x[NV * kW], p[NV * kW], q[NV * kW];
-    double sp[NV * kW], sq[NV * kW];
-    std::int64_t c[NV * kW], sc[NV * kW];
+    constexpr unsigned kLanes = (1U << kW) - 1U;
+    const double down = std::ldexp(1.0, -kRescaleBits);
+    std::size_t replayed[NV];
+    std::size_t m = 0;
     for (std::size_t v = 0; v < NV; ++v) {
-        V::Store(x + v * kW, s->x[v]);
-        V::Store(p + v * kW, s->p[v]);
-        V::Store(q + v * kW, s->q[v]);
-        V::StoreC(c + v * kW, s->c[v]);
-        V::Store(sp + v * kW, p0[v]);
-        V::Store(sq + v * kW, q0[v]);
-        V::StoreC(sc + v * kW, c0[v]);
+        if (((lost >> (v * kW)) & kLanes) == 0) continue;
+        replayed[m++] = v;
+        s->p[v] = p0[v];
+        s->q[v] = q0[v];
+        s->c[v] = c0[v];
     }
-    for (std::size_t l = 0; l < NV * kW; ++l) {
-        if (((lost >> l) & 1U) == 0) continue;
-        p[l] = sp[l];
-        q[l] = sq[l];
-        c[l] = sc[l];
-        ReplayLane(ctx, x[l], k0, k1, &p[l], &q[l], &c[l], &scale[l]);
-    }
-    for (std::size_t v = 0; v < NV; ++v) {
-        s->p[v] = V::Load(p + v * kW);
-        s->q[v] = V::Load(q + v * kW);
-        s->c[v] = V::LoadC(c + v * kW);
+    for (std::int32_t ki = k0;; ++ki) {
+        for (std::size_t i = 0; i < m; ++i) {
+            const std::size_t v = replayed[i];
+            const typename V::T p = s->p[v];
+            const typename V::T q = s->q[v];
+            typename V::T pn, qn;
+            DividerStep<V, NV>(ctx, ki, *s, v, p, q, &pn, &qn);
+            const unsigned rescale = V::Lost(V::Finite(p, q), V::Finite(pn, qn));
+            if (rescale != 0) {
+                double pl[kW], ql[kW];
+                V::Store(pl, p);
+                V::Store(ql, q);
+                for (std::size_t l = 0; l < kW; ++l) {
+                    if (((rescale >> l) & 1U) == 0) continue;
+                    pl[l] = pl[l] * down;
+                    ql[l] = ql[l] * down;
+                    scale[v * kW + l] += kRescaleBits;
+                }
+                DividerStep<V, NV>(ctx, ki, *s, v, V::Load(pl), V::Load(ql), &pn, &qn);
+            }
+            // The sign of the unscaled start, as QQp counts it.
+            s->c[v] = V::Tally(s->c[v], V::Xor(V::Negative(pn), V::Negative(p)));
+            s->p[v] = pn;
+            s->q[v] = qn;
+        }
+        if (ki == k1) break;
     }
 }
 
