@@ -38,9 +38,10 @@
 // it.
 //
 // Where the time goes (benchmark rules). With the AVX2 set and the
-// divider a batch of 32 lanes costs about 1.25 ns per lane and step in the
-// Jacobi mode on Zen 3, where the divider's throughput (three divisions per
-// step) is the limit, and about 0.5 ns in the Laguerre mode. On Intel's
+// divider a batch of 32 lanes costs about 1.25-1.5 ns per lane and step in
+// the Jacobi mode on Zen 3, where the divider's throughput (three divisions
+// per step, 1.2 ns) is the limit, and about 0.6 ns in the Laguerre mode
+// (one division, 0.4 ns); the rest of each is the sign-change count. On Intel's
 // AVX-512 cores the divider takes a 512-bit register at the same cost per
 // lane as a 256-bit one, and the kernel there divides by the divisors whose
 // reciprocal is known ahead without it (FusedDivision.h, Cpu.cpp): about
@@ -73,6 +74,17 @@
 // root at a point the isolation evaluated, such as the middle node 1 of
 // every symmetric rule of odd n, or t = 3/4 for alpha = beta = 1/2 and
 // n = 20, bisect for about twenty batches alone.
+// Also on Zen 3, each against the kernel as it is, in one process: the
+// sign of p carried from the step that formed it instead of compared again
+// (8-12% slower in the Laguerre mode); the block's sign changes counted
+// after the block from a trail of its p values (12-35% slower); two
+// Laguerre steps of a register back to back, its pair kept in registers
+// (5-8% slower); the count taken for all registers after the step of all
+// (7-10% slower); the next step's q/(alpha + beta + k) divided between this
+// step's two divisions, and the register loops unrolled by pragma (no
+// change). Without the count the kernels run at the divider's bound
+// (Jacobi 10%, Laguerre 17% faster), so the count is what is left; the
+// evaluations are the plain solver's to within 2%.
 
 // No storage beyond a fixed set of batches and machines on the stack: the
 // bounds and counts of the plain solver stay in the caller's arrays, and the
