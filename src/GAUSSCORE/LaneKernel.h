@@ -95,85 +95,6 @@ struct LaneState {
     typename V::C c[NV];    // sign-change count
 };
 
-// One step of register v from (p, q) with QQp's own divisions, lane by
-// lane JacobiStep or LaguerreStep: the same operations in the same
-// grouping as the blocks below with the divider.
-template <class V, std::size_t NV>
-VELTRANE_LANES_TARGET inline void DividerStep(const SolverContext& ctx, std::int32_t ki, const LaneState<V, NV>& s,
-                                              std::size_t v, typename V::T p, typename V::T q, typename V::T* pn,
-                                              typename V::T* qn) {
-    const double kd = static_cast<double>(ki);
-    const typename V::T k = V::Set(kd);
-    if (ctx.confl1 != 0) {
-        *qn = V::Sub(q, p);
-        *pn = V::Div(V::Add(V::Mul(V::Set(ctx.alf1 + kd), p), V::Mul(s.x[v], *qn)), k);
-        return;
-    }
-    const double ad = ctx.alf1 + kd;
-    const double bd = ctx.bet1 + kd;
-    const typename V::T a = V::Set(ad);
-    const typename V::T b = V::Set(bd);
-    const typename V::T c = V::Set(bd + ad);
-    const typename V::T g = (ki == 1) ? V::Zero() : V::Div(q, V::Set(ctx.bet1 + ad));
-    const typename V::T qnew = V::Sub(V::Mul(V::Sub(b, V::Mul(a, s.x[v])), g), V::Mul(c, p));
-    const typename V::T pnew = V::Add(V::Mul(V::Sub(a, V::Mul(b, s.x[v])), p), V::Mul(V::Mul(c, s.x[v]), g));
-    *qn = V::Div(qnew, s.h[v]);
-    *pn = V::Div(pnew, V::Mul(s.h[v], k));
-}
-
-// Puts the registers that hold a lane of lost back to their block-start
-// values and takes steps k0..k1 of them again with QQp's rescaling rule
-// (RescaledStep), the registers side by side: a lane whose step ends
-// non-finite from a finite start has its start multiplied by
-// 2^-kRescaleBits (one correctly rounded product, the value ldexp gives)
-// and the register's step is taken again, which repeats the other lanes'
-// steps exactly. The lanes of a register that go non-finite mostly do so
-// in the same block, and then share one replay.
-template <class V, std::size_t NV>
-VELTRANE_LANES_TARGET void ReplayLost(const SolverContext& ctx, unsigned lost, std::int32_t k0, std::int32_t k1,
-                                      const typename V::T* p0, const typename V::T* q0, const typename V::C* c0,
-                                      LaneState<V, NV>* s, std::int32_t* scale) {
-    constexpr std::size_t kW = V::kWidth;
-    constexpr unsigned kLanes = (1U << kW) - 1U;
-    const double down = std::ldexp(1.0, -kRescaleBits);
-    std::size_t replayed[NV];
-    std::size_t m = 0;
-    for (std::size_t v = 0; v < NV; ++v) {
-        if (((lost >> (v * kW)) & kLanes) == 0) continue;
-        replayed[m++] = v;
-        s->p[v] = p0[v];
-        s->q[v] = q0[v];
-        s->c[v] = c0[v];
-    }
-    for (std::int32_t ki = k0;; ++ki) {
-        for (std::size_t i = 0; i < m; ++i) {
-            const std::size_t v = replayed[i];
-            const typename V::T p = s->p[v];
-            const typename V::T q = s->q[v];
-            typename V::T pn, qn;
-            DividerStep<V, NV>(ctx, ki, *s, v, p, q, &pn, &qn);
-            const unsigned rescale = V::Lost(V::Finite(p, q), V::Finite(pn, qn));
-            if (rescale != 0) {
-                double pl[kW], ql[kW];
-                V::Store(pl, p);
-                V::Store(ql, q);
-                for (std::size_t l = 0; l < kW; ++l) {
-                    if (((rescale >> l) & 1U) == 0) continue;
-                    pl[l] = pl[l] * down;
-                    ql[l] = ql[l] * down;
-                    scale[v * kW + l] += kRescaleBits;
-                }
-                DividerStep<V, NV>(ctx, ki, *s, v, V::Load(pl), V::Load(ql), &pn, &qn);
-            }
-            // The sign of the unscaled start, as QQp counts it.
-            s->c[v] = V::Tally(s->c[v], V::Xor(V::Negative(pn), V::Negative(p)));
-            s->p[v] = pn;
-            s->q[v] = qn;
-        }
-        if (ki == k1) break;
-    }
-}
-
 // The fused division's preconditions (FusedDivision.h) in the lanes: every
 // dividend is zero or at least kLeastDividend in magnitude, which the
 // blocks record in least and RunLanes tests once per block, and every
@@ -195,6 +116,33 @@ VELTRANE_LANES_TARGET inline void NoteDividend(typename V::T a, typename V::T* l
     *least = V::Min(V::NonzeroMagnitude(a), *least);
 }
 
+// Register v moves on to (pn, qn), counting the lanes whose p changed
+// sign (p < 0 against everything else, NaN included, as QQp counts).
+template <class V, std::size_t NV>
+VELTRANE_LANES_TARGET inline void MoveOn(std::size_t v, typename V::T pn, typename V::T qn, LaneState<V, NV>* s) {
+    s->c[v] = V::Tally(s->c[v], V::Xor(V::Negative(pn), V::Negative(s->p[v])));
+    s->p[v] = pn;
+    s->q[v] = qn;
+}
+
+// QQp's LaguerreStep in register v from (p, q), lane by lane (a = alpha + k,
+// kr = RN(1/k) for the fused division): the new pair. Grouping fixed:
+// results are reproducible to the bit.
+template <class V, class D, std::size_t NV>
+VELTRANE_LANES_TARGET inline void LaguerrePair(typename V::T a, typename V::T k, typename V::T kr, std::size_t v,
+                                               typename V::T p, typename V::T q, LaneState<V, NV>* s,
+                                               typename V::T* pn, typename V::T* qn) {
+    *qn = V::Sub(q, p);
+    const typename V::T dividend = V::Add(V::Mul(a, p), V::Mul(s->x[v], *qn));
+    if constexpr (D::kFused) {
+        NoteDividend<V>(dividend, &s->least[v]);
+        *pn = FusedDivQuotient<V>(dividend, k, kr, V::Mul(dividend, kr));
+    } else {
+        static_cast<void>(kr);
+        *pn = V::Div(dividend, k);
+    }
+}
+
 // Steps k0..k1 of every lane, Laguerre mode.
 template <class V, class D, std::size_t NV>
 VELTRANE_LANES_TARGET inline void LaguerreBlock(double alpha, std::int32_t k0, std::int32_t k1,
@@ -205,42 +153,39 @@ VELTRANE_LANES_TARGET inline void LaguerreBlock(double alpha, std::int32_t k0, s
         const typename V::T a = V::Set(alpha + kd);
         const typename V::T kr = D::kFused ? V::Set(1.0 / kd) : V::Zero();  // RN(1/k), fused division only
         for (std::size_t v = 0; v < NV; ++v) {
-            const typename V::T qn = V::Sub(s->q[v], s->p[v]);
-            const typename V::T dividend = V::Add(V::Mul(a, s->p[v]), V::Mul(s->x[v], qn));
-            typename V::T pn;
-            if constexpr (D::kFused) {
-                NoteDividend<V>(dividend, &s->least[v]);
-                pn = FusedDivQuotient<V>(dividend, k, kr, V::Mul(dividend, kr));
-            } else {
-                pn = V::Div(dividend, k);
-            }
-            s->c[v] = V::Tally(s->c[v], V::Xor(V::Negative(pn), V::Negative(s->p[v])));
-            s->p[v] = pn;
-            s->q[v] = qn;
+            typename V::T pn, qn;
+            LaguerrePair<V, D, NV>(a, k, kr, v, s->p[v], s->q[v], s, &pn, &qn);
+            MoveOn<V, NV>(v, pn, qn, s);
         }
         if (ki == k1) break;
     }
 }
 
-// One Jacobi step of register v, QQp's JacobiStep lane by lane (a, b, c, k
-// and g as there), with the sign-change count. Grouping fixed: results are
-// reproducible to the bit.
+// QQp's JacobiStep in register v from (p, q), lane by lane (a, b, c, k and
+// g = q/(alpha + beta + k) as there): the new pair. Grouping fixed:
+// results are reproducible to the bit.
+template <class V, class D, std::size_t NV>
+VELTRANE_LANES_TARGET inline void JacobiPair(typename V::T a, typename V::T b, typename V::T c, typename V::T k,
+                                             typename V::T g, std::size_t v, typename V::T p, LaneState<V, NV>* s,
+                                             typename V::T* pn, typename V::T* qn) {
+    const typename V::T qnew = V::Sub(V::Mul(V::Sub(b, V::Mul(a, s->x[v])), g), V::Mul(c, p));
+    const typename V::T pnew = V::Add(V::Mul(V::Sub(a, V::Mul(b, s->x[v])), p), V::Mul(V::Mul(c, s->x[v]), g));
+    if constexpr (D::kFused) {
+        NoteDividend<V>(qnew, &s->least[v]);
+        *qn = FusedDivQuotient<V>(qnew, s->h[v], s->hr[v], V::Mul(qnew, s->hr[v]));
+    } else {
+        *qn = V::Div(qnew, s->h[v]);
+    }
+    *pn = V::Div(pnew, V::Mul(s->h[v], k));  // grouping fixed: (h*k), as QQp
+}
+
+// One Jacobi step of register v with the sign-change count.
 template <class V, class D, std::size_t NV>
 VELTRANE_LANES_TARGET inline void JacobiLaneStep(typename V::T a, typename V::T b, typename V::T c, typename V::T k,
                                                  typename V::T g, std::size_t v, LaneState<V, NV>* s) {
-    const typename V::T qnew = V::Sub(V::Mul(V::Sub(b, V::Mul(a, s->x[v])), g), V::Mul(c, s->p[v]));
-    const typename V::T pnew = V::Add(V::Mul(V::Sub(a, V::Mul(b, s->x[v])), s->p[v]), V::Mul(V::Mul(c, s->x[v]), g));
-    typename V::T qn;
-    if constexpr (D::kFused) {
-        NoteDividend<V>(qnew, &s->least[v]);
-        qn = FusedDivQuotient<V>(qnew, s->h[v], s->hr[v], V::Mul(qnew, s->hr[v]));
-    } else {
-        qn = V::Div(qnew, s->h[v]);
-    }
-    const typename V::T pn = V::Div(pnew, V::Mul(s->h[v], k));
-    s->c[v] = V::Tally(s->c[v], V::Xor(V::Negative(pn), V::Negative(s->p[v])));
-    s->p[v] = pn;
-    s->q[v] = qn;
+    typename V::T pn, qn;
+    JacobiPair<V, D, NV>(a, b, c, k, g, v, s->p[v], s, &pn, &qn);
+    MoveOn<V, NV>(v, pn, qn, s);
 }
 
 // Steps k0..k1 of every lane, Jacobi mode; k0 >= 2 (step 1 is JacobiFirst).
@@ -287,6 +232,81 @@ VELTRANE_LANES_TARGET inline void JacobiFirst(double alpha, double beta, LaneSta
     const typename V::T g = V::Zero();
     for (std::size_t v = 0; v < NV; ++v) {
         JacobiLaneStep<V, D, NV>(a, b, c, k, g, v, s);
+    }
+}
+
+// One step of register v from (p, q) with QQp's own divisions: the
+// kernels' steps with the divider, a, b, c, d and k as JacobiBlock forms
+// them (a = alpha + k and k are also the Laguerre mode's), g = 0 at step 1.
+template <class V, std::size_t NV>
+VELTRANE_LANES_TARGET inline void DividerStep(bool laguerre, bool first, typename V::T a, typename V::T b,
+                                              typename V::T c, typename V::T d, typename V::T k, std::size_t v,
+                                              typename V::T p, typename V::T q, LaneState<V, NV>* s,
+                                              typename V::T* pn, typename V::T* qn) {
+    if (laguerre) {
+        LaguerrePair<V, HardwareDivision, NV>(a, k, V::Zero(), v, p, q, s, pn, qn);
+        return;
+    }
+    const typename V::T g = first ? V::Zero() : V::Div(q, d);
+    JacobiPair<V, HardwareDivision, NV>(a, b, c, k, g, v, p, s, pn, qn);
+}
+
+// Puts the registers that hold a lane of lost back to their block-start
+// values and takes steps k0..k1 of them again with QQp's rescaling rule
+// (RescaledStep), the registers side by side: a lane whose step ends
+// non-finite from a finite start has its start multiplied by
+// 2^-kRescaleBits (one correctly rounded product, the value ldexp gives)
+// and the register's step is taken again, which repeats the other lanes'
+// steps exactly. The lanes of a register that go non-finite mostly do so
+// in the same block, and then share one replay.
+template <class V, std::size_t NV>
+VELTRANE_LANES_TARGET void ReplayLost(const SolverContext& ctx, unsigned lost, std::int32_t k0, std::int32_t k1,
+                                      const typename V::T* p0, const typename V::T* q0, const typename V::C* c0,
+                                      LaneState<V, NV>* s, std::int32_t* scale) {
+    constexpr std::size_t kW = V::kWidth;
+    constexpr unsigned kLanes = (1U << kW) - 1U;
+    const bool laguerre = ctx.confl1 != 0;
+    const double down = std::ldexp(1.0, -kRescaleBits);
+    std::size_t replayed[NV];
+    std::size_t m = 0;
+    for (std::size_t v = 0; v < NV; ++v) {
+        if (((lost >> (v * kW)) & kLanes) == 0) continue;
+        replayed[m++] = v;
+        s->p[v] = p0[v];
+        s->q[v] = q0[v];
+        s->c[v] = c0[v];
+    }
+    for (std::int32_t ki = k0;; ++ki) {
+        const double kd = static_cast<double>(ki);
+        const double ad = ctx.alf1 + kd;
+        const double bd = ctx.bet1 + kd;
+        const typename V::T k = V::Set(kd);
+        const typename V::T a = V::Set(ad);
+        const typename V::T b = V::Set(bd);
+        const typename V::T c = V::Set(bd + ad);
+        const typename V::T d = V::Set(ctx.bet1 + ad);
+        for (std::size_t i = 0; i < m; ++i) {
+            const std::size_t v = replayed[i];
+            const typename V::T p = s->p[v];
+            const typename V::T q = s->q[v];
+            typename V::T pn, qn;
+            DividerStep<V, NV>(laguerre, ki == 1, a, b, c, d, k, v, p, q, s, &pn, &qn);
+            const unsigned rescale = V::Lost(V::Finite(p, q), V::Finite(pn, qn));
+            if (rescale != 0) {
+                double pl[kW], ql[kW];
+                V::Store(pl, p);
+                V::Store(ql, q);
+                for (std::size_t l = 0; l < kW; ++l) {
+                    if (((rescale >> l) & 1U) == 0) continue;
+                    pl[l] = pl[l] * down;
+                    ql[l] = ql[l] * down;
+                    scale[v * kW + l] += kRescaleBits;
+                }
+                DividerStep<V, NV>(laguerre, ki == 1, a, b, c, d, k, v, V::Load(pl), V::Load(ql), s, &pn, &qn);
+            }
+            MoveOn<V, NV>(v, pn, qn, s);  // the sign of the unscaled start, as QQp counts it
+        }
+        if (ki == k1) break;
     }
 }
 

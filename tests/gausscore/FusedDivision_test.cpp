@@ -1,9 +1,10 @@
 // The fused division (FusedDivision.h) against the divider, bit for bit:
 // 10^8 random operand pairs over the range the recurrence divides in, and
 // the hard cases, in each register width the kernels use it in and the
-// processor has: 512 bits (AVX-512F) and 256 bits (AVX2 with FMA). Every pair goes through the sequence where its
-// preconditions admit it; FusedDivAdmits is also checked on the ends of its
-// range, so that the pairs just beyond go to the divider.
+// processor has: 512 bits (AVX-512F) and 256 bits (AVX2 with FMA). Every
+// pair goes through the sequence where its preconditions admit it;
+// FusedDivAdmits is also checked on the ends of its range, so that the
+// pairs just beyond go to the divider.
 #include <gtest/gtest.h>
 
 #include <cfloat>
