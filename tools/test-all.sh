@@ -53,7 +53,7 @@ else
   exit 1
 fi
 
-for stage in plain install python windows fuzz tsan r figures cross; do
+for stage in plain install python windows fuzz tsan r figures cross docs; do
   if [[ -f tools/ci/$stage.sh ]]; then
     echo "=== stage $stage"
     bash "tools/ci/$stage.sh"
