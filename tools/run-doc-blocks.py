@@ -118,6 +118,8 @@ def scratch_tree(work):
             continue
         target = os.path.join(dest, name)
         os.makedirs(os.path.dirname(target), exist_ok=True)
+        if os.path.lexists(target):  # a --work folder used before
+            os.unlink(target)
         shutil.copy2(src, target, follow_symlinks=False)
     return dest
 

@@ -33,8 +33,8 @@ ci_packages plain debootstrap cmake ninja-build g++ libgtest-dev util-linux
 
 # ---------------------------------------------------------------- README's commands
 # Building: the one-line command of its sh block, and the output block after it.
-building_cmd=$(awk '/^## Building/ {on = 1; next} /^## / {on = 0} on && /^apt-get / {print; exit}' README.md)
-building_out=$(awk '/^## Building/ {on = 1; next} /^## / {on = 0}
+building_cmd=$(awk '/^## Quick start/ {on = 1; next} /^## / {on = 0} on && /^apt-get / {print; exit}' README.md)
+building_out=$(awk '/^## Quick start/ {on = 1; next} /^## / {on = 0}
                     on && /^```/ {fences++; next} on && fences == 3 {print}' README.md)
 # Installing: its first indented block.
 install_cmds=$(awk '/^## Installing/ {on = 1; next} /^## / {on = 0}
