@@ -1,5 +1,6 @@
 # The R side of bench/figures.py: statmod's gauss.quad, its rules and their
-# times.
+# times, and the times of the veltrane package's gauss.quad (its drop-in)
+# where that package is installed.
 #
 # Exponents in Veltrane's convention: alpha of t (|t| for Hermite), beta of
 # 1 - t on [0, 1]. gauss.quad's Jacobi weight is (1 - x)^alpha (1 + x)^beta on
@@ -11,11 +12,12 @@
 #
 #   Rscript figures_statmod.R rule FAMILY N ALPHA BETA
 #   Rscript figures_statmod.R time SAMPLES FAMILY:N:ALPHA:BETA ...
-#       one line per case and sample round, cases in turn:
-#       FAMILY N microseconds-per-call
+#       one line per case and sample round, cases in turn, statmod and
+#       veltrane alternating: FAMILY N statmod-us veltrane-us (NA where the
+#       veltrane package is not installed)
 suppressPackageStartupMessages(library(statmod))
 
-quad <- function(family, n, alpha, beta) {
+quad_of <- function(gauss.quad) function(family, n, alpha, beta) {
   switch(family,
     jacobi = gauss.quad(n, "jacobi", alpha = beta, beta = alpha),
     laguerre = gauss.quad(n, "laguerre", alpha = alpha),
@@ -25,6 +27,9 @@ quad <- function(family, n, alpha, beta) {
     },
     stop("unknown family ", family))
 }
+quad <- quad_of(statmod::gauss.quad)
+has_veltrane <- requireNamespace("veltrane", quietly = TRUE)
+quad_veltrane <- if (has_veltrane) quad_of(veltrane::gauss.quad) else NULL
 
 hex <- function(v) ifelse(is.na(v), "nan", sprintf("%a", v))
 
@@ -36,9 +41,9 @@ if (length(args) == 5 && args[1] == "rule") {
   samples <- as.integer(args[2])
   cases <- lapply(strsplit(args[-(1:2)], ":", fixed = TRUE), function(f)
     list(family = f[1], n = as.integer(f[2]), alpha = as.numeric(f[3]), beta = as.numeric(f[4])))
-  per_call <- function(c, reps) {
+  per_call <- function(c, reps, q = quad) {
     t0 <- as.numeric(Sys.time())
-    for (r in seq_len(reps)) quad(c$family, c$n, c$alpha, c$beta)
+    for (r in seq_len(reps)) q(c$family, c$n, c$alpha, c$beta)
     (as.numeric(Sys.time()) - t0) * 1e6 / reps
   }
   # Warm-up, then about 5 ms of calls per sample, at least one call.
@@ -51,7 +56,9 @@ if (length(args) == 5 && args[1] == "rule") {
   for (s in seq_len(samples)) {
     for (i in seq_along(cases)) {
       c <- cases[[i]]
-      cat(c$family, c$n, format(per_call(c, reps[i]), digits = 6), "\n")
+      s_us <- per_call(c, reps[i])
+      v_us <- if (has_veltrane) per_call(c, reps[i], quad_veltrane) else NA
+      cat(c$family, c$n, format(s_us, digits = 6), format(v_us, digits = 6), "\n")
     }
   }
 } else {
