@@ -9,13 +9,16 @@
 // go to _dllGaussMaster with the same count and exponents, in the family
 // mode of the entry, where they have no guard. Some _dllGaussMaster results
 // are also compared, bit for bit, with the solver in every lane set
-// (LaneAgreement.h).
+// (LaneAgreement.h). Every rule-family request is made of the by-value
+// interface too, which must agree with the entry or refuse it with a status
+// (InterfaceAgreement.h).
 #include <cstddef>
 #include <cstdint>
 
 #include "ByteSource.h"
 #include "Caller.h"
 #include "GuardStop.h"
+#include "InterfaceAgreement.h"
 #include "LaneAgreement.h"
 #include "Oracle.h"
 #include "Request.h"
@@ -49,6 +52,7 @@ Request WithoutGuard(Request r) {
 void Run(Caller& caller, const Request& r) {
     double stop_value = 0.0;
     if (GuardStops(r, &stop_value)) {
+        CheckInterfaceAgreement(r, nullptr);
         if (r.fork_allowed) {
             ExpectGuardStop(caller, r, stop_value);
             return;
@@ -60,6 +64,7 @@ void Run(Caller& caller, const Request& r) {
     const std::int32_t returned = caller.Invoke();
     const Outputs out = caller.Inspect(returned);
     CheckOutcome(r, out);
+    CheckInterfaceAgreement(r, &out);
     if (r.entry == Entry::kGaussMaster && r.cross_check_lanes) CheckLaneAgreement(r, out);
 }
 

@@ -35,6 +35,9 @@
 
 #include "veltrane.h"
 
+/* The library's version; veltrane_version() gives the same text. */
+#define VELTRANE_VERSION "1.0.0"
+
 #define VELTRANE_OK 0
 /* A count that is not a whole number from 0 to VELTRANE_MAX_COUNT
  * (veltrane_count_from_double: negative, fractional, NaN or infinite). */
@@ -51,9 +54,10 @@
 extern "C" {
 #endif
 
-/* The status in words: "success", ... ; an unknown status gives
- * "unknown status". The text of VELTRANE_EUNRESOLVED is
- * VELTRANE_UNRESOLVED_TEXT. Never null, static storage. */
+/* The status in words, a lower-case phrase without a full stop ("success"
+ * for VELTRANE_OK, VELTRANE_UNRESOLVED_TEXT for VELTRANE_EUNRESOLVED,
+ * "unknown status" for a value that is none of these). Never null, static
+ * storage. */
 VELTRANE_API const char* veltrane_strerror(int status);
 
 /* The library's version, "MAJOR.MINOR.PATCH", static storage. */

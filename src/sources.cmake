@@ -18,6 +18,7 @@ set(VELTRANE_SOURCES
   src/JACOBI/Jacobi.cpp
   src/JACOBI/Radau_Jacobi.cpp
   src/JACOBI/Lobatto_Jacobi.cpp
+  src/JACOBI/Symmetric_Jacobi.cpp
   src/LAGUERRE/Laguerre.cpp
   src/LAGUERRE/Radau_Laguerre.cpp
   src/HERMITE/HermiteHalves.cpp
@@ -26,6 +27,9 @@ set(VELTRANE_SOURCES
   src/exports/dllGaussMaster.cpp
   src/exports/RuleEntries.cpp
   src/exports/Resolution.cpp
+  src/exports/CheckedRules.cpp
+  src/exports/Interface.cpp
+  src/exports/Status.cpp
 )
 
 # Windows only: the DLL start-up hook that forwards to LibMain.

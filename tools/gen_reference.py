@@ -53,7 +53,7 @@ TOL_WEIGHT_CD = mpf("1e-45")
 TOL_MOMENT = mpf("1e-45")
 TOL_FIXED = mpf("1e-45")
 
-KINDS = ("jacobi", "laguerre", "radau_jacobi", "lobatto_jacobi", "hermite", "radau_laguerre")
+KINDS = ("jacobi", "laguerre", "radau_jacobi", "lobatto_jacobi", "hermite", "radau_laguerre", "symmetric")
 
 
 # --------------------------------------------------------------------------
@@ -109,6 +109,12 @@ def radau_laguerre_cases():
     return [(n, a, 0.0) for a in alphas for n in ns]
 
 
+def symmetric_cases():
+    """(1 - x^2)^a on [-1, 1]; alpha holds a."""
+    ns = (1, 2, 3, 4, 5, 6, 7, 50, 51, 500, 501)
+    return [(n, a, 0.0) for a in (-0.5, 0.0, 0.5, 10.0, 238.0) for n in ns]
+
+
 CASES = {
     "jacobi": jacobi_cases,
     "laguerre": laguerre_cases,
@@ -116,6 +122,7 @@ CASES = {
     "lobatto_jacobi": lobatto_jacobi_cases,
     "hermite": hermite_cases,
     "radau_laguerre": radau_laguerre_cases,
+    "symmetric": symmetric_cases,
 }
 
 
@@ -160,6 +167,18 @@ def hermite_recurrence(alpha, size):
     a = mpf(alpha)
     d = [mpf(0)] * size
     e = [mpf(1)] + [mpf(k) / 2 if k % 2 == 0 else (k + a) / 2 for k in range(1, size)]
+    return d, e
+
+
+def symmetric_recurrence(a, size):
+    """Monic recurrence of (1 - x^2)^a on [-1, 1], the Gegenbauer family in
+    its own variable (not the [0, 1] Jacobi family mapped by 2t - 1)."""
+    a = mpf(a)
+    d = [mpf(0)] * size
+    e = [mpf(1)]
+    for k in range(1, size):
+        # k = 1: the generic form has 0/0 at a = -1/2.
+        e.append(1 / (2 * a + 3) if k == 1 else k * (k + 2 * a) / ((2 * k + 2 * a - 1) * (2 * k + 2 * a + 1)))
     return d, e
 
 
@@ -262,6 +281,8 @@ def measure_moments(family, alpha, beta, degree):
             out.append(out[-1] * (a + m) / (a + b + 1 + m))
         elif family == "laguerre":
             out.append(out[-1] * (a + m))
+        elif family == "symmetric":  # E x^2j = (1/2)_j / (a + 3/2)_j, odd moments 0
+            out.append(mpf(0) if m % 2 else out[m - 2] * (m - 1) / (m + 2 * a + 1))
         else:  # hermite: even moments ((a+1)/2)_j, odd moments 0
             if m % 2:
                 out.append(mpf(0))
@@ -283,9 +304,9 @@ def solve_case(job):
     started = time.time()
     family = {"jacobi": "jacobi", "radau_jacobi": "jacobi", "lobatto_jacobi": "jacobi",
               "laguerre": "laguerre", "radau_laguerre": "laguerre",
-              "hermite": "hermite"}[kind]
+              "hermite": "hermite", "symmetric": "symmetric"}[kind]
     fixed = []
-    if kind in ("jacobi", "laguerre", "hermite"):
+    if kind in ("jacobi", "laguerre", "hermite", "symmetric"):
         size = n
     elif kind.startswith("radau"):
         size, fixed = n + 1, [mpf(0)]
@@ -296,6 +317,8 @@ def solve_case(job):
         d, e = jacobi_recurrence(alpha, beta, max(size, 1))
     elif family == "laguerre":
         d, e = laguerre_recurrence(alpha, max(size, 1))
+    elif family == "symmetric":
+        d, e = symmetric_recurrence(alpha, max(size, 1))
     else:
         d, e = hermite_recurrence(alpha, max(size, 1))
     if kind.startswith("radau"):
@@ -326,7 +349,7 @@ def solve_case(job):
 
     nodes, weights = [], []
     for i in indices:
-        if kind == "hermite" and n % 2 == 1 and i == n // 2:
+        if family in ("hermite", "symmetric") and n % 2 == 1 and i == n // 2:
             x = mpf(0)   # odd p_n vanishes exactly at 0 (a_k = 0)
             if monic_values(x, d, e, size)[0] != 0:
                 fail("middle node is not a root")
@@ -346,9 +369,10 @@ def solve_case(job):
         if not nodes[j] > nodes[j - 1]:
             fail(f"nodes {indices[j - 1]} and {indices[j]} not ascending")
     if family != "hermite":
-        hi = 1 if family == "jacobi" else mpmath.inf
+        lo = -1 if family == "symmetric" else 0
+        hi = 1 if family in ("jacobi", "symmetric") else mpmath.inf
         for x in nodes:
-            if not 0 < x < hi:
+            if not lo < x < hi:
                 fail(f"node {x} outside the support")
 
     # Inertia count just below and above every node: the node is the
@@ -396,7 +420,7 @@ def solve_case(job):
             if rel > TOL_MOMENT:
                 fail(f"moment {m} off by {rel}")
 
-    if family == "hermite" and complete:
+    if family in ("hermite", "symmetric") and complete:
         worst = mpf(0)
         for j in range(n // 2):
             worst = max(worst, abs(nodes[j] + nodes[n - 1 - j]) / abs(nodes[j]))

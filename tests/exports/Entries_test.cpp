@@ -16,7 +16,9 @@ namespace {
 using veltrane_test::Bits;
 using veltrane_test::Lib;
 
-TEST(Exports, TableHoldsExactlyTheSevenNames) {
+// The seven by-reference entry points and the by-value interface
+// (veltrane_rules.h), and nothing internal.
+TEST(Exports, TableHoldsTheEntriesAndTheInterfaceOnly) {
     const std::string cmd = std::string("nm -D --defined-only '") + VELTRANE_LIBRARY_PATH + "'";
     FILE* pipe = popen(cmd.c_str(), "r");
     ASSERT_NE(pipe, nullptr);
@@ -28,7 +30,10 @@ TEST(Exports, TableHoldsExactlyTheSevenNames) {
     }
     ASSERT_EQ(pclose(pipe), 0);
     const std::set<std::string> expected = {"_LibMain", "_dllGaussMaster", "_dllHermite", "_dllJacobi",
-                                            "_dllLaguerre", "_dllLobattoJacobi", "_dllRadauJacobi"};
+                                            "_dllLaguerre", "_dllLobattoJacobi", "_dllRadauJacobi",
+                                            "veltrane_count_from_double", "veltrane_hermite", "veltrane_jacobi",
+                                            "veltrane_laguerre", "veltrane_lobatto", "veltrane_radau",
+                                            "veltrane_strerror", "veltrane_symmetric", "veltrane_version"};
     EXPECT_EQ(names, expected);
 }
 

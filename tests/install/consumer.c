@@ -3,13 +3,16 @@
  * only (tools/ci/install.sh builds it through pkg-config and through
  * find_package(veltrane)). It computes the 2-node Gauss-Jacobi rule for
  * alpha = beta = 0, the Gauss-Legendre rule on [0, 1], whose nodes are
- * (3 -+ sqrt 3) / 6 and whose weights are 1/2, and prints "ok".
+ * (3 -+ sqrt 3) / 6 and whose weights are 1/2, through the by-reference
+ * entry point and through the by-value interface, checks that the interface
+ * refuses an exponent of -1 with its status, and prints "ok".
  */
 #include <float.h>
 #include <math.h>
 #include <stdio.h>
 
 #include <veltrane.h>
+#include <veltrane_rules.h>
 
 /* (3 - sqrt 3) / 6 and (3 + sqrt 3) / 6 to 25 digits; each literal rounds to
  * the nearest double. */
@@ -40,6 +43,20 @@ int main(void) {
     if (!close_to(w[0], 0.5) || !close_to(w[1], 0.5)) {
         fprintf(stderr, "weights %.17g %.17g, expected 0.5 0.5\n", w[0], w[1]);
         ++failures;
+    }
+    {
+        double xv[2] = {0.0, 0.0}, wv[2] = {0.0, 0.0};
+        int status = veltrane_jacobi(2, 0.0, 0.0, xv, wv);
+        if (status != VELTRANE_OK || xv[0] != x[0] || xv[1] != x[1] || wv[0] != w[0] || wv[1] != w[1]) {
+            fprintf(stderr, "veltrane_jacobi: status %d (%s), not the entry point's rule\n", status,
+                    veltrane_strerror(status));
+            ++failures;
+        }
+        status = veltrane_jacobi(2, -1.0, 0.0, xv, wv);
+        if (status != VELTRANE_EBADEXPONENT) {
+            fprintf(stderr, "veltrane_jacobi with alpha = -1: status %d, not VELTRANE_EBADEXPONENT\n", status);
+            ++failures;
+        }
     }
     if (failures != 0) return 1;
     puts("ok");

@@ -57,7 +57,9 @@ static vt_any_fn by_ordinal(HMODULE dll, unsigned ordinal) {
 /* The export table, by name and by ordinal: ascending names, ordinals from 1. */
 static const char* const export_names[] = {
     "_LibMain@12", "_dllGaussMaster", "_dllHermite",       "_dllJacobi",
-    "_dllLaguerre", "_dllLobattoJacobi", "_dllRadauJacobi",
+    "_dllLaguerre", "_dllLobattoJacobi", "_dllRadauJacobi", "veltrane_count_from_double",
+    "veltrane_hermite", "veltrane_jacobi", "veltrane_laguerre", "veltrane_lobatto",
+    "veltrane_radau", "veltrane_strerror", "veltrane_symmetric", "veltrane_version",
 };
 #define EXPORT_COUNT (sizeof export_names / sizeof export_names[0])
 

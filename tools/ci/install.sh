@@ -60,6 +60,17 @@ else
   fail "pkg-config consumer (version '$pc_version', flags '$pc_flags')"
 fi
 
+# 2a. The C++ header through the same flags.
+# shellcheck disable=SC2086
+if c++ -std=c++17 -Wall -Wextra -Werror "$ROOT/tests/install/consumer.cpp" $pc_flags \
+     -o "$BUILD/consumer-pc/consumer-cpp" &&
+   out=$(LD_LIBRARY_PATH=$LIBDIR "$BUILD/consumer-pc/consumer-cpp") && [[ $out == ok ]] &&
+   [[ -f $PREFIX/include/veltrane_rules.h && -f $PREFIX/include/veltrane.hpp ]]; then
+  pass "pkg-config: the C++ consumer of include/veltrane.hpp prints ok"
+else
+  fail "pkg-config C++ consumer"
+fi
+
 # 2b. Run time without LD_LIBRARY_PATH, from another folder: linked with an
 #     RPATH of pkg-config's libdir, as README shows.
 pc_libdir=$(pkg-config --variable=libdir veltrane)
@@ -96,8 +107,9 @@ fi
 if cmake -S "$ROOT/tests/install" -B "$BUILD/consumer-cmake" -G Ninja -DCMAKE_PREFIX_PATH="$PREFIX" \
      >"$BUILD/consumer-cmake.log" 2>&1 &&
    ninja -C "$BUILD/consumer-cmake" >>"$BUILD/consumer-cmake.log" 2>&1 &&
-   out=$("$BUILD/consumer-cmake/consumer") && [[ $out == ok ]]; then
-  pass "find_package(veltrane 1.0) -> veltrane::veltrane: consumer prints ok"
+   out=$("$BUILD/consumer-cmake/consumer") && [[ $out == ok ]] &&
+   out=$("$BUILD/consumer-cmake/consumer_cpp") && [[ $out == ok ]]; then
+  pass "find_package(veltrane 1.0) -> veltrane::veltrane: the C and the C++ consumer print ok"
 else
   fail "find_package consumer:"
   cat "$BUILD/consumer-cmake.log"

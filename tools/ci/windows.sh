@@ -169,15 +169,24 @@ windows_stage() {  # windows_stage <arch>
     fail "$tag floating-point options on $sse of $objects library compile lines"
   fi
 
-  # 4. The export table: seven names by name and ordinal, base 1, nothing else.
-  local expected_exports names base eat npt
-  expected_exports=$'\t[   0] _LibMain@12\n\t[   1] _dllGaussMaster\n\t[   2] _dllHermite\n\t[   3] _dllJacobi\n\t[   4] _dllLaguerre\n\t[   5] _dllLobattoJacobi\n\t[   6] _dllRadauJacobi'
+  # 4. The export table, base 1: the seven by-reference entry points at
+  #    ordinals 1-7, then the by-value interface (veltrane_rules.h) at the
+  #    ordinals appended after them; names and ordinals in the same order.
+  local expected_exports names base eat npt i=0 name
+  expected_exports=""
+  for name in _LibMain@12 _dllGaussMaster _dllHermite _dllJacobi _dllLaguerre _dllLobattoJacobi \
+    _dllRadauJacobi veltrane_count_from_double veltrane_hermite veltrane_jacobi veltrane_laguerre \
+    veltrane_lobatto veltrane_radau veltrane_strerror veltrane_symmetric veltrane_version; do
+    expected_exports+=$(printf '\t[%4d] %s' "$i" "$name")$'\n'
+    i=$((i + 1))
+  done
+  expected_exports=${expected_exports%$'\n'}
   names=$(sed -n '/^\[Ordinal\/Name Pointer\] Table/,/^$/p' "$objdump_p" | sed '1d;/^$/d')
   base=$(awk '/^Ordinal Base/ {print $3}' "$objdump_p")
   eat=$(awk '/^\tExport Address Table[ \t]+[0-9a-f]+$/ {print $4; exit}' "$objdump_p")
   npt=$(awk '/^\t\[Name Pointer\/Ordinal\] Table/ {print $4; exit}' "$objdump_p")
-  if [[ $names == "$expected_exports" && $base == 1 && $eat == 00000007 && $npt == 00000007 ]]; then
-    pass "$tag export table: 7 names, ordinals 1-7 in name order, base 1"
+  if [[ $names == "$expected_exports" && $base == 1 && $eat == 00000010 && $npt == 00000010 ]]; then
+    pass "$tag export table: 16 names, ordinals 1-16 in name order, base 1"
   else
     fail "$tag export table (base '$base', address table '$eat', name table '$npt'):"
     printf '%s\n' "$names"

@@ -1,0 +1,167 @@
+// Veltrane for C++17: the rules of veltrane_rules.h as values, errors as
+// exceptions. A thin layer: every function calls the C interface, so the
+// nodes and weights are its bits; nothing here computes a rule itself.
+//
+//   veltrane::Rule r = veltrane::jacobi(10, 0.5, 0.5);   // t^a (1-t)^b on [0, 1]
+//   double m2 = veltrane::expect(r, [](double t) { return t * t; });
+//
+// Every rule is normalised: its weights sum to 1, and r.nodes holds the whole
+// rule in ascending order, fixed nodes included (radau: n + 1 nodes with
+// nodes[0] = 0; lobatto: n + 2 with 0 and 1 at the ends).
+//
+// Errors:
+//   veltrane::invalid_argument (a std::invalid_argument): a count above
+//     VELTRANE_MAX_COUNT, an exponent that is NaN, infinite or -1 or less, or
+//     caller storage too small for the rule;
+//   veltrane::unresolved (a std::domain_error): double precision does not
+//     resolve the rule (the exponent is too large).
+// Each carries the interface's status (status()) and its text (what()).
+//
+// For hot loops, the overloads that take veltrane::span write into caller
+// storage and allocate nothing; they need spans of at least the rule's
+// length (rule_size) and leave entries past it as they were.
+#ifndef VELTRANE_HPP
+#define VELTRANE_HPP
+
+#include <cstddef>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "veltrane_rules.h"
+
+namespace veltrane {
+
+// A normalised rule: nodes ascending, weights[i] the weight of nodes[i].
+struct Rule {
+    std::vector<double> nodes;
+    std::vector<double> weights;
+};
+
+// Caller storage: a pointer and the number of doubles it holds.
+struct span {
+    double* data;
+    std::size_t size;
+};
+
+class invalid_argument : public std::invalid_argument {
+public:
+    explicit invalid_argument(int status) : std::invalid_argument(veltrane_strerror(status)), status_(status) {}
+    int status() const noexcept { return status_; }
+
+private:
+    int status_;
+};
+
+class unresolved : public std::domain_error {
+public:
+    unresolved() : std::domain_error(veltrane_strerror(VELTRANE_EUNRESOLVED)) {}
+    int status() const noexcept { return VELTRANE_EUNRESOLVED; }
+};
+
+// The families, for rule_size and the generic calls below.
+enum class Family { jacobi, radau, lobatto, laguerre, hermite, symmetric };
+
+// The number of nodes of a rule with count n: n + 1 for radau, n + 2 for
+// lobatto, n otherwise.
+constexpr std::size_t rule_size(Family family, std::size_t n) noexcept {
+    return family == Family::radau ? n + 1 : family == Family::lobatto ? n + 2 : n;
+}
+
+namespace detail {
+
+inline void raise(int status) {
+    if (status == VELTRANE_OK) return;
+    if (status == VELTRANE_EUNRESOLVED) throw unresolved();
+    throw invalid_argument(status);
+}
+
+// One call of the C interface for a family; b is unused where the family
+// has one exponent.
+inline int call(Family family, std::size_t n, double a, double b, double* x, double* w) noexcept {
+    switch (family) {
+        case Family::jacobi: return veltrane_jacobi(n, a, b, x, w);
+        case Family::radau: return veltrane_radau(n, a, b, x, w);
+        case Family::lobatto: return veltrane_lobatto(n, a, b, x, w);
+        case Family::laguerre: return veltrane_laguerre(n, a, x, w);
+        case Family::hermite: return veltrane_hermite(n, a, x, w);
+        case Family::symmetric: return veltrane_symmetric(n, a, x, w);
+    }
+    return VELTRANE_EBADEXPONENT;  // not reached: every family is listed
+}
+
+inline void into(Family family, std::size_t n, double a, double b, span x, span w) {
+    // A count over the limit is refused as such, before its length is
+    // compared with the storage (n + 2 could even wrap).
+    if (n > VELTRANE_MAX_COUNT) throw invalid_argument(VELTRANE_ETOOMANY);
+    const std::size_t size = rule_size(family, n);
+    if (x.size < size || w.size < size) throw std::invalid_argument("caller storage is smaller than the rule");
+    raise(call(family, n, a, b, x.data, w.data));
+}
+
+inline Rule rule(Family family, std::size_t n, double a, double b) {
+    if (n > VELTRANE_MAX_COUNT) throw invalid_argument(VELTRANE_ETOOMANY);
+    Rule r;
+    r.nodes.resize(rule_size(family, n));
+    r.weights.resize(r.nodes.size());
+    raise(call(family, n, a, b, r.nodes.data(), r.weights.data()));
+    return r;
+}
+
+}  // namespace detail
+
+// Gauss-Jacobi rule of t^alpha (1-t)^beta on [0, 1]: n nodes.
+inline Rule jacobi(std::size_t n, double alpha, double beta) {
+    return detail::rule(Family::jacobi, n, alpha, beta);
+}
+inline void jacobi(std::size_t n, double alpha, double beta, span x, span w) {
+    detail::into(Family::jacobi, n, alpha, beta, x, w);
+}
+
+// Gauss-Radau-Jacobi rule with the fixed node 0 and n free nodes.
+inline Rule radau(std::size_t n, double alpha, double beta) { return detail::rule(Family::radau, n, alpha, beta); }
+inline void radau(std::size_t n, double alpha, double beta, span x, span w) {
+    detail::into(Family::radau, n, alpha, beta, x, w);
+}
+
+// Gauss-Lobatto-Jacobi rule with the fixed nodes 0 and 1 and n interior nodes.
+inline Rule lobatto(std::size_t n, double alpha, double beta) {
+    return detail::rule(Family::lobatto, n, alpha, beta);
+}
+inline void lobatto(std::size_t n, double alpha, double beta, span x, span w) {
+    detail::into(Family::lobatto, n, alpha, beta, x, w);
+}
+
+// Gauss-Laguerre rule of t^alpha e^-t on [0, inf): n nodes.
+inline Rule laguerre(std::size_t n, double alpha = 0.0) { return detail::rule(Family::laguerre, n, alpha, 0.0); }
+inline void laguerre(std::size_t n, double alpha, span x, span w) {
+    detail::into(Family::laguerre, n, alpha, 0.0, x, w);
+}
+
+// Generalised Gauss-Hermite rule of |t|^alpha e^(-t^2): n nodes, symmetric.
+inline Rule hermite(std::size_t n, double alpha = 0.0) { return detail::rule(Family::hermite, n, alpha, 0.0); }
+inline void hermite(std::size_t n, double alpha, span x, span w) {
+    detail::into(Family::hermite, n, alpha, 0.0, x, w);
+}
+
+// Symmetric Gauss rule of (1 - x^2)^a on [-1, 1]: n nodes, exactly mirrored.
+inline Rule symmetric(std::size_t n, double a = 0.0) { return detail::rule(Family::symmetric, n, a, 0.0); }
+inline void symmetric(std::size_t n, double a, span x, span w) {
+    detail::into(Family::symmetric, n, a, 0.0, x, w);
+}
+
+// The rule's estimate of E[f(T)]: the sum of weights[i] * f(nodes[i]) in
+// node order.
+template <class F>
+double expect(const Rule& rule, F&& f) {
+    double sum = 0.0;
+    for (std::size_t i = 0; i < rule.nodes.size(); ++i) sum += rule.weights[i] * f(rule.nodes[i]);
+    return sum;
+}
+
+// The library's version, "MAJOR.MINOR.PATCH".
+inline std::string version() { return veltrane_version(); }
+
+}  // namespace veltrane
+
+#endif  // VELTRANE_HPP
