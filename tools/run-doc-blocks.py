@@ -187,6 +187,14 @@ def main():
     work = opts.work or tempfile.mkdtemp(prefix="veltrane-doc-blocks-")
     os.makedirs(work, exist_ok=True)
     tree = scratch_tree(work)
+    # The blocks' apt-get commands wait for a dpkg lock another stage holds
+    # instead of failing at once (an extra configuration file; apt reads its
+    # own as well).
+    if "APT_CONFIG" not in os.environ:
+        conf = os.path.join(work, "apt-lock-timeout.conf")
+        with open(conf, "w") as f:
+            f.write('DPkg::Lock::Timeout "600";\n')
+        os.environ["APT_CONFIG"] = conf
     print(f"run-doc-blocks: {len(blocks)} blocks in {tree}")
     passed = 0
     last_out = None  # standard output of the last sh block, for an output block
