@@ -95,7 +95,7 @@ TEST(RuleResolved, WeightSumWithinTheBoundOnBothSides) {
 // Requests through the exported entry points, on both sides of where
 // double precision stops resolving the rule, and long rules with ordinary
 // exponents that must come back whole. The onsets are those measured by
-// tools/sweep (README, Accuracy): for 20 nodes the Laguerre weight sum is
+// tools/sweep (docs/accuracy.md): for 20 nodes the Laguerre weight sum is
 // off by 5.6e-11 at alpha = 1e13 and by 2.9e-10 at 1e14, Hermite by 1.3e-12
 // at 1e12 and 2.3e-10 at 1e13; the Jacobi nodes for t^alpha merge into 1
 // between 1e15 and 1e16.
