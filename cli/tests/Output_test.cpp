@@ -162,7 +162,8 @@ TEST(Output, NumbersReadBackToTheLibrarysDoubles) {
 }
 
 // N counts free nodes for the Jacobi family and Laguerre, all nodes for
-// Hermite; N = 0 leaves only the fixed nodes.
+// Hermite and the symmetric rule; N = 0 leaves only the fixed nodes.
+// Leading zeros are digits like any other.
 TEST(Output, RowCounts) {
     const struct {
         const char* rule;
@@ -172,7 +173,7 @@ TEST(Output, RowCounts) {
         {"jacobi", "0", 0},  {"jacobi", "3", 3},  {"radau", "0", 1},    {"radau", "4", 5},
         {"lobatto", "0", 2}, {"lobatto", "4", 6}, {"laguerre", "0", 0}, {"laguerre", "3", 3},
         {"hermite", "0", 0}, {"hermite", "5", 5}, {"hermite", "6", 6}, {"symmetric", "0", 0},
-        {"symmetric", "5", 5},
+        {"symmetric", "5", 5}, {"symmetric", "0000000000000000000000007", 7},
     };
     for (const auto& c : cases) {
         for (const char* format : kFormats) {
