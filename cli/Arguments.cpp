@@ -1,7 +1,8 @@
 // Argument checks, in the order a reader fixes a command line: its shape
 // (options, their values, the count of positional arguments), then RULE,
-// then N, then the exponents, then the format. The first problem found is
-// the one reported.
+// then N, then the exponents' syntax, then the format. The first problem
+// found is the one reported; the library's verdict on the exponents comes
+// after all of these, when the rule is computed.
 //
 // An argument is an option when it starts with '-' followed by anything but
 // a digit or '.', so that "-1" and "-.5" reach the checks of N as the
@@ -10,14 +11,19 @@
 // exponent), except where that argument starts with "--" or is "-h": then
 // the value is missing ("--alpha --format json" lacks alpha, it does not
 // set it to "--format"). "--" ends the options: every later argument is
-// positional.
+// positional. --help stops the reading where it comes and prints the help;
+// --version must be the only argument.
 #include "Arguments.h"
 
-#include <cmath>
 #include <cstdlib>
 #include <optional>
 #include <utility>
 #include <vector>
+
+#include "veltrane_rules.h"
+
+#define VELTRANE_CLI_TEXT_OF(x) #x
+#define VELTRANE_CLI_TEXT(x) VELTRANE_CLI_TEXT_OF(x)
 
 namespace veltrane_cli {
 namespace {
@@ -27,12 +33,16 @@ const char kTryHelp[] = " (try 'veltrane --help')";
 struct RuleEntry {
     const char* name;
     RuleKind rule;
+    const char* weight;  // for the rules without beta, the weight as --help writes it
 };
 
 const RuleEntry kRules[] = {
-    {"jacobi", RuleKind::kJacobi},     {"radau", RuleKind::kRadau},
-    {"lobatto", RuleKind::kLobatto},   {"laguerre", RuleKind::kLaguerre},
-    {"hermite", RuleKind::kHermite},
+    {"jacobi", RuleKind::kJacobi, nullptr},
+    {"radau", RuleKind::kRadau, nullptr},
+    {"lobatto", RuleKind::kLobatto, nullptr},
+    {"laguerre", RuleKind::kLaguerre, "t^alpha e^(-t)"},
+    {"hermite", RuleKind::kHermite, "|t|^alpha e^(-t^2)"},
+    {"symmetric", RuleKind::kSymmetric, "(1-t^2)^alpha"},
 };
 
 ParseOutcome Failure(std::string message) {
@@ -44,6 +54,17 @@ ParseOutcome Failure(std::string message) {
 
 std::string Quoted(const std::string& s) { return "'" + s + "'"; }
 
+// "jacobi, radau, ... or symmetric"
+std::string RuleNames() {
+    std::string names;
+    const std::size_t count = sizeof kRules / sizeof kRules[0];
+    for (std::size_t i = 0; i < count; ++i) {
+        if (i > 0) names += i + 1 == count ? " or " : ", ";
+        names += kRules[i].name;
+    }
+    return names;
+}
+
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 bool IsOption(const std::string& arg) {
@@ -53,29 +74,28 @@ bool IsOption(const std::string& arg) {
 // An argument that can only be meant as the next option, never as a value.
 bool LooksLikeNextOption(const std::string& arg) { return arg.compare(0, 2, "--") == 0 || arg == "-h"; }
 
-// N: decimal digits only, so "2.5", "-1", "+3", "1e3" and " 3" are all
-// refused rather than truncated or reinterpreted. The value is accumulated
-// only while it stays within kMaxCount, so no digit string overflows.
-std::optional<std::string> ReadCount(const std::string& text, std::int32_t* n) {
-    if (text.empty()) return "N must be a whole number written in decimal digits, got ''";
-    std::int32_t value = 0;
-    bool tooLarge = false;
+// N: decimal digits only, so "2.5", "-1", "+3", "1e3" and " 3" are refused
+// rather than truncated or reinterpreted. strtod reads a digit string as a
+// whole number (correctly rounded, so one of more than 15 digits may round,
+// but only among numbers far above the limit; infinite past about 309
+// digits), and the library's count conversion says whether it is within
+// the limit: no digit string overflows anything.
+std::optional<std::string> ReadCount(const std::string& text, std::size_t* n) {
+    const std::string bad =
+        "N must be a whole number from 0 to " VELTRANE_CLI_TEXT(VELTRANE_MAX_COUNT) ", got " + Quoted(text);
+    if (text.empty()) return bad;
     for (const char c : text) {
-        if (!IsDigit(c)) return "N must be a whole number written in decimal digits, got " + Quoted(text);
-        if (!tooLarge) {
-            value = value * 10 + (c - '0');  // value <= kMaxCount before: no overflow
-            tooLarge = value > kMaxCount;
-        }
+        if (!IsDigit(c)) return bad;
     }
-    if (tooLarge) return "N = " + text + " is too large (at most " + std::to_string(kMaxCount) + ")";
-    *n = value;
+    if (veltrane_count_from_double(std::strtod(text.c_str(), nullptr), n) != VELTRANE_OK) return bad;
     return std::nullopt;
 }
 
-// An exponent: the whole text must be one strtod number (decimal or
-// hexadecimal), finite and above -1. strtod would skip leading white space,
-// so that is refused first. Underflow to a tiny or zero value is accepted:
-// the value is still a valid exponent.
+// An exponent's syntax: the whole text must be one strtod number (decimal
+// or hexadecimal, "inf" and "nan" included: the library refuses those, as it
+// refuses -1 and below). strtod would skip leading white space, so that is
+// refused first. Overflow reads as an infinity, underflow as a tiny or zero
+// value, both as strtod gives them.
 std::optional<std::string> ReadExponent(const char* name, const std::string& text, double* v) {
     const std::string bad = std::string(name) + " must be a number, got " + Quoted(text);
     if (text.empty() || text[0] == ' ' || text[0] == '\t' || text[0] == '\n' || text[0] == '\v' ||
@@ -84,9 +104,7 @@ std::optional<std::string> ReadExponent(const char* name, const std::string& tex
     }
     char* end = nullptr;
     const double value = std::strtod(text.c_str(), &end);
-    if (end != text.c_str() + text.size() || std::isnan(value)) return bad;
-    if (std::isinf(value)) return std::string(name) + " must be finite, got " + Quoted(text);
-    if (!(value > -1.0)) return std::string(name) + " must be greater than -1, got " + Quoted(text);
+    if (end != text.c_str() + text.size()) return bad;
     *v = value;
     return std::nullopt;
 }
@@ -96,6 +114,7 @@ std::optional<std::string> ReadExponent(const char* name, const std::string& tex
 ParseOutcome ParseArguments(int argc, const char* const* argv) {
     std::vector<std::string> positional;
     std::optional<std::string> alpha, beta, format;
+    bool noHeader = false;
 
     bool options_ended = false;
     for (int i = 1; i < argc; ++i) {
@@ -108,10 +127,16 @@ ParseOutcome ParseArguments(int argc, const char* const* argv) {
             options_ended = true;
             continue;
         }
-        if (arg == "-h" || arg == "--help" || arg == "--version") {
-            ParseOutcome early;
-            early.kind = arg == "--version" ? ParseOutcome::Kind::kVersion : ParseOutcome::Kind::kHelp;
-            return early;
+        if (arg == "-h" || arg == "--help") {
+            ParseOutcome help;
+            help.kind = ParseOutcome::Kind::kHelp;
+            return help;
+        }
+        if (arg == "--version") {
+            if (argc != 2) return Failure("'--version' takes no other argument, got " + Quoted(argv[i == 1 ? 2 : 1]));
+            ParseOutcome version;
+            version.kind = ParseOutcome::Kind::kVersion;
+            return version;
         }
         if (!IsOption(arg)) {
             positional.push_back(arg);
@@ -123,6 +148,12 @@ ParseOutcome ParseArguments(int argc, const char* const* argv) {
         if (arg.compare(0, 2, "--") == 0 && eq != std::string::npos) {
             name = arg.substr(0, eq);
             value = arg.substr(eq + 1);
+        }
+        if (name == "--no-header") {
+            if (value.has_value()) return Failure("option '--no-header' takes no value");
+            if (noHeader) return Failure("option '--no-header' given twice");
+            noHeader = true;
+            continue;
         }
         std::optional<std::string>* slot = name == "--alpha"    ? &alpha
                                            : name == "--beta"   ? &beta
@@ -149,10 +180,7 @@ ParseOutcome ParseArguments(int argc, const char* const* argv) {
     for (const RuleEntry& e : kRules) {
         if (positional[0] == e.name) entry = &e;
     }
-    if (entry == nullptr) {
-        return Failure("unknown rule " + Quoted(positional[0]) +
-                       " (expected jacobi, radau, lobatto, laguerre or hermite)");
-    }
+    if (entry == nullptr) return Failure("unknown rule " + Quoted(positional[0]) + " (expected " + RuleNames() + ")");
     r.rule = entry->rule;
 
     if (positional.size() < 2) return Failure("missing N after " + Quoted(positional[0]) + kTryHelp);
@@ -161,21 +189,14 @@ ParseOutcome ParseArguments(int argc, const char* const* argv) {
 
     if (alpha) {
         if (auto e = ReadExponent("alpha", *alpha, &r.alpha)) return Failure(*e);
+        r.alphaText = *alpha;
     }
     if (beta) {
         if (!HasBeta(r.rule)) {
-            return Failure("rule " + Quoted(RuleName(r.rule)) + " has no beta (its weight is " +
-                           (r.rule == RuleKind::kLaguerre ? "t^alpha e^(-t))" : "|t|^alpha e^(-t^2))"));
+            return Failure("rule " + Quoted(entry->name) + " has no beta (its weight is " + entry->weight + ")");
         }
         if (auto e = ReadExponent("beta", *beta, &r.beta)) return Failure(*e);
-    }
-    // The Hermite rule is built from the Laguerre rules of g = (alpha-1)/2,
-    // whose guard needs g > -1. For alpha = -1 + 2^-53, the one double above
-    // -1 where it matters, alpha - 1 rounds to -2 and g is -1. The test is
-    // made on g computed exactly as the library computes it.
-    if (r.rule == RuleKind::kHermite && !((r.alpha - 1.0) / 2.0 > -1.0)) {
-        return Failure("hermite alpha " + Quoted(alpha.value_or("")) +
-                       " is too close to -1: (alpha-1)/2, the exponent of its half-line rule, rounds to -1");
+        r.betaText = *beta;
     }
 
     if (format) {
@@ -189,6 +210,10 @@ ParseOutcome ParseArguments(int argc, const char* const* argv) {
             return Failure("unknown format " + Quoted(*format) + " (expected table, csv or json)");
         }
     }
+    if (noHeader && r.format == OutputFormat::kJson) {
+        return Failure("option '--no-header' is for table and csv (json has no header row)");
+    }
+    r.header = !noHeader;
     return out;
 }
 

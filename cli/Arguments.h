@@ -1,12 +1,14 @@
-// Reading the command line into a checked request.
+// Reading the command line into a request.
 //
 //   veltrane [options] [--] RULE N
 //   veltrane --help | --version
 //
 // Options may come before, between or after RULE and N, each value either
-// as the next argument or after '=' (--alpha=0.5); "--" ends the options. Everything the library's
-// guard would stop on is refused here, so the command never ends inside the
-// library.
+// as the next argument or after '=' (--alpha=0.5); "--" ends the options.
+// What is read here is what the library cannot judge: the shape of the
+// command line, the words, the digits of N and the numbers' syntax. N's
+// limit is the library's count conversion; whether an exponent is admitted
+// is the library's answer when the rule is computed (Compute.h).
 #ifndef VELTRANE_CLI_ARGUMENTS_H
 #define VELTRANE_CLI_ARGUMENTS_H
 

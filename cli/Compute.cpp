@@ -1,96 +1,87 @@
-// The library stores only free nodes: for Radau the n free nodes follow the
-// fixed node 0, for Lobatto the n interior nodes lie between 0 and 1. The
-// arrays are therefore sized for the whole rule and the library writes its
-// free part at offset 1, with w0 at the front and w1 at the back; the fixed
-// nodes themselves are exact constants. The library's nodes come out
-// ascending, so the whole rule is ascending as it stands.
+// Every family is one call of the by-value interface, which checks its
+// arguments, builds the rule and checks it (finite nodes, strictly
+// ascending inside the support, weights summing to 1 within
+// VELTRANE_WEIGHT_SUM_BOUND), and stores the Radau and Lobatto rules' fixed
+// nodes in their places: the arrays are sized for the whole rule and come
+// back ascending, ready to print. A status other than VELTRANE_OK is the
+// refusal; the library never ends the process or prints.
 //
-// Every count reaches the library as a double holding a whole number no
-// larger than kMaxCount, which it converts exactly.
+// The bits are those of the by-reference entry points of veltrane.h, as the
+// interface promises and the command's tests check.
 #include "Compute.h"
 
-#include <cmath>
 #include <cstddef>
-#include <cstdio>
-#include <cstdlib>
 
-#include "veltrane.h"
+#include "veltrane_rules.h"
 
 namespace veltrane_cli {
 namespace {
 
-// The library checks every rule it computes (finite nodes, strictly
-// ascending inside the support, weights summing to 1 within
-// VELTRANE_WEIGHT_SUM_BOUND) and writes NaN where that fails, so a value
-// that is not finite is the refusal; the order test covers the fixed nodes
-// the command adds around the library's free ones.
-bool IsPrintable(const QuadratureRule& rule) {
-    for (std::size_t i = 0; i < rule.nodes.size(); ++i) {
-        if (!std::isfinite(rule.nodes[i]) || !std::isfinite(rule.weights[i])) return false;
-        if (i > 0 && !(rule.nodes[i - 1] < rule.nodes[i])) return false;
-    }
-    return true;
+std::size_t Slots(const Request& r) {
+    return r.rule == RuleKind::kRadau ? r.n + 1 : r.rule == RuleKind::kLobatto ? r.n + 2 : r.n;
 }
 
-// The shortest %g text that reads back as v.
-std::string Shortest(double v) {
-    char buf[32];
-    for (int digits = 1; digits <= 17; ++digits) {
-        std::snprintf(buf, sizeof buf, "%.*g", digits, v);
-        if (std::strtod(buf, nullptr) == v) break;
+int Call(const Request& r, double* x, double* w) {
+    switch (r.rule) {
+        case RuleKind::kJacobi: return veltrane_jacobi(r.n, r.alpha, r.beta, x, w);
+        case RuleKind::kRadau: return veltrane_radau(r.n, r.alpha, r.beta, x, w);
+        case RuleKind::kLobatto: return veltrane_lobatto(r.n, r.alpha, r.beta, x, w);
+        case RuleKind::kLaguerre: return veltrane_laguerre(r.n, r.alpha, x, w);
+        case RuleKind::kHermite: return veltrane_hermite(r.n, r.alpha, x, w);
+        case RuleKind::kSymmetric: return veltrane_symmetric(r.n, r.alpha, x, w);
     }
-    return buf;
+    return -1;  // not reached; veltrane_strerror names it "unknown status"
+}
+
+// Whether the library admits v as an exponent by itself. The status of a
+// refusal says only that some exponent is refused; put to the library
+// alone, in a Laguerre rule of no node (which computes and writes nothing),
+// each exponent shows which one it was. Every family admits the same
+// exponents as Laguerre, except that Hermite also refuses an alpha whose
+// derived exponent (alpha - 1)/2 rounds to -1.
+bool Admitted(double v) { return veltrane_laguerre(0, v, nullptr, nullptr) == VELTRANE_OK; }
+
+std::string Quoted(const std::string& s) { return "'" + s + "'"; }
+
+std::string BadExponent(const char* name, const std::string& text) {
+    return std::string(name) + " must be a finite number above -1, got " + Quoted(text);
+}
+
+std::string Refusal(const Request& r, int status) {
+    const bool beta = HasBeta(r.rule);
+    switch (status) {
+        case VELTRANE_EBADEXPONENT:
+            if (!Admitted(r.alpha)) return BadExponent("alpha", r.alphaText);
+            if (beta) return BadExponent("beta", r.betaText);
+            // Hermite's halves are Laguerre rules of (alpha - 1)/2: for
+            // alpha = -1 + 2^-53, alpha - 1 rounds to -2.
+            if (r.rule == RuleKind::kHermite) {
+                return "hermite alpha " + Quoted(r.alphaText) +
+                       " is too close to -1: (alpha-1)/2, the exponent of its half-line rule, rounds to -1";
+            }
+            break;
+        case VELTRANE_EUNRESOLVED: {
+            // The exponent named is the larger one: for the Jacobi family
+            // the rule's nodes crowd together as either grows.
+            const bool b = beta && r.beta > r.alpha;
+            return std::string(b ? "beta = " : "alpha = ") + (b ? r.betaText : r.alphaText) + ": " +
+                   veltrane_strerror(status) + " (" + RuleName(r.rule) + ", N = " + std::to_string(r.n) + ")";
+        }
+        default: break;
+    }
+    // The count was accepted by the library's own conversion, so its
+    // statuses do not arise here; any other is reported as the library
+    // words it.
+    return std::string(RuleName(r.rule)) + ", N = " + std::to_string(r.n) + ": " + veltrane_strerror(status);
 }
 
 }  // namespace
 
 std::optional<std::string> ComputeRule(const Request& request, QuadratureRule* rule) {
-    const std::size_t n = static_cast<std::size_t>(request.n);
-    const double count = static_cast<double>(request.n);
-    const double* a = &request.alpha;
-    const double* b = &request.beta;
-    std::vector<double>& x = rule->nodes;
-    std::vector<double>& w = rule->weights;
-
-    switch (request.rule) {
-        case RuleKind::kJacobi:
-            x.assign(n, 0.0);
-            w.assign(n, 0.0);
-            _dllJacobi(&count, a, b, x.data(), w.data());
-            break;
-        case RuleKind::kRadau:
-            x.assign(n + 1, 0.0);
-            w.assign(n + 1, 0.0);
-            _dllRadauJacobi(&count, a, b, x.data() + 1, w.data() + 1, &w[0]);
-            x[0] = 0.0;
-            break;
-        case RuleKind::kLobatto:
-            x.assign(n + 2, 0.0);
-            w.assign(n + 2, 0.0);
-            _dllLobattoJacobi(&count, a, b, x.data() + 1, w.data() + 1, &w[0], &w[n + 1]);
-            x[0] = 0.0;
-            x[n + 1] = 1.0;
-            break;
-        case RuleKind::kLaguerre:
-            x.assign(n, 0.0);
-            w.assign(n, 0.0);
-            _dllLaguerre(&count, a, x.data(), w.data());
-            break;
-        case RuleKind::kHermite:
-            x.assign(n, 0.0);
-            w.assign(n, 0.0);
-            _dllHermite(&count, a, x.data(), w.data());
-            break;
-    }
-
-    if (!IsPrintable(*rule)) {
-        // The exponent named is the larger one: for the Jacobi family the
-        // rule's nodes crowd together as either grows.
-        const bool beta = HasBeta(request.rule) && request.beta > request.alpha;
-        return std::string(beta ? "beta = " : "alpha = ") + Shortest(beta ? request.beta : request.alpha) + ": " +
-               VELTRANE_UNRESOLVED_TEXT + " (" + RuleName(request.rule) + ", N = " + std::to_string(request.n) +
-               ")";
-    }
+    rule->nodes.assign(Slots(request), 0.0);
+    rule->weights.assign(Slots(request), 0.0);
+    const int status = Call(request, rule->nodes.data(), rule->weights.data());
+    if (status != VELTRANE_OK) return Refusal(request, status);
     return std::nullopt;
 }
 

@@ -1,5 +1,6 @@
 // The whole rule of a request, fixed nodes included, computed through the
-// library's public entry points into arrays the command owns.
+// library's by-value interface (veltrane_rules.h) into arrays the command
+// owns, and the library's statuses turned into the command's messages.
 #ifndef VELTRANE_CLI_COMPUTE_H
 #define VELTRANE_CLI_COMPUTE_H
 
@@ -16,12 +17,10 @@ struct QuadratureRule {
     std::vector<double> weights;  // weights[i] belongs to nodes[i]
 };
 
-// Fills *rule for a checked request. Returns a one-line message instead when
-// the computed rule cannot be printed as promised (a value that is not
-// finite, as the library leaves a rule whose weights miss 1 by more than
-// VELTRANE_WEIGHT_SUM_BOUND, or nodes that do not increase strictly), which
-// happens only for
-// exponents so large that double precision no longer resolves the rule.
+// Fills *rule for a parsed request. Where the library refuses the request
+// (an exponent it does not admit, or one so large that double precision
+// does not resolve the rule) returns instead one line that names the
+// argument as the user wrote it; *rule is then not to be printed.
 std::optional<std::string> ComputeRule(const Request& request, QuadratureRule* rule);
 
 }  // namespace veltrane_cli

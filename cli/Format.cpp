@@ -28,7 +28,9 @@ void AppendRightAligned(std::string* out, const std::string& s, std::size_t widt
     out->append(s);
 }
 
-std::string Table(const QuadratureRule& rule) {
+// Without the header the rows stay as they are (widths include the header's
+// words), so the text is the headed one less its first line.
+std::string Table(const QuadratureRule& rule, bool header) {
     const std::vector<std::string> nodes = Numbers(rule.nodes);
     const std::vector<std::string> weights = Numbers(rule.weights);
     std::size_t nodeWidth = 4;    // "node"
@@ -37,10 +39,12 @@ std::string Table(const QuadratureRule& rule) {
     for (const std::string& s : weights) weightWidth = std::max(weightWidth, s.size());
 
     std::string out;
-    AppendRightAligned(&out, "node", nodeWidth);
-    out += "  ";
-    AppendRightAligned(&out, "weight", weightWidth);
-    out += '\n';
+    if (header) {
+        AppendRightAligned(&out, "node", nodeWidth);
+        out += "  ";
+        AppendRightAligned(&out, "weight", weightWidth);
+        out += '\n';
+    }
     for (std::size_t i = 0; i < nodes.size(); ++i) {
         AppendRightAligned(&out, nodes[i], nodeWidth);
         out += "  ";
@@ -50,8 +54,8 @@ std::string Table(const QuadratureRule& rule) {
     return out;
 }
 
-std::string Csv(const QuadratureRule& rule) {
-    std::string out = "node,weight\n";
+std::string Csv(const QuadratureRule& rule, bool header) {
+    std::string out = header ? "node,weight\n" : "";
     for (std::size_t i = 0; i < rule.nodes.size(); ++i) {
         out += Number(rule.nodes[i]);
         out += ',';
@@ -79,10 +83,11 @@ std::string JsonArray(const std::vector<double>& values) {
     return out + "]";
 }
 
-// Valid JSON because every number is finite (the request is checked before
-// the call and the rule after it) and %.17g then writes only the JSON number
-// grammar: an optional '-', digits, an optional fraction and exponent. The
-// rule name is one of five plain words and needs no escaping.
+// Valid JSON because every number is finite (the library admits only finite
+// exponents and returns only resolved rules, whose values are finite) and
+// %.17g then writes only the JSON number grammar: an optional '-', digits,
+// an optional fraction and exponent. The rule name is a plain word and needs
+// no escaping.
 std::string Json(const Request& request, const QuadratureRule& rule) {
     std::string out = "{\n";
     out += "  \"rule\": \"" + std::string(RuleName(request.rule)) + "\",\n";
@@ -98,8 +103,8 @@ std::string Json(const Request& request, const QuadratureRule& rule) {
 
 std::string FormatRule(const Request& request, const QuadratureRule& rule) {
     switch (request.format) {
-        case OutputFormat::kTable: return Table(rule);
-        case OutputFormat::kCsv: return Csv(rule);
+        case OutputFormat::kTable: return Table(rule, request.header);
+        case OutputFormat::kCsv: return Csv(rule, request.header);
         case OutputFormat::kJson: return Json(request, rule);
     }
     return std::string();

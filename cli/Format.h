@@ -18,7 +18,9 @@ namespace veltrane_cli {
 // csv:   the header line "node,weight", then "node,weight" values per line;
 // json:  one object with rule, n, alpha, beta (Jacobi family only), and the
 //        arrays nodes and weights.
-// The text ends with a newline.
+// Without request.header, table and csv have no header line: only rows of
+// two numbers, as numpy.loadtxt, gnuplot and paste read them. The text ends
+// with a newline, unless it is empty (a rule of no node without a header).
 std::string FormatRule(const Request& request, const QuadratureRule& rule);
 
 }  // namespace veltrane_cli

@@ -9,6 +9,7 @@ const char* RuleName(RuleKind rule) {
         case RuleKind::kLobatto: return "lobatto";
         case RuleKind::kLaguerre: return "laguerre";
         case RuleKind::kHermite: return "hermite";
+        case RuleKind::kSymmetric: return "symmetric";
     }
     return "?";
 }

@@ -1,31 +1,31 @@
-// What the command is asked for, once its arguments have been read and
-// checked: the vocabulary shared by parsing, computing and formatting.
+// What the command is asked for, once its arguments have been read: the
+// vocabulary shared by parsing, computing and formatting.
 #ifndef VELTRANE_CLI_REQUEST_H
 #define VELTRANE_CLI_REQUEST_H
 
-#include <cstdint>
-
-#include "veltrane.h"
+#include <cstddef>
+#include <string>
 
 namespace veltrane_cli {
 
-enum class RuleKind { kJacobi, kRadau, kLobatto, kLaguerre, kHermite };
+enum class RuleKind { kJacobi, kRadau, kLobatto, kLaguerre, kHermite, kSymmetric };
 
 enum class OutputFormat { kTable, kCsv, kJson };
 
-// The largest N the command accepts, the limit every host shares. The
-// arrays are small at this size (a few megabytes); the solver's work grows
-// as N^2.
-constexpr std::int32_t kMaxCount = VELTRANE_MAX_COUNT;
-
-// A checked request: 0 <= n <= kMaxCount, alpha and beta finite and above -1,
-// beta 0 for the rules without one.
+// A parsed request: n within the library's limit (the library's own count
+// conversion has accepted it), alpha and beta numbers as strtod read them,
+// beta 0 for the rules without one. Whether the exponents are admissible is
+// the library's to say, when the rule is computed; their texts are kept so
+// that a refusal names them as the user wrote them.
 struct Request {
     RuleKind rule = RuleKind::kJacobi;
-    std::int32_t n = 0;
+    std::size_t n = 0;
     double alpha = 0.0;
     double beta = 0.0;
+    std::string alphaText = "0";
+    std::string betaText = "0";
     OutputFormat format = OutputFormat::kTable;
+    bool header = true;  // table and csv: the header row
 };
 
 // The rule's name as typed on the command line.

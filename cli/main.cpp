@@ -1,8 +1,10 @@
 // veltrane: print a Gauss-type quadrature rule.
 //
 // Exit status 0 on success, 2 for a refused request (one line on standard
-// error, nothing on standard output: the rule is printed only once it has
-// been computed and checked), 1 when standard output cannot be written.
+// error, nothing on standard output: the rule is printed only once the
+// library has computed and accepted it), 1 when standard output cannot be
+// written. The library's by-value interface returns statuses and never ends
+// the process, so every refusal passes through here.
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -12,6 +14,7 @@
 #include "Compute.h"
 #include "Format.h"
 #include "Help.h"
+#include "veltrane_rules.h"
 
 namespace {
 

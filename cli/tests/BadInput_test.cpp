@@ -1,6 +1,8 @@
 // Refused requests: exit status 2, nothing on standard output, and one line
-// on standard error that names the problem. The command must refuse before
-// the library's guard would end it (that guard exits with status 1).
+// on standard error that names the problem. Among them are all the requests
+// on which the by-reference entry points' guard ends the process (with
+// status 1): the command calls the by-value interface, which returns a
+// status instead, and none of them may end it otherwise.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -19,6 +21,8 @@ struct BadCase {
     const char* phrase;  // the message must contain it
 };
 
+#define N_MESSAGE "N must be a whole number from 0 to 100000, got "
+
 const BadCase kBadCases[] = {
     // Shape of the command line.
     {{}, "missing RULE and N"},
@@ -31,6 +35,13 @@ const BadCase kBadCases[] = {
     {{"radau", "3", "--alpha="}, "option '--alpha' needs a value"},
     {{"radau", "3", "--format"}, "option '--format' needs a value"},
     {{"radau", "3", "--alpha", "1", "--alpha=2"}, "option '--alpha' given twice"},
+    {{"radau", "3", "--no-header=yes"}, "option '--no-header' takes no value"},
+    {{"radau", "3", "--no-header", "--no-header"}, "option '--no-header' given twice"},
+    // --version stands alone, wherever the other arguments are.
+    {{"--version", "jacobi", "2"}, "'--version' takes no other argument, got 'jacobi'"},
+    {{"jacobi", "2", "--version"}, "'--version' takes no other argument, got 'jacobi'"},
+    {{"--version", "--version"}, "'--version' takes no other argument, got '--version'"},
+    {{"--version", "--"}, "'--version' takes no other argument, got '--'"},
     // An option where a value should be: the value is missing.
     {{"jacobi", "3", "--alpha", "--format", "json"}, "option '--alpha' needs a value"},
     {{"jacobi", "3", "--beta", "-h"}, "option '--beta' needs a value"},
@@ -38,46 +49,57 @@ const BadCase kBadCases[] = {
     // After "--" every argument is positional.
     {{"radau", "--", "3", "--alpha", "1"}, "unexpected argument '--alpha'"},
     {{"--", "--help"}, "unknown rule '--help'"},
-    // RULE: the five names, exactly.
-    {{"foo", "3"}, "unknown rule 'foo' (expected jacobi, radau, lobatto, laguerre or hermite)"},
+    // RULE: the six names, exactly.
+    {{"foo", "3"}, "unknown rule 'foo' (expected jacobi, radau, lobatto, laguerre, hermite or symmetric)"},
     {{"Jacobi", "3"}, "unknown rule 'Jacobi'"},
-    // N: plain decimal digits, at most VELTRANE_MAX_COUNT = 100000; no digit
-    // string overflows.
-    {{"radau", "2.5"}, "N must be a whole number"},
-    {{"radau", "-1"}, "N must be a whole number"},
-    {{"radau", "1e3"}, "N must be a whole number"},
-    {{"radau", "+3"}, "N must be a whole number"},
-    {{"radau", " 3"}, "N must be a whole number"},
-    {{"radau", ""}, "N must be a whole number"},
-    {{"radau", "100001"}, "N = 100001 is too large (at most 100000)"},
-    {{"radau", "99999999999999999999999"}, "is too large"},
-    // Exponents: one whole strtod number, finite, above -1.
+    // N: plain decimal digits, at most VELTRANE_MAX_COUNT = 100000, as the
+    // library's count conversion decides; no digit string overflows, not
+    // even one that strtod reads as infinity.
+    {{"radau", "2.5"}, N_MESSAGE "'2.5'"},
+    {{"radau", "-1"}, N_MESSAGE "'-1'"},
+    {{"radau", "1e3"}, N_MESSAGE "'1e3'"},
+    {{"radau", "+3"}, N_MESSAGE "'+3'"},
+    {{"radau", " 3"}, N_MESSAGE "' 3'"},
+    {{"radau", ""}, N_MESSAGE "''"},
+    {{"radau", "100001"}, N_MESSAGE "'100001'"},
+    {{"radau", "99999999999999999999999"}, N_MESSAGE "'99999999999999999999999'"},
+    {{"radau", std::string(400, '9')}, N_MESSAGE},
+    // Exponents: one whole strtod number (the command's reading) ...
     {{"radau", "3", "--alpha", "abc"}, "alpha must be a number, got 'abc'"},
     {{"radau", "3", "--alpha", "0.5x"}, "alpha must be a number"},
     {{"radau", "3", "--alpha", " 0.5"}, "alpha must be a number"},
-    {{"radau", "3", "--alpha", "nan"}, "alpha must be a number"},
-    {{"radau", "3", "--beta", "inf"}, "beta must be finite"},
-    {{"radau", "3", "--alpha", "1e400"}, "alpha must be finite"},
-    {{"jacobi", "3", "--alpha", "-inf"}, "alpha must be finite"},
-    {{"radau", "3", "--alpha", "-1"}, "alpha must be greater than -1, got '-1'"},
-    {{"lobatto", "3", "--beta", "-1.5"}, "beta must be greater than -1"},
-    {{"laguerre", "3", "--alpha", "-1.00000000000000001"}, "alpha must be greater than -1"},  // reads as -1
     {{"laguerre", "3", "--beta", "0"}, "rule 'laguerre' has no beta"},
     {{"hermite", "3", "--beta", "0"}, "rule 'hermite' has no beta"},
+    {{"symmetric", "3", "--beta", "0"}, "rule 'symmetric' has no beta (its weight is (1-t^2)^alpha)"},
+    // ... that the library admits: finite, above -1. Its refusal names the
+    // exponent refused, as written, for every family.
+    {{"radau", "3", "--alpha", "nan"}, "alpha must be a finite number above -1, got 'nan'"},
+    {{"radau", "3", "--beta", "inf"}, "beta must be a finite number above -1, got 'inf'"},
+    {{"radau", "3", "--alpha", "1e400"}, "alpha must be a finite number above -1, got '1e400'"},
+    {{"jacobi", "3", "--alpha", "-inf"}, "alpha must be a finite number above -1, got '-inf'"},
+    {{"radau", "3", "--alpha", "-1"}, "alpha must be a finite number above -1, got '-1'"},
+    {{"lobatto", "3", "--alpha", "0.5", "--beta", "-1.5"}, "beta must be a finite number above -1, got '-1.5'"},
+    {{"jacobi", "3", "--alpha", "-2", "--beta", "-3"}, "alpha must be a finite number above -1, got '-2'"},
+    {{"laguerre", "3", "--alpha", "-1.00000000000000001"}, "got '-1.00000000000000001'"},  // reads as -1
+    {{"hermite", "3", "--alpha", "-0x1p0"}, "alpha must be a finite number above -1, got '-0x1p0'"},
+    {{"symmetric", "3", "--alpha", "-1"}, "alpha must be a finite number above -1, got '-1'"},
+    {{"symmetric", "0", "--alpha", "nan"}, "alpha must be a finite number above -1"},
     // -1 + 2^-53: above -1, but (alpha-1)/2 rounds to -1 (see Thresholds).
-    {{"hermite", "3", "--alpha", "-0x1.fffffffffffffp-1"}, "too close to -1"},
+    {{"hermite", "3", "--alpha", "-0x1.fffffffffffffp-1"}, "hermite alpha '-0x1.fffffffffffffp-1' is too close to -1"},
     {{"hermite", "0", "--alpha", "-0x1.fffffffffffffp-1"}, "too close to -1"},
     // Format.
     {{"radau", "3", "--format", "xml"}, "unknown format 'xml' (expected table, csv or json)"},
+    {{"radau", "3", "--format", "json", "--no-header"}, "option '--no-header' is for table and csv"},
     // Exponents so large that double precision does not resolve the rule:
-    // nodes not finite or merged, or weights not summing to 1.
-    {{"jacobi", "5", "--alpha", "1e300"}, "alpha = 1e+300: " VELTRANE_UNRESOLVED_TEXT " (jacobi, N = 5)"},
-    {{"jacobi", "3", "--alpha", "1e20"}, "alpha = 1e+20: " VELTRANE_UNRESOLVED_TEXT},
-    {{"lobatto", "3", "--alpha", "0.5", "--beta", "1e300"}, "beta = 1e+300: " VELTRANE_UNRESOLVED_TEXT},
-    {{"laguerre", "2", "--alpha", "1e50"}, "alpha = 1e+50: " VELTRANE_UNRESOLVED_TEXT},
-    {{"laguerre", "3", "--alpha", "1e30"}, VELTRANE_UNRESOLVED_TEXT},
+    // nodes not finite or merged, or weights not summing to 1. The larger
+    // exponent is named, as written.
+    {{"jacobi", "5", "--alpha", "1e300"}, "alpha = 1e300: " VELTRANE_UNRESOLVED_TEXT " (jacobi, N = 5)"},
+    {{"jacobi", "3", "--alpha", "1e20"}, "alpha = 1e20: " VELTRANE_UNRESOLVED_TEXT},
+    {{"lobatto", "3", "--alpha", "0.5", "--beta", "1e300"}, "beta = 1e300: " VELTRANE_UNRESOLVED_TEXT},
+    {{"laguerre", "2", "--alpha", "1e50"}, "alpha = 1e50: " VELTRANE_UNRESOLVED_TEXT},
+    {{"laguerre", "3", "--alpha", "0x1p100"}, "alpha = 0x1p100: " VELTRANE_UNRESOLVED_TEXT},
     {{"laguerre", "20", "--alpha", "1e14"}, VELTRANE_UNRESOLVED_TEXT},
-    {{"hermite", "10", "--alpha", "1e25"}, "alpha = 1e+25: " VELTRANE_UNRESOLVED_TEXT " (hermite, N = 10)"},
+    {{"hermite", "10", "--alpha", "1e25"}, "alpha = 1e25: " VELTRANE_UNRESOLVED_TEXT " (hermite, N = 10)"},
 };
 
 TEST(BadInput, OneLineOnStandardErrorAndExitStatus2) {
@@ -103,6 +125,7 @@ TEST(Thresholds, OnlyHermiteRefusesTheExponentJustAboveMinusOne) {
         {"laguerre", "3", "--alpha", "-0x1.fffffffffffffp-1"},
         {"jacobi", "3", "--alpha", "-0x1.fffffffffffffp-1", "--beta", "-0x1.fffffffffffffp-1"},
         {"radau", "3", "--beta", "-0x1.fffffffffffffp-1"},
+        {"symmetric", "3", "--alpha", "-0x1.fffffffffffffp-1"},
     };
     for (const std::vector<std::string>& args : accepted) {
         SCOPED_TRACE(args[0]);

@@ -1,6 +1,8 @@
 // What the command prints for good requests: the layout of each format, the
 // values of rules known in closed form, numbers that read back to the
-// library's doubles bit for bit, and the number of rows each rule has.
+// library's doubles bit for bit (those of the by-reference entry points for
+// the five families they have: the command's switch to the by-value
+// interface changes no bit), and the number of rows each rule has.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -13,7 +15,7 @@
 
 #include "ReadRule.h"
 #include "RunCommand.h"
-#include "veltrane.h"
+#include "veltrane_rules.h"
 
 namespace {
 
@@ -96,7 +98,8 @@ struct RuleCase {
 };
 
 // The whole rule straight from the library, fixed nodes placed as the
-// command documents them.
+// command documents them: through the by-reference entry points, and for
+// the symmetric rule, which has none, the by-value one.
 void LibraryRule(const RuleCase& c, double alpha, double beta, std::vector<double>* x, std::vector<double>* w) {
     const double n = c.n;
     const std::size_t m = static_cast<std::size_t>(c.n);
@@ -114,6 +117,9 @@ void LibraryRule(const RuleCase& c, double alpha, double beta, std::vector<doubl
     }
     if (rule == "laguerre") _dllLaguerre(&n, &alpha, xf, wf);
     if (rule == "hermite") _dllHermite(&n, &alpha, xf, wf);
+    if (rule == "symmetric") {
+        EXPECT_EQ(veltrane_symmetric(m, alpha, xf, wf), VELTRANE_OK);
+    }
 }
 
 // Every printed number, in every format, is the library's double to the
@@ -122,6 +128,7 @@ TEST(Output, NumbersReadBackToTheLibrarysDoubles) {
     const RuleCase cases[] = {
         {"jacobi", 7, "0.3", "-0.6"},    {"radau", 6, "-0.5", "2.25"}, {"lobatto", 5, "1.5", "-0.25"},
         {"laguerre", 9, "-0.7", nullptr}, {"hermite", 8, "0.5", nullptr}, {"hermite", 7, "-0.3", nullptr},
+        {"symmetric", 9, "0.3", nullptr}, {"symmetric", 6, "-0.75", nullptr},
     };
     for (const RuleCase& c : cases) {
         const double alpha = std::strtod(c.alpha, nullptr);
@@ -155,7 +162,8 @@ TEST(Output, NumbersReadBackToTheLibrarysDoubles) {
 }
 
 // N counts free nodes for the Jacobi family and Laguerre, all nodes for
-// Hermite; N = 0 leaves only the fixed nodes.
+// Hermite and the symmetric rule; N = 0 leaves only the fixed nodes.
+// Leading zeros are digits like any other.
 TEST(Output, RowCounts) {
     const struct {
         const char* rule;
@@ -164,7 +172,8 @@ TEST(Output, RowCounts) {
     } cases[] = {
         {"jacobi", "0", 0},  {"jacobi", "3", 3},  {"radau", "0", 1},    {"radau", "4", 5},
         {"lobatto", "0", 2}, {"lobatto", "4", 6}, {"laguerre", "0", 0}, {"laguerre", "3", 3},
-        {"hermite", "0", 0}, {"hermite", "5", 5}, {"hermite", "6", 6},
+        {"hermite", "0", 0}, {"hermite", "5", 5}, {"hermite", "6", 6}, {"symmetric", "0", 0},
+        {"symmetric", "5", 5}, {"symmetric", "0000000000000000000000007", 7},
     };
     for (const auto& c : cases) {
         for (const char* format : kFormats) {
@@ -172,6 +181,77 @@ TEST(Output, RowCounts) {
             EXPECT_EQ(RunAndRead({c.rule, c.n}, format).nodes.size(), c.rows);
         }
     }
+}
+
+constexpr long double kPi = 3.141592653589793238462643383279502884L;
+
+// The rule of (1-t^2)^alpha against closed forms in long double: Legendre
+// (alpha = 0) of 2 and 3 nodes, +-1/sqrt 3 with weights 1/2, and 0,
+// +-sqrt(3/5) with 4/9, 5/18; Chebyshev of the first kind (alpha = -1/2),
+// nodes cos((2k-1) pi/(2n)) with weights 1/n; of the second kind
+// (alpha = 1/2), nodes cos(k pi/(n+1)) with 2/(n+1) sin^2(k pi/(n+1)). So
+// the weight, its normalisation and the two Chebyshev kinds cannot be
+// swapped unseen. Within the library's accuracy bound for small rules
+// (16 ulps); and mirrored to the bit, the middle node of an odd rule +0.
+TEST(Output, SymmetricRuleMatchesClosedFormsMirrored) {
+    struct Case {
+        const char* alpha;
+        int n;
+        long double (*node)(int k, int n);  // k = 1 .. n, descending
+        long double (*weight)(int k, int n);
+    };
+    const Case cases[] = {
+        {"0", 2, [](int k, int) { return (k == 1 ? 1 : -1) / std::sqrt(3.0L); }, [](int, int) { return 0.5L; }},
+        {"0", 3, [](int k, int) { return k == 2 ? 0.0L : (k == 1 ? 1 : -1) * std::sqrt(0.6L); },
+         [](int k, int) { return k == 2 ? 4.0L / 9.0L : 5.0L / 18.0L; }},
+        {"-0.5", 5, [](int k, int n) { return 2 * k - 1 == n ? 0.0L : std::cos((2 * k - 1) * kPi / (2 * n)); },
+         [](int, int n) { return 1.0L / n; }},
+        {"0.5", 4, [](int k, int n) { return std::cos(k * kPi / (n + 1)); },
+         [](int k, int n) { return 2.0L / (n + 1) * std::pow(std::sin(k * kPi / (n + 1)), 2.0L); }},
+    };
+    for (const Case& c : cases) {
+        for (const char* format : kFormats) {
+            SCOPED_TRACE(std::string("symmetric ") + std::to_string(c.n) + " --alpha " + c.alpha + " " + format);
+            const PrintedRule rule = RunAndRead({"symmetric", std::to_string(c.n), "--alpha", c.alpha}, format);
+            const std::size_t n = static_cast<std::size_t>(c.n);
+            ASSERT_EQ(rule.nodes.size(), n);
+            for (std::size_t i = 0; i < n; ++i) {
+                const int k = c.n - static_cast<int>(i);  // rows ascend
+                const long double node = c.node(k, c.n);
+                if (node == 0.0L) {
+                    EXPECT_EQ(Bits(rule.nodes[i]), Bits(0.0)) << "middle node " << i;
+                    continue;
+                }
+                EXPECT_LE(Ulps(rule.nodes[i], node), 16.0) << "node " << i;
+                EXPECT_LE(Ulps(rule.weights[i], c.weight(k, c.n)), 16.0) << "weight " << i;
+                EXPECT_EQ(Bits(rule.nodes[i]), Bits(-rule.nodes[n - 1 - i])) << "mirror of node " << i;
+                EXPECT_EQ(Bits(rule.weights[i]), Bits(rule.weights[n - 1 - i])) << "mirror of weight " << i;
+            }
+        }
+    }
+}
+
+// --no-header leaves exactly the rows: the headed text less its first
+// line, with the columns as wide as they were; an empty rule prints nothing.
+TEST(Output, NoHeaderLeavesOnlyTheRows) {
+    const std::vector<std::string> requests[] = {
+        {"radau", "3", "--alpha", "0.5"}, {"hermite", "5"}, {"symmetric", "4", "--alpha", "2"}, {"jacobi", "1"}};
+    for (const std::vector<std::string>& request : requests) {
+        for (const char* format : {"table", "csv"}) {
+            SCOPED_TRACE(request[0] + " " + request[1] + " " + format);
+            std::vector<std::string> args = request;
+            args.push_back(std::string("--format=") + format);
+            const std::string headed = RunVeltrane(args).out;
+            args.push_back("--no-header");
+            const veltrane_cli_test::CommandResult bare = RunVeltrane(args);
+            EXPECT_EQ(bare.status, 0) << bare.err;
+            ASSERT_NE(headed.find('\n'), std::string::npos);
+            EXPECT_EQ(bare.out, headed.substr(headed.find('\n') + 1));
+        }
+    }
+    const veltrane_cli_test::CommandResult empty = RunVeltrane({"jacobi", "0", "--no-header"});
+    EXPECT_EQ(empty.status, 0);
+    EXPECT_EQ(empty.out, "");
 }
 
 // With no free node the fixed nodes carry the whole mass: Radau's node 0
@@ -199,15 +279,15 @@ TEST(Output, JsonNumbersStayFloats) {
               std::string::npos);
 }
 
-// "--" ends the options; --version prints one line and wins like --help.
+// "--" ends the options; --version alone prints the version on one line
+// (with anything else it is refused, see BadInput).
 TEST(Options, EndOfOptionsAndVersion) {
     EXPECT_EQ(RunVeltrane({"--alpha", "0.5", "--", "radau", "2"}).out,
               RunVeltrane({"radau", "2", "--alpha", "0.5"}).out);
-    const veltrane_cli_test::CommandResult v = RunVeltrane({"jacobi", "2", "--version"});
+    const veltrane_cli_test::CommandResult v = RunVeltrane({"--version"});
     EXPECT_EQ(v.status, 0);
     EXPECT_EQ(v.err, "");
-    EXPECT_EQ(v.out.rfind("veltrane ", 0), 0u) << v.out;
-    EXPECT_EQ(v.out.find('\n'), v.out.size() - 1) << v.out;
+    EXPECT_EQ(v.out, std::string("veltrane ") + veltrane_version() + "\n");
 }
 
 TEST(Help, ExplainsTheRulesOnStandardOutput) {
@@ -217,7 +297,7 @@ TEST(Help, ExplainsTheRulesOnStandardOutput) {
     for (const char* phrase : {"Usage: veltrane RULE N", "jacobi", "radau", "lobatto", "laguerre", "hermite",
                                "sum to 1", "B(alpha+1, beta+1)", "Gamma(alpha+1)", "Gamma((alpha+1)/2)",
                                "N+1 rows", "N+2 rows", "N nodes in all", "--alpha", "--beta", "--format",
-                               "--version", "0 to 100000"}) {
+                               "--version", "--no-header", "symmetric", "B(1/2, alpha+1)", "0 to 100000"}) {
         EXPECT_NE(help.out.find(phrase), std::string::npos) << phrase;
     }
     // -h is the same, and asking for help wins over a request.
