@@ -25,15 +25,37 @@ that element's scalar call.  X = loc + scale * Y, with Y the standard law:
     uniform  beta with a = b = 1
     expon    gamma with a = 1
     chi2     gamma with a = df/2, nodes times 2
+
+Laws symmetric about their centre c = loc + scale/2 (uniform, beta with
+a == b; the Gauss and Lobatto kinds) get symmetric rules: weights[i] ==
+weights[n-1-i] exactly, and the nodes of the upper half placed as the
+mirror images of the lower half's.  The lower half's nodes are
+loc + scale*t, t the library's nodes of [0, 1], whose small values keep
+their relative accuracy, so the nodes near loc are those of the plain rule,
+bit for bit; the upper half's are hi - scale*t with hi = loc + scale, the
+mirror image in one rounding (for loc = 0 the correctly rounded mirror of
+the lower node about scale/2).  The Gauss weights are the library's
+symmetric rule's (built in s = x*x, closer to the exact weights than the
+rule of [0, 1]); the Lobatto weights are its lower half's, mirrored.
+norm is symmetric as the Hermite rule is: its nodes loc + scale*sqrt(2)*x
+are mirrored exactly about loc = 0 and within one rounding about any loc.
+
+>>> from veltrane import laws
+>>> rule = laws.uniform(3, loc=2.0, scale=4.0)
+>>> rule.nodes.tolist(), rule.weights[0] == rule.weights[2]
+([2.450806661517033, 4.0, 5.549193338482967], True)
 """
 
 import math
 
-import numpy
+try:
+    import numpy
+except ImportError:  # one line, as the package's other modules work without numpy
+    raise ImportError("veltrane.laws needs numpy (python3-numpy); the rest of veltrane works without it") from None
 
 from . import _checks
 from ._rule import Rule
-from ._rules import hermite, jacobi, laguerre, lobatto_jacobi, radau_jacobi
+from ._rules import hermite, jacobi, laguerre, lobatto_jacobi, radau_jacobi, symmetric
 
 __all__ = ["beta", "gamma", "norm", "uniform", "expon", "chi2"]
 
@@ -81,6 +103,63 @@ def _placed(rule, loc, scale, factor=None):
     return Rule(placed, weights)
 
 
+def _mirrored_placed(rule, weights, loc, scale):
+    """The symmetric rule of [loc, loc + scale] from a rule of [0, 1] whose
+    weight function is symmetric about 1/2: the lower half's nodes
+    loc + scale*t, the upper half's hi - scale*t (hi = loc + scale) from
+    the same t, the middle node of an odd rule loc + scale/2; weights
+    (symmetric already) broadcast to the nodes' shape.  The whole rule's
+    shape is that of rule's nodes broadcast with loc and scale."""
+    t = rule.nodes
+    N = t.shape[-1]
+    m = N // 2
+    loc = numpy.asarray(loc, dtype=numpy.float64)[..., None]
+    scale = numpy.asarray(scale, dtype=numpy.float64)[..., None]
+    offsets = scale * t[..., :m]  # grouping fixed: both halves place the same offsets
+    hi = loc + scale
+    lower = loc + offsets
+    nodes = numpy.empty(numpy.broadcast_shapes(t.shape, loc.shape, scale.shape))
+    nodes[..., :m] = lower
+    nodes[..., N - m:] = (hi - offsets)[..., ::-1]
+    if N % 2:
+        nodes[..., m] = (loc + scale * 0.5)[..., 0]
+    return Rule(nodes, numpy.array(numpy.broadcast_to(weights, nodes.shape)))
+
+
+def _mirror_weights(weights):
+    """The lower half's weights (and a middle one) mirrored onto the upper half."""
+    N = weights.shape[-1]
+    m = N // 2
+    mirrored = weights.copy()
+    mirrored[..., N - m:] = weights[..., :m][..., ::-1]
+    return mirrored
+
+
+def _symmetric_kind(n, alpha, beta_, kind, end, caller, loc, scale):
+    """_jacobi_kind placed at loc, scale, with the symmetric construction
+    for every element whose exponents are equal (Gauss and Lobatto kinds)."""
+    if kind not in ("gauss", "lobatto"):
+        return _placed(_jacobi_kind(n, alpha, beta_, kind, end, caller), loc, scale)
+    rule = _jacobi_kind(n, alpha, beta_, kind, end, caller)
+    weights_of = (lambda a: symmetric(rule.nodes.shape[-1], a).weights) if kind == "gauss" else None
+    if isinstance(alpha, float) and isinstance(beta_, float):
+        if alpha != beta_:
+            return _placed(rule, loc, scale)
+        weights = weights_of(alpha) if weights_of else _mirror_weights(rule.weights)
+        return _mirrored_placed(rule, weights, loc, scale)
+    # Arrays of exponents: each element as its scalar call would give it.
+    a, b = numpy.broadcast_arrays(numpy.asarray(alpha, dtype=numpy.float64), numpy.asarray(beta_, dtype=numpy.float64))
+    equal = a == b
+    if not equal.any():
+        return _placed(rule, loc, scale)
+    weights = rule.weights.copy()
+    weights[equal] = weights_of(a[equal]) if weights_of else _mirror_weights(rule.weights[equal])
+    plain = _placed(rule, loc, scale)
+    mirrored = _mirrored_placed(Rule(rule.nodes, weights), weights, loc, scale)
+    where = equal[..., None]
+    return Rule(numpy.where(where, mirrored.nodes, plain.nodes), numpy.where(where, mirrored.weights, plain.weights))
+
+
 def _jacobi_kind(n, alpha, beta_, kind, end, caller):
     """The Gauss, Radau or Lobatto rule of t**alpha (1-t)**beta_ with n nodes in all."""
     if kind == "gauss":
@@ -110,8 +189,7 @@ def beta(n, a, b, loc=0.0, scale=1.0, kind="gauss", end="lower"):
     a = _positive(a, "beta", "a")
     b = _positive(b, "beta", "b")
     loc, scale = _finite(loc, "beta", "loc"), _positive(scale, "beta", "scale")
-    rule = _jacobi_kind(n, _minus_one(a, "beta", "a"), _minus_one(b, "beta", "b"), kind, end, "beta")
-    return _placed(rule, loc, scale)
+    return _symmetric_kind(n, _minus_one(a, "beta", "a"), _minus_one(b, "beta", "b"), kind, end, "beta", loc, scale)
 
 
 def uniform(n, loc=0.0, scale=1.0, kind="gauss", end="lower"):
@@ -120,7 +198,7 @@ def uniform(n, loc=0.0, scale=1.0, kind="gauss", end="lower"):
     kind as for beta: "gauss" (Gauss-Legendre), "radau" or "lobatto".
     """
     loc, scale = _finite(loc, "uniform", "loc"), _positive(scale, "uniform", "scale")
-    return _placed(_jacobi_kind(n, 0.0, 0.0, kind, end, "uniform"), loc, scale)
+    return _symmetric_kind(n, 0.0, 0.0, kind, end, "uniform", loc, scale)
 
 
 def gamma(n, a, loc=0.0, scale=1.0):
