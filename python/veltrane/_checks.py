@@ -31,6 +31,8 @@ def count(n, caller):
     value is not checked here: a negative or too large count is refused
     with the library's status (_status.count_error).
     """
+    if type(n) is int:
+        return n
     if isinstance(n, bool) or not isinstance(n, numbers.Integral):
         raise TypeError("%s: n must be an integer, not %s" % (caller, type(n).__name__))
     return operator.index(n)
@@ -53,6 +55,8 @@ def real(v, caller, name):
 
 def parameter(v, caller, name):
     """v as a float, or as a float64 array when it is a list, tuple or array."""
+    if type(v) is float:
+        return v
     if is_scalar(v):
         return real(v, caller, name)
     array = _numpy.asarray(v)

@@ -45,11 +45,12 @@ _frombuffer = _numpy.frombuffer if _numpy is not None else None
 _blocks = {}  # number of doubles -> ctypes array type
 
 
+def _block_type(size):
+    return _blocks.setdefault(size, ctypes.c_double * size)
+
+
 def _block(size):
-    kind = _blocks.get(size)
-    if kind is None:
-        kind = _blocks.setdefault(size, ctypes.c_double * size)
-    return kind()
+    return (_blocks.get(size) or _block_type(size))()
 
 
 class _Kind:
@@ -74,33 +75,37 @@ _SYMMETRIC = _Kind("symmetric", "symmetric", ("a",), 0, Rule)
 def _single(kind):
     """The single-rule function of kind, (n, exponent...) -> Rule, its
     constants bound as locals: this is the call every scalar request makes,
-    so it does no more than allocate, call, test the status and wrap."""
+    so it does no more than allocate, call, test the status and wrap.  The
+    library's function is looked up once, on the first call."""
     entry, fixed, rule, caller, names = kind.entry, kind.fixed, kind.rule, kind.caller, kind.names
     new = tuple.__new__
+    bound = []
 
-    def result(block, N):
-        if _frombuffer is not None:
-            whole = _frombuffer(block)
-        else:
-            whole = block[:]
-        return new(rule, (whole[:N], whole[N:]))
+    def function():
+        if not bound:
+            bound.append(getattr(library(), entry))
+        return bound[0]
 
     if len(names) == 2:
         def one(n, a, b):
             N = n + fixed
-            block = _block(N + N)
-            status = getattr(_loader._library or library(), entry)(n, a, b, block, _byref(block, 8 * N))
+            size = N + N
+            block = (_blocks.get(size) or _block_type(size))()
+            status = (bound[0] if bound else function())(n, a, b, block, _byref(block, 8 * N))
             if status:
                 raise _status.error(status, caller, n, names, (a, b))
-            return result(block, N)
+            whole = _frombuffer(block) if _frombuffer is not None else block[:]
+            return new(rule, (whole[:N], whole[N:]))
     else:
         def one(n, a):
             N = n + fixed
-            block = _block(N + N)
-            status = getattr(_loader._library or library(), entry)(n, a, block, _byref(block, 8 * N))
+            size = N + N
+            block = (_blocks.get(size) or _block_type(size))()
+            status = (bound[0] if bound else function())(n, a, block, _byref(block, 8 * N))
             if status:
                 raise _status.error(status, caller, n, names, (a,))
-            return result(block, N)
+            whole = _frombuffer(block) if _frombuffer is not None else block[:]
+            return new(rule, (whole[:N], whole[N:]))
     return one
 
 
@@ -128,12 +133,12 @@ _ONE = {kind: _single(kind) for kind in (_JACOBI, _RADAU, _LOBATTO, _LAGUERRE, _
 
 def _checked(kind, n, values):
     """A request that missed the fast path: types checked here, values by the library."""
-    caller = kind.caller
+    caller, names = kind.caller, kind.names
     n = _checks.count(n, caller)
-    values = tuple(_checks.parameter(v, caller, name) for v, name in zip(values, kind.names))
+    values = [_checks.parameter(v, caller, name) for v, name in zip(values, names)]
     if not 0 <= n <= MAX_COUNT:
-        raise _status.count_error(n, caller, kind.names, values)
-    if all(type(v) is float for v in values):
+        raise _status.count_error(n, caller, names, values)
+    if type(values[0]) is float and type(values[-1]) is float:
         return _ONE[kind](n, *values)
     return _many(kind, n, values)
 

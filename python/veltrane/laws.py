@@ -32,13 +32,15 @@ weights[n-1-i] exactly, and the nodes of the upper half placed as the
 mirror images of the lower half's.  The lower half's nodes are
 loc + scale*t, t the library's nodes of [0, 1], whose small values keep
 their relative accuracy, so the nodes near loc are those of the plain rule,
-bit for bit; the upper half's are hi - scale*t with hi = loc + scale, the
-mirror image in one rounding (for loc = 0 the correctly rounded mirror of
-the lower node about scale/2).  The Gauss weights are the library's
+bit for bit; the upper half's are the mirror images of those doubles about
+the exact centre, 2*loc + scale - lower summed in twice the working
+precision and rounded: the mirror itself wherever it is a double,
+otherwise within an ulp of it (bench/python_laws_symmetry.py measures
+it).  The Gauss weights are the library's
 symmetric rule's (built in s = x*x, closer to the exact weights than the
 rule of [0, 1]); the Lobatto weights are its lower half's, mirrored.
-norm is symmetric as the Hermite rule is: its nodes loc + scale*sqrt(2)*x
-are mirrored exactly about loc = 0 and within one rounding about any loc.
+norm is placed in the same way about loc from the Hermite rule, which is
+exactly symmetric already.
 
 >>> from veltrane import laws
 >>> rule = laws.uniform(3, loc=2.0, scale=4.0)
@@ -103,27 +105,48 @@ def _placed(rule, loc, scale, factor=None):
     return Rule(placed, weights)
 
 
-def _mirrored_placed(rule, weights, loc, scale):
-    """The symmetric rule of [loc, loc + scale] from a rule of [0, 1] whose
-    weight function is symmetric about 1/2: the lower half's nodes
-    loc + scale*t, the upper half's hi - scale*t (hi = loc + scale) from
-    the same t, the middle node of an odd rule loc + scale/2; weights
-    (symmetric already) broadcast to the nodes' shape.  The whole rule's
-    shape is that of rule's nodes broadcast with loc and scale."""
-    t = rule.nodes
-    N = t.shape[-1]
+def _two_sum(a, b):
+    """(s, e) with s = fl(a + b) and a + b = s + e exactly (Knuth's TwoSum,
+    no condition on the sizes).  Grouping fixed: the error term is exact
+    only in this order."""
+    s = a + b
+    bb = s - a
+    return s, (a - (s - bb)) + (b - bb)
+
+
+def _mirrored_placed(rule, weights, loc, scale, centre=0.5):
+    """The symmetric rule of a law symmetric about loc + scale*centre, from
+    a standard rule symmetric about centre (0.5 for a rule of [0, 1], 0 for
+    the normal law's), the weights (symmetric already) broadcast to the
+    nodes' shape.
+
+    The lower half's nodes are loc + scale*y, as for any law.  The upper
+    half's are the mirror images of those doubles about the exact centre,
+    2*loc + 2*scale*centre - lower, summed in twice the working precision
+    (two TwoSums; 2*loc and 2*scale*centre are exact) and then rounded: the
+    mirror itself wherever it is a double (the error terms then add up to
+    a double exactly), and otherwise within an ulp of it.  The middle node
+    of an odd rule is loc + scale*centre, the centre rounded once.  The
+    whole rule's shape is that of rule's nodes broadcast with loc and
+    scale."""
+    y = rule.nodes
+    N = y.shape[-1]
     m = N // 2
     loc = numpy.asarray(loc, dtype=numpy.float64)[..., None]
     scale = numpy.asarray(scale, dtype=numpy.float64)[..., None]
-    offsets = scale * t[..., :m]  # grouping fixed: both halves place the same offsets
-    hi = loc + scale
-    lower = loc + offsets
-    nodes = numpy.empty(numpy.broadcast_shapes(t.shape, loc.shape, scale.shape))
-    nodes[..., :m] = lower
-    nodes[..., N - m:] = (hi - offsets)[..., ::-1]
+    lower = loc + scale * y[..., :m]
+    s1, e1 = _two_sum(scale * (centre + centre), -lower)
+    s2, e2 = _two_sum(loc + loc, s1)
+    upper = s2 + (e1 + e2)  # grouping fixed: the error terms first
+    shape = numpy.broadcast_shapes(y.shape, loc.shape, scale.shape)
+    halves = shape[:-1] + (m,)
+    parts = [numpy.broadcast_to(lower, halves), numpy.broadcast_to(upper[..., ::-1], halves)]
     if N % 2:
-        nodes[..., m] = (loc + scale * 0.5)[..., 0]
-    return Rule(nodes, numpy.array(numpy.broadcast_to(weights, nodes.shape)))
+        parts.insert(1, numpy.broadcast_to(loc + scale * centre, shape[:-1] + (1,)))
+    nodes = numpy.concatenate(parts, axis=-1)
+    if weights.shape != shape:
+        weights = numpy.array(numpy.broadcast_to(weights, shape))
+    return Rule(nodes, weights)
 
 
 def _mirror_weights(weights):
@@ -185,6 +208,10 @@ def beta(n, a, b, loc=0.0, scale=1.0, kind="gauss", end="lower"):
     a, b > 0.  kind "gauss" (exact to degree 2n - 1), "radau" (a node fixed
     at loc, or at loc + scale with end="upper"; degree 2n - 2) or "lobatto"
     (nodes fixed at both ends; degree 2n - 3).
+    
+    >>> from veltrane import laws
+    >>> round(laws.beta(3, 2.0, 5.0).expect(lambda x: x), 15)  # a / (a + b)
+    0.285714285714286
     """
     a = _positive(a, "beta", "a")
     b = _positive(b, "beta", "b")
@@ -196,6 +223,10 @@ def uniform(n, loc=0.0, scale=1.0, kind="gauss", end="lower"):
     """The rule of scipy.stats.uniform(loc, scale): support [loc, loc + scale].
 
     kind as for beta: "gauss" (Gauss-Legendre), "radau" or "lobatto".
+    
+    >>> from veltrane import laws
+    >>> laws.uniform(2).weights.tolist()
+    [0.5, 0.5]
     """
     loc, scale = _finite(loc, "uniform", "loc"), _positive(scale, "uniform", "scale")
     return _symmetric_kind(n, 0.0, 0.0, kind, end, "uniform", loc, scale)
@@ -203,27 +234,45 @@ def uniform(n, loc=0.0, scale=1.0, kind="gauss", end="lower"):
 
 def gamma(n, a, loc=0.0, scale=1.0):
     """The rule of scipy.stats.gamma(a, loc, scale): density of (x - loc)/scale
-    proportional to y**(a-1) exp(-y), y > 0; a > 0."""
+    proportional to y**(a-1) exp(-y), y > 0; a > 0.
+    >>> from veltrane import laws
+    >>> round(laws.gamma(4, 3.0, scale=2.0).expect(lambda x: x), 13)  # a * scale
+    6.0
+    """
     a = _positive(a, "gamma", "a")
     loc, scale = _finite(loc, "gamma", "loc"), _positive(scale, "gamma", "scale")
     return _placed(laguerre(_nodes(n, "gamma", 0), _minus_one(a, "gamma", "a")), loc, scale)
 
 
 def expon(n, loc=0.0, scale=1.0):
-    """The rule of scipy.stats.expon(loc, scale): the gamma law with a = 1."""
+    """The rule of scipy.stats.expon(loc, scale): the gamma law with a = 1.
+    >>> from veltrane import laws
+    >>> laws.expon(1).nodes.tolist()
+    [1.0]
+    """
     loc, scale = _finite(loc, "expon", "loc"), _positive(scale, "expon", "scale")
     return _placed(laguerre(_nodes(n, "expon", 0), 0.0), loc, scale)
 
 
 def chi2(n, df, loc=0.0, scale=1.0):
     """The rule of scipy.stats.chi2(df, loc, scale): the gamma law with
-    a = df/2 and scale 2*scale; df > 0."""
+    a = df/2 and scale 2*scale; df > 0.
+    >>> from veltrane import laws
+    >>> round(laws.chi2(3, 4.0).expect(lambda x: x * x), 12)  # df (df + 2)
+    24.0
+    """
     df = _positive(df, "chi2", "df")
     loc, scale = _finite(loc, "chi2", "loc"), _positive(scale, "chi2", "scale")
     return _placed(laguerre(_nodes(n, "chi2", 0), _minus_one(df / 2.0, "chi2", "df/2")), loc, scale, factor=2.0)
 
 
 def norm(n, loc=0.0, scale=1.0):
-    """The rule of scipy.stats.norm(loc, scale): mean loc, standard deviation scale."""
+    """The rule of scipy.stats.norm(loc, scale): mean loc, standard deviation scale.
+    >>> from veltrane import laws
+    >>> rule = laws.norm(3, loc=10.0, scale=2.0)
+    >>> rule.nodes.tolist(), round(rule.expect(lambda x: (x - 10.0) ** 2), 13)
+    ([6.535898384862246, 10.0, 13.464101615137753], 4.0)
+    """
     loc, scale = _finite(loc, "norm", "loc"), _positive(scale, "norm", "scale")
-    return _placed(hermite(_nodes(n, "norm", 0), 0.0), loc, scale, factor=_SQRT2)
+    nodes, weights = hermite(_nodes(n, "norm", 0), 0.0)
+    return _mirrored_placed(Rule(_SQRT2 * nodes, weights), weights, loc, scale, centre=0.0)
