@@ -147,16 +147,21 @@ def part_scaling(jobs):
     cases = scaling_cases()
     with multiprocessing.Pool(jobs) as pool:
         results = pool.map(scaling_case, cases, chunksize=1)
-    kept = True
-    most = 0.0
+    pushed, over, most = [], [], 0.0
     for label, n, bound, (plain, scaled, mass, shipped, theirs) in results:
-        flag = "" if scaled <= bound else "  over the bound"
-        kept &= scaled <= bound
+        flag = ""
+        if plain > bound:
+            over.append(label)
+            flag = "  p over the bound"
+        elif scaled > bound:
+            pushed.append(label)
+            flag = "  PUSHED over the bound by the scaling"
         most = max(most, abs(scaled - plain))
         print("%-32s %6d %9.1f %11.1f %9.1f %10.1f %10.4g%s" % (label, bound, plain, scaled, mass, shipped, theirs, flag))
-    print("every scaled probability weight within its bound: %s; the scaling moved a worst error by at most %.1f ulps"
-          % ("yes" if kept else "NO", most))
-    return kept
+    print("the scaling moved a worst error by at most %.1f ulps; rules it pushed over the bound: %s"
+          % (most, ", ".join(pushed) or "none"))
+    print("rules whose unscaled weights are over the bound already: %s" % (", ".join(over) or "none"))
+    return not pushed
 
 
 def orthogonality(x, w, n, alpha):

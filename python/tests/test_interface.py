@@ -10,11 +10,15 @@ user gave; types are TypeError before the library is called.
 
 import ctypes
 import math
+import os
 import unittest
 
 import veltrane
+from veltrane import _status
 
 from .support import bits
+
+SOURCE_INCLUDE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "include")
 
 try:
     import numpy
@@ -111,6 +115,14 @@ class Statuses(unittest.TestCase):
                 message = str(raised.exception)
                 self.assertIn(words(handle, status), message)
                 self.assertIn(named, message)
+
+    @unittest.skipUnless(os.path.isfile(os.path.join(SOURCE_INCLUDE, "veltrane_rules.h")), "not in the source tree")
+    def test_status_values_are_the_headers(self):
+        with open(os.path.join(SOURCE_INCLUDE, "veltrane_rules.h"), encoding="utf-8") as header:
+            defines = dict(line.split()[1:3] for line in header if line.startswith("#define VELTRANE_E")
+                           or line.startswith("#define VELTRANE_OK"))
+        ours = {"VELTRANE_" + name: str(getattr(_status, name)) for name in _status.__all__ if name.isupper()}
+        self.assertEqual(ours, defines)
 
     def test_the_library_gives_those_statuses(self):
         # The statuses above are the interface's own for the same doubles.

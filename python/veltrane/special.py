@@ -44,9 +44,10 @@ shifted rules are the library's rules of [0, 1] as they are.
 
 The weights are the probability weights times mass / fsum(weights), so that
 they sum to mu as SciPy's do: the factor differs from the mass by the
-library's rounding of the weights' sum, and rescaling by it keeps every
-weight within the library's usual bound (bench/python_scipy_evidence.py
-measures it against mpmath).  Where the gamma function would overflow, the
+library's rounding of the weights' sum.  Against mpmath, over the rules of
+SciPy's own tests and a few longer ones, the rescaling moves a rule's worst
+weight error by at most 36 ulps either way and puts no weight over the
+library's usual bound (bench/python_scipy_evidence.py).  Where the gamma function would overflow, the
 masses of the Jacobi and Gegenbauer weights come from Stirling's series,
 so that large exponents keep finite, accurate weights.
 
