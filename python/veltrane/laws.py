@@ -78,6 +78,10 @@ def _positive(v, caller, name):
 
 def _finite(v, caller, name):
     value = _checks.parameter(v, caller, name)
+    if type(value) is float:
+        if not math.isfinite(value):
+            raise ValueError("%s: %s must be finite, got %r" % (caller, name, value))
+        return value
     if not numpy.all(numpy.isfinite(value)):
         raise ValueError("%s: %s must be finite, got %r" % (caller, name, value))
     return value
@@ -114,6 +118,23 @@ def _two_sum(a, b):
     return s, (a - (s - bb)) + (b - bb)
 
 
+# Up to this many nodes in a half, one rule's mirror images are summed in
+# Python floats (the same operations as the array form, the same doubles),
+# which costs less than a dozen numpy calls on short arrays.
+_FEW = 12
+
+
+def _mirror(twice, span, lower):
+    """twice + span - lower, the two TwoSums of _mirrored_placed on floats."""
+    s1 = span - lower
+    bb = s1 - span
+    e1 = (span - (s1 - bb)) + (-lower - bb)
+    s2 = twice + s1
+    bb = s2 - twice
+    e2 = (twice - (s2 - bb)) + (s1 - bb)
+    return s2 + (e1 + e2)  # grouping fixed: as in _mirrored_placed
+
+
 def _mirrored_placed(rule, weights, loc, scale, centre=0.5):
     """The symmetric rule of a law symmetric about loc + scale*centre, from
     a standard rule symmetric about centre (0.5 for a rule of [0, 1], 0 for
@@ -132,6 +153,26 @@ def _mirrored_placed(rule, weights, loc, scale, centre=0.5):
     y = rule.nodes
     N = y.shape[-1]
     m = N // 2
+    if y.ndim == 1 and type(loc) is float and type(scale) is float:
+        # One rule: the same operations, on one row, in fewer numpy calls.
+        # Where 2*loc or 2*scale*centre is 0 the mirror is one subtraction,
+        # rounded once; the two TwoSums give that same double there.
+        lower = loc + scale * y[:m]
+        twice, span = loc + loc, scale * (centre + centre)
+        if twice == 0.0 or span == 0.0:
+            upper = (twice + span) - lower
+        elif m <= _FEW:
+            upper = numpy.array([_mirror(twice, span, v) for v in lower.tolist()])
+        else:
+            s1, e1 = _two_sum(span, -lower)
+            s2, e2 = _two_sum(twice, s1)
+            upper = s2 + (e1 + e2)  # grouping fixed: the error terms first
+        nodes = numpy.empty(N)
+        nodes[:m] = lower
+        nodes[N - m:] = upper[::-1]
+        if N % 2:
+            nodes[m] = loc + scale * centre
+        return Rule(nodes, weights)
     loc = numpy.asarray(loc, dtype=numpy.float64)[..., None]
     scale = numpy.asarray(scale, dtype=numpy.float64)[..., None]
     lower = loc + scale * y[..., :m]
