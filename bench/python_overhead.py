@@ -17,6 +17,12 @@ read; run it with a raised priority where that is allowed:
     nice -n -20 /usr/bin/python3 bench/python_overhead.py   (from the repository root)
 
 The library is the package's own (VELTRANE_LIBRARY, or build/).
+
+--against DIR: DIR holds another revision's package renamed veltrane_before
+(for example git archive REV python/veltrane, the folder renamed, and that
+revision's include/veltrane.h at DIR/../include); the package calls of both
+revisions are then timed in turn, same run, pinned as the command is, and
+printed as least times and their ratio, after the table above.
 """
 
 import ctypes
@@ -89,7 +95,60 @@ def p10(times):
     return sorted(times)[len(times) // 10]
 
 
+AGAINST = [
+    # (label, call of a package module)
+    ("jacobi(10, 0.5, 0.5)", lambda v: lambda: v.jacobi(10, 0.5, 0.5)),
+    ("jacobi(0)", lambda v: lambda: v.jacobi(0)),
+    ("laguerre(10, 0.5)", lambda v: lambda: v.laguerre(10, 0.5)),
+    ("hermite(10, 0.0)", lambda v: lambda: v.hermite(10, 0.0)),
+    ("radau_jacobi(10, 0.5, 0.5)", lambda v: lambda: v.radau_jacobi(10, 0.5, 0.5)),
+    ("lobatto_jacobi(10, 0.5, 0.5)", lambda v: lambda: v.lobatto_jacobi(10, 0.5, 0.5)),
+    ("jacobi(10, 1, 2)", lambda v: lambda: v.jacobi(10, 1, 2)),
+    ("special.roots_legendre(10)", lambda v: lambda: v.special.roots_legendre(10)),
+    ("special.roots_jacobi(10, 0.5, 0.3)", lambda v: lambda: v.special.roots_jacobi(10, 0.5, 0.3)),
+    ("laws.uniform(10)", lambda v: lambda: v.laws.uniform(10)),
+    ("laws.uniform(10, 1.0, 2.0)", lambda v: lambda: v.laws.uniform(10, 1.0, 2.0)),
+    ("laws.norm(10)", lambda v: lambda: v.laws.norm(10)),
+    ("laws.beta(10, 2.0, 3.0)", lambda v: lambda: v.laws.beta(10, 2.0, 3.0)),
+]
+
+
+def against(folder):
+    sys.path.insert(1, folder)
+    import veltrane_before
+    import veltrane_before.laws  # noqa: F401
+    import veltrane_before.special  # noqa: F401
+    import veltrane.laws  # noqa: F401
+    import veltrane.special  # noqa: F401
+    print()
+    print("this package against %s, %d rounds, in turn; least microseconds per call" % (folder, ROUNDS))
+    print("%-36s %10s %10s %8s" % ("request", "before", "this", "ratio"))
+    for label, make in AGAINST:
+        calls = (make(veltrane_before), make(veltrane))
+        times = ([], [])
+        for _ in range(ROUNDS):
+            for call, spent in zip(calls, times):
+                spent.append(per_call(call))
+        print("%-36s %10.2f %10.2f %8.3f" % (label, min(times[0]), min(times[1]), min(times[1]) / min(times[0])))
+
+
+def machine():
+    """The CPU model, from /proc/cpuinfo where there is one."""
+    try:
+        with open("/proc/cpuinfo", encoding="ascii", errors="replace") as info:
+            for line in info:
+                if line.startswith("model name"):
+                    return line.partition(":")[2].strip()
+    except OSError:
+        pass
+    return "unknown CPU"
+
+
 def main():
+    print("CPU: %s; load average %s" % (machine(), " ".join("%.1f" % v for v in os.getloadavg())))
+    if "--against" in sys.argv:
+        against(sys.argv[sys.argv.index("--against") + 1])
+        return
     print("libveltrane: %s" % _loader.library().path)
     print("%d rounds of %d calls each, the three calls in turn; microseconds per call, least / 10th percentile"
           % (ROUNDS, CALLS))
