@@ -123,24 +123,32 @@ class Symmetric(unittest.TestCase):
                         t = veltrane.lobatto_jacobi(n - 2, exponent, exponent).nodes
                     else:
                         t = veltrane.jacobi(n, exponent, exponent).nodes
-                    self.assertEqual(bits(x[:m]), bits(loc + scale * t[:m]))
+                    # Near loc (in the Gauss kind, where the symmetric rule's
+                    # node is below -1/2) the plain rule's nodes, bit for bit.
+                    near = [i for i in range(m) if kwargs.get("kind") == "lobatto"
+                            or veltrane.symmetric(n, exponent).nodes[i] < -0.5]
+                    self.assertEqual(bits(x[near]), bits(loc + scale * t[near]))
                     for i in range(m):
                         self.assertLessEqual(exact_mirror_ulps(x[n - 1 - i], x[i], loc, scale), 0.5, i)
                     if n % 2:
                         self.assertEqual(x[m], loc + scale * 0.5)
                     self.assertTrue(numpy.all(numpy.diff(x) > 0))
 
-    def test_upper_nodes_against_the_references(self):
-        # The upper half near loc + scale: within an ulp of the 40-digit
-        # node (the lower partner's error is far below an ulp of these).
-        for n in (50, 501):
+    def test_nodes_against_the_references(self):
+        # Every node within 8 ulps of the 40-digit node (the rules hold
+        # their nodes to a few ulps in their own variable, and on [-1, 1]
+        # the nodes near the centre 0 keep that relative accuracy); the
+        # upper quarter's within 1.5 (the mirror adds half an ulp to the
+        # error of a node near loc, far below an ulp of these).
+        for n in (50, 500, 501):
             _, xs, _ = reference("symmetric", n, 0.0)
-            for loc, scale in [(0.0, 1.0), (1e-3, 1.0), (2.0, 5.0)]:
+            for loc, scale in [(0.0, 1.0), (1e-3, 1.0), (2.0, 5.0), (-1.0, 2.0), (-3.5, 0.1)]:
                 with self.subTest(n=n, loc=loc, scale=scale):
                     x = veltrane.laws.uniform(n, loc, scale).nodes
-                    for i in range(n - n // 2, n):
+                    for i in range(n):
                         want = Fraction(loc) + Fraction(scale) * (1 + Fraction(xs[i])) / 2
-                        self.assertLessEqual(float(abs(Fraction(x[i]) - want)), 1.5 * math.ulp(x[i]), i)
+                        error = float(abs(Fraction(x[i]) - want)) / math.ulp(float(want))
+                        self.assertLessEqual(error, 1.5 if Fraction(xs[i]) > 0.5 else 8.0, i)
 
     def test_norm_is_mirrored_about_loc(self):
         for loc, scale in [(0.0, 3.0), (10.0, 2.0), (-0.3, 1e-3)]:

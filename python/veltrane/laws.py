@@ -32,7 +32,10 @@ weights[n-1-i] exactly, and the nodes of the upper half placed as the
 mirror images of the lower half's.  The lower half's nodes are
 loc + scale*t, t the library's nodes of [0, 1], whose small values keep
 their relative accuracy, so the nodes near loc are those of the plain rule,
-bit for bit; the upper half's are the mirror images of those doubles about
+bit for bit (in the Gauss kind, the nodes nearer the centre than a quarter
+of the support come from the symmetric rule's x as c + (scale/2)*x about
+the exact centre c, which keeps their accuracy relative to the centre);
+the upper half's are the mirror images of those doubles about
 the exact centre, 2*loc + scale - lower summed in twice the working
 precision and rounded: the mirror itself wherever it is a double,
 otherwise within an ulp of it (bench/python_laws_symmetry.py measures
@@ -135,13 +138,28 @@ def _mirror(twice, span, lower):
     return s2 + (e1 + e2)  # grouping fixed: as in _mirrored_placed
 
 
-def _mirrored_placed(rule, weights, loc, scale, centre=0.5):
+def _about_centre(loc, scale, x):
+    """loc + scale*(1 + x)/2 as c + (scale/2)*x about the exact centre:
+    c = loc + scale/2 is split by TwoSum into its double and its rounding
+    error, which joins the small term before the one last rounding."""
+    half = scale * 0.5
+    c, c_error = _two_sum(loc, half)
+    return c + (half * x + c_error)  # grouping fixed: the small terms first
+
+
+def _mirrored_placed(rule, weights, loc, scale, centre=0.5, inner=None):
     """The symmetric rule of a law symmetric about loc + scale*centre, from
     a standard rule symmetric about centre (0.5 for a rule of [0, 1], 0 for
     the normal law's), the weights (symmetric already) broadcast to the
     nodes' shape.
 
-    The lower half's nodes are loc + scale*y, as for any law.  The upper
+    The lower half's nodes are loc + scale*y, as for any law.  With inner,
+    the nodes x of the same rule on [-1, 1] from the symmetric construction
+    (accurate relative to their distance from the centre), the lower half's
+    nodes with x >= -1/2 are placed from them instead, as c + (scale/2)*x
+    about the exact centre c = loc + scale/2 (_about_centre): those near loc
+    keep loc + scale*y and its relative accuracy there, those near the
+    centre gain it about a centre of 0 and lose nothing elsewhere.  The upper
     half's are the mirror images of those doubles about the exact centre,
     2*loc + 2*scale*centre - lower, summed in twice the working precision
     (two TwoSums; 2*loc and 2*scale*centre are exact) and then rounded: the
@@ -158,6 +176,8 @@ def _mirrored_placed(rule, weights, loc, scale, centre=0.5):
         # Where 2*loc or 2*scale*centre is 0 the mirror is one subtraction,
         # rounded once; the two TwoSums give that same double there.
         lower = loc + scale * y[:m]
+        if inner is not None:
+            lower = numpy.where(inner[:m] < -0.5, lower, _about_centre(loc, scale, inner[:m]))
         twice, span = loc + loc, scale * (centre + centre)
         if twice == 0.0 or span == 0.0:
             upper = (twice + span) - lower
@@ -176,6 +196,8 @@ def _mirrored_placed(rule, weights, loc, scale, centre=0.5):
     loc = numpy.asarray(loc, dtype=numpy.float64)[..., None]
     scale = numpy.asarray(scale, dtype=numpy.float64)[..., None]
     lower = loc + scale * y[..., :m]
+    if inner is not None:
+        lower = numpy.where(inner[..., :m] < -0.5, lower, _about_centre(loc, scale, inner[..., :m]))
     s1, e1 = _two_sum(scale * (centre + centre), -lower)
     s2, e2 = _two_sum(loc + loc, s1)
     upper = s2 + (e1 + e2)  # grouping fixed: the error terms first
@@ -201,25 +223,34 @@ def _mirror_weights(weights):
 
 def _symmetric_kind(n, alpha, beta_, kind, end, caller, loc, scale):
     """_jacobi_kind placed at loc, scale, with the symmetric construction
-    for every element whose exponents are equal (Gauss and Lobatto kinds)."""
+    for every element whose exponents are equal (Gauss and Lobatto kinds):
+    the Gauss kind takes the weights and the inner nodes of the library's
+    symmetric rule, the Lobatto kind its lower half's weights mirrored."""
     if kind not in ("gauss", "lobatto"):
         return _placed(_jacobi_kind(n, alpha, beta_, kind, end, caller), loc, scale)
     rule = _jacobi_kind(n, alpha, beta_, kind, end, caller)
-    weights_of = (lambda a: symmetric(rule.nodes.shape[-1], a).weights) if kind == "gauss" else None
+    N = rule.nodes.shape[-1]
     if isinstance(alpha, float) and isinstance(beta_, float):
         if alpha != beta_:
             return _placed(rule, loc, scale)
-        weights = weights_of(alpha) if weights_of else _mirror_weights(rule.weights)
-        return _mirrored_placed(rule, weights, loc, scale)
+        if kind == "lobatto":
+            return _mirrored_placed(rule, _mirror_weights(rule.weights), loc, scale)
+        x, w = symmetric(N, alpha)
+        return _mirrored_placed(rule, w, loc, scale, inner=x)
     # Arrays of exponents: each element as its scalar call would give it.
     a, b = numpy.broadcast_arrays(numpy.asarray(alpha, dtype=numpy.float64), numpy.asarray(beta_, dtype=numpy.float64))
     equal = a == b
     if not equal.any():
         return _placed(rule, loc, scale)
     weights = rule.weights.copy()
-    weights[equal] = weights_of(a[equal]) if weights_of else _mirror_weights(rule.weights[equal])
+    inner = None
+    if kind == "lobatto":
+        weights[equal] = _mirror_weights(rule.weights[equal])
+    else:
+        inner = numpy.full(rule.nodes.shape, -1.0)  # rows with a != b: no inner nodes used
+        inner[equal], weights[equal] = symmetric(N, a[equal])
     plain = _placed(rule, loc, scale)
-    mirrored = _mirrored_placed(Rule(rule.nodes, weights), weights, loc, scale)
+    mirrored = _mirrored_placed(Rule(rule.nodes, weights), weights, loc, scale, inner=inner)
     where = equal[..., None]
     return Rule(numpy.where(where, mirrored.nodes, plain.nodes), numpy.where(where, mirrored.weights, plain.weights))
 
