@@ -1,9 +1,12 @@
-"""Argument checks: every bad value is refused before the library sees it.
+"""Argument checks: every bad value is refused, a wrong type by Python
+(TypeError), a value out of range by the library's interface (ValueError
+from its status).
 
-The library ends the whole process on an exponent of -1 or less, so a value
-that slipped through would not fail one test but kill the test run; the
-child-process test below shows the interpreter living on after the calls
-that come closest.
+The library's by-reference entry points end the whole process on an
+exponent of -1 or less, so a call that reached one of them with such a
+value would not fail one test but kill the test run; the child-process
+test below shows the interpreter living on after the calls that come
+closest.
 """
 
 import math
@@ -11,7 +14,7 @@ import unittest
 from fractions import Fraction
 
 import veltrane
-from veltrane import gauss_master, hermite, jacobi, laguerre, lobatto_jacobi, radau_jacobi
+from veltrane import gauss_master, hermite, jacobi, laguerre, lobatto_jacobi, radau_jacobi, symmetric
 
 from .support import bits, run_child
 
@@ -27,7 +30,7 @@ HERMITE_CORNER = -1.0 + 2.0**-53
 # (function, arguments before the slot under test, arguments after it)
 # for every slot that takes a count or an exponent.
 COUNT_SLOTS = [(f, (), rest) for f, rest in [
-    (jacobi, ()), (radau_jacobi, ()), (lobatto_jacobi, ()), (laguerre, ()), (hermite, ()),
+    (jacobi, ()), (radau_jacobi, ()), (lobatto_jacobi, ()), (laguerre, ()), (hermite, ()), (symmetric, ()),
     (gauss_master, (0.5, 0.5, 0))]]
 EXPONENT_SLOTS = [
     (jacobi, (2,), (0.0,)), (jacobi, (2, 0.0), ()),
@@ -35,6 +38,7 @@ EXPONENT_SLOTS = [
     (lobatto_jacobi, (2,), (0.0,)), (lobatto_jacobi, (2, 0.0), ()),
     (laguerre, (2,), ()),
     (hermite, (2,), ()), (hermite, (3,), ()),
+    (symmetric, (2,), ()), (symmetric, (3,), ()),
 ]
 
 BAD_COUNTS = [
@@ -98,14 +102,15 @@ class Refused(unittest.TestCase):
         status, out, err = run_child(
             "import veltrane as v\n"
             "for call in ['v.jacobi(2, -1.0)', 'v.radau_jacobi(2, 0.0, -1.5)', 'v.lobatto_jacobi(0, -1, 0)',\n"
-            "             'v.laguerre(2, -1e300)', 'v.hermite(2, -1 + 2**-53)', 'v.hermite(3, -1 + 2**-53)']:\n"
+            "             'v.laguerre(2, -1e300)', 'v.hermite(2, -1 + 2**-53)', 'v.hermite(3, -1 + 2**-53)',\n"
+            "             'v.symmetric(3, -1.0)', 'v.symmetric(0, float(\"nan\"))']:\n"
             "    try:\n"
             "        eval(call)\n"
             "    except ValueError:\n"
             "        print('refused', call)\n"
             "print('survived')\n")
         self.assertNotIn("Veltrane:", err)
-        self.assertEqual((status, out.count("refused"), out.splitlines()[-1:]), (0, 6, ["survived"]), err)
+        self.assertEqual((status, out.count("refused"), out.splitlines()[-1:]), (0, 8, ["survived"]), err)
 
 
 class Accepted(unittest.TestCase):

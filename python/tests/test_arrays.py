@@ -64,6 +64,13 @@ LAW_BROADCASTS = [
     ("gamma", dict(n=5, a=A, scale=[[1.0], [2.0]]) if numpy else None,
      (2, 3), lambda i, j: dict(n=5, a=A[j], scale=[1.0, 2.0][i])),
     ("norm", dict(n=5, loc=A, scale=2.0) if numpy else None, (3,), lambda i, j: dict(n=5, loc=A[j], scale=2.0)),
+    # Elements with a == b take the symmetric construction, the others not.
+    ("beta", dict(n=5, a=[1.5, 2.0, 3.0], b=[[1.5], [3.0]], loc=[[0.5], [-1.0]]) if numpy else None,
+     (2, 3), lambda i, j: dict(n=5, a=[1.5, 2.0, 3.0][j], b=[1.5, 3.0][i], loc=[0.5, -1.0][i])),
+    ("beta", dict(n=4, a=[2.0, 3.0], b=[2.0, 3.0], kind="lobatto", scale=[[1.0], [3.0]]) if numpy else None,
+     (2, 2), lambda i, j: dict(n=4, a=[2.0, 3.0][j], b=[2.0, 3.0][j], kind="lobatto", scale=[1.0, 3.0][i])),
+    ("uniform", dict(n=6, loc=[[0.0], [1e-3]], scale=A) if numpy else None,
+     (2, 3), lambda i, j: dict(n=6, loc=[0.0, 1e-3][i], scale=A[j])),
     ("chi2", dict(n=3, df=A) if numpy else None, (3,), lambda i, j: dict(n=3, df=A[j])),
 ]
 

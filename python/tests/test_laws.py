@@ -7,6 +7,7 @@ so they agree with SciPy's closed forms to rounding.
 
 import math
 import unittest
+from fractions import Fraction
 
 try:
     import numpy
@@ -15,6 +16,8 @@ except ImportError:
     stats = None
 
 import veltrane
+
+from .support import bits, reference
 
 
 def summary(rule):
@@ -79,6 +82,84 @@ class AgainstScipy(unittest.TestCase):
             with self.subTest(law=name, args=args, kwargs=kwargs):
                 with self.assertRaises(ValueError):
                     getattr(veltrane.laws, name)(*args, **kwargs)
+
+
+# Symmetric laws: (law, arguments after n, keyword arguments, the exponent of
+# the Jacobi rule of [0, 1] whose lower half gives the nodes near loc)
+SYMMETRIC = [
+    ("uniform", (), {}, 0.0), ("uniform", (), dict(loc=2.0, scale=5.0), 0.0),
+    ("uniform", (), dict(loc=1e-3, scale=1.0), 0.0),  # loc + scale is not a double
+    ("uniform", (), dict(loc=-3.5, scale=0.1), 0.0), ("uniform", (), dict(loc=-1.0, scale=2.0), 0.0),
+    ("beta", (2.5, 2.5), dict(loc=-7.0, scale=3.0), 1.5), ("beta", (0.5, 0.5), {}, -0.5),
+    ("uniform", (), dict(kind="lobatto", loc=0.3, scale=2.0), 0.0), ("beta", (3.0, 3.0), dict(kind="lobatto"), 2.0),
+]
+
+
+def exact_mirror_ulps(upper, lower, loc, scale):
+    """|upper - (2 loc + scale - lower)| in ulps of upper, in exact arithmetic."""
+    mirror = 2 * Fraction(loc) + Fraction(scale) - Fraction(lower)
+    return float(abs(Fraction(upper) - mirror) / Fraction(math.ulp(upper)))
+
+
+@unittest.skipIf(stats is None, "numpy and scipy are needed")
+class Symmetric(unittest.TestCase):
+    """Weights equal in pairs bit for bit; the lower half's nodes those of
+    the plain rule loc + scale*t (so the nodes near loc keep the accuracy
+    of the rule of [0, 1]); the upper half's the correctly rounded mirror
+    images of the lower half's about loc + scale/2, exactly the mirror
+    where it is a double."""
+
+    def test_weights_equal_and_nodes_mirrored(self):
+        for name, args, kwargs, exponent in SYMMETRIC:
+            for n in (1, 2, 3, 10, 51, 200):
+                if kwargs.get("kind") == "lobatto" and n < 2:
+                    continue
+                with self.subTest(law=name, args=args, kwargs=kwargs, n=n):
+                    loc, scale = kwargs.get("loc", 0.0), kwargs.get("scale", 1.0)
+                    x, w = getattr(veltrane.laws, name)(n, *args, **kwargs)
+                    self.assertEqual(bits(w), bits(w[::-1]))
+                    m = n // 2
+                    if kwargs.get("kind") == "lobatto":
+                        t = veltrane.lobatto_jacobi(n - 2, exponent, exponent).nodes
+                    else:
+                        t = veltrane.jacobi(n, exponent, exponent).nodes
+                    # Near loc (in the Gauss kind, where the symmetric rule's
+                    # node is below -1/2) the plain rule's nodes, bit for bit.
+                    near = [i for i in range(m) if kwargs.get("kind") == "lobatto"
+                            or veltrane.symmetric(n, exponent).nodes[i] < -0.5]
+                    self.assertEqual(bits(x[near]), bits(loc + scale * t[near]))
+                    for i in range(m):
+                        self.assertLessEqual(exact_mirror_ulps(x[n - 1 - i], x[i], loc, scale), 0.5, i)
+                    if n % 2:
+                        self.assertEqual(x[m], loc + scale * 0.5)
+                    self.assertTrue(numpy.all(numpy.diff(x) > 0))
+
+    def test_nodes_against_the_references(self):
+        # Every node within 8 ulps of the 40-digit node (the rules hold
+        # their nodes to a few ulps in their own variable, and on [-1, 1]
+        # the nodes near the centre 0 keep that relative accuracy); the
+        # upper quarter's within 1.5 (the mirror adds half an ulp to the
+        # error of a node near loc, far below an ulp of these).
+        for n in (50, 500, 501):
+            _, xs, _ = reference("symmetric", n, 0.0)
+            for loc, scale in [(0.0, 1.0), (1e-3, 1.0), (2.0, 5.0), (-1.0, 2.0), (-3.5, 0.1)]:
+                with self.subTest(n=n, loc=loc, scale=scale):
+                    x = veltrane.laws.uniform(n, loc, scale).nodes
+                    for i in range(n):
+                        want = Fraction(loc) + Fraction(scale) * (1 + Fraction(xs[i])) / 2
+                        error = float(abs(Fraction(x[i]) - want)) / math.ulp(float(want))
+                        self.assertLessEqual(error, 1.5 if Fraction(xs[i]) > 0.5 else 8.0, i)
+
+    def test_norm_is_mirrored_about_loc(self):
+        for loc, scale in [(0.0, 3.0), (10.0, 2.0), (-0.3, 1e-3)]:
+            for n in (2, 9, 100):
+                with self.subTest(loc=loc, scale=scale, n=n):
+                    x, w = veltrane.laws.norm(n, loc, scale)
+                    self.assertEqual(bits(w), bits(w[::-1]))
+                    hermite = veltrane.hermite(n).nodes
+                    self.assertEqual(bits(x[:n // 2]), bits(loc + scale * (math.sqrt(2.0) * hermite[:n // 2])))
+                    for i in range(n // 2):
+                        self.assertLessEqual(exact_mirror_ulps(x[n - 1 - i], x[i], loc, 0.0), 0.5, i)
 
 
 if __name__ == "__main__":

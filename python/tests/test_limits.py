@@ -61,7 +61,7 @@ class Limits(unittest.TestCase):
 
     def test_count_limit(self):
         veltrane.laguerre(0)  # the bounds of the range are checked, not the cost
-        with self.assertRaisesRegex(ValueError, "at most %d" % veltrane.MAX_COUNT):
+        with self.assertRaisesRegex(ValueError, "above the limit of %d" % veltrane.MAX_COUNT):
             veltrane.jacobi(veltrane.MAX_COUNT + 1)
 
 

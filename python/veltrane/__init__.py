@@ -9,6 +9,7 @@ lists of floats otherwise, with the weights summing to 1:
     lobatto_jacobi(n, alpha, beta)  the same, fixed nodes 0 and 1
     laguerre(n, alpha)              t**alpha exp(-t) on [0, inf)
     hermite(n, alpha)               |t|**alpha exp(-t*t) on the real line
+    symmetric(n, a)                 (1-x*x)**a on [-1, 1], mirrored exactly
     gauss_master(n, alpha, beta, family)   the raw solver
 
 rule.expect(f) is sum(weights * f(nodes)); rule.mapped(lo, hi) moves a rule
@@ -19,21 +20,21 @@ veltrane.laws: the rules of scipy.stats' beta, gamma, norm, uniform, expon
 and chi2 laws, in SciPy's parameters.  veltrane.special: drop-in
 replacements for scipy.special.roots_jacobi and its relatives.
 
-Arguments are checked before the library is called (TypeError, ValueError),
-because the library ends the whole process on an exponent of -1 or less;
-a rule that double precision does not resolve (huge exponents) raises
-ValueError.  The library is loaded on the first call (see veltrane._loader
+The rules come from the library's by-value interface, which returns a
+status for every request it refuses: a bad count or exponent, or a rule
+that double precision does not resolve (huge exponents), raises ValueError
+in the library's words; an argument of the wrong type raises TypeError.  The library is loaded on the first call (see veltrane._loader
 for where it is looked for, and VELTRANE_LIBRARY).  Calls release the GIL
 and the library keeps no state, so threads may call at once.
 """
 
 from ._limits import MAX_COUNT, UNRESOLVED_TEXT, WEIGHT_SUM_BOUND
 from ._rule import Rule
-from ._rules import gauss_master, hermite, jacobi, laguerre, lobatto_jacobi, radau_jacobi
+from ._rules import gauss_master, hermite, jacobi, laguerre, lobatto_jacobi, radau_jacobi, symmetric
 
 __version__ = "1.0.0"
 
-__all__ = ["jacobi", "radau_jacobi", "lobatto_jacobi", "laguerre", "hermite", "gauss_master", "Rule",
+__all__ = ["jacobi", "radau_jacobi", "lobatto_jacobi", "laguerre", "hermite", "symmetric", "gauss_master", "Rule",
            "MAX_COUNT", "WEIGHT_SUM_BOUND", "UNRESOLVED_TEXT", "laws", "special"]
 
 

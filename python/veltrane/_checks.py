@@ -1,42 +1,41 @@
-"""Argument checks, made before the library is called.
+"""Argument checks that the library's interface cannot make: Python's types.
 
-The library's only reaction to a bad exponent is to print a line and end
-the whole process, so every value that would reach its guard is refused
-here with a ValueError or TypeError instead.  The checks are made on the
-doubles that will actually be passed, in double arithmetic, because that is
-what the library's guard sees.  A parameter is a real number, or an array
-of them (anything numpy turns into an array of numbers), checked whole.
+The by-value interface judges every count and exponent it is given and
+returns a status, so the rules check only what a C double and size_t
+cannot carry: a count is an integer (not a bool, not a float), a parameter
+a real number or an array of them (anything numpy turns into an array of
+numbers).  exponent() checks values too, for the two callers that have no
+interface to ask: the raw solver (its by-reference entry has no guard) and
+the laws, whose parameters have ranges of their own.
 """
 
 import math
 import numbers
 import operator
 
-from ._limits import MAX_COUNT
 
 try:
     import numpy as _numpy
 except ImportError:
     _numpy = None
 
-__all__ = ["MAX_COUNT", "count", "real", "exponent", "hermite_exponent", "family", "parameter", "is_scalar"]
+__all__ = ["count", "real", "exponent", "family", "parameter", "is_scalar"]
 
 
 def count(n, caller):
-    """n as a Python int in [0, MAX_COUNT].
+    """n as a Python int.
 
     bool is refused although it is an int: jacobi(True) is a mistake, not a
     one-node rule.  numpy integers are accepted (they register as Integral);
-    floats are refused even when integral, as the library would truncate.
+    floats are refused even when integral, as range() refuses them.  The
+    value is not checked here: a negative or too large count is refused
+    with the library's status (_status.count_error).
     """
+    if type(n) is int:
+        return n
     if isinstance(n, bool) or not isinstance(n, numbers.Integral):
         raise TypeError("%s: n must be an integer, not %s" % (caller, type(n).__name__))
-    value = operator.index(n)
-    if value < 0:
-        raise ValueError("%s: n must be 0 or more, got %d" % (caller, value))
-    if value > MAX_COUNT:
-        raise ValueError("%s: n must be at most %d, got %d" % (caller, MAX_COUNT, value))
-    return value
+    return operator.index(n)
 
 
 def is_scalar(v):
@@ -56,6 +55,8 @@ def real(v, caller, name):
 
 def parameter(v, caller, name):
     """v as a float, or as a float64 array when it is a list, tuple or array."""
+    if type(v) is float:
+        return v
     if is_scalar(v):
         return real(v, caller, name)
     array = _numpy.asarray(v)
@@ -83,23 +84,6 @@ def exponent(v, caller, name, least=-1.0):
     if not ok.all():
         bad = float(first_bad(ok, value))
         exponent(bad, caller, name, least)  # raises the scalar message
-    return value
-
-
-def hermite_exponent(v, caller, name="alpha"):
-    """alpha for the Hermite rule: an exponent whose (alpha - 1)/2 > -1 too.
-
-    The Hermite rule is a Laguerre rule in s = t*t with exponent
-    (alpha - 1)/2, which the library guards again.  For alpha = -1 + 2**-53,
-    the least double above -1, alpha - 1 rounds to exactly -2, so that second
-    exponent is -1 and would stop the process; every larger alpha is safe.
-    """
-    value = exponent(v, caller, name)
-    inner = (value - 1.0) / 2.0 > -1.0
-    if not (inner if isinstance(value, float) else inner.all()):
-        bad = value if isinstance(value, float) else float(first_bad(inner, value))
-        raise ValueError(
-            "%s: %s must be greater than -1 + 2**-53, got %r: (%s - 1)/2 rounds to -1" % (caller, name, bad, name))
     return value
 
 

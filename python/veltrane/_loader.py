@@ -34,21 +34,28 @@ import threading
 
 __all__ = ["library", "install_kind"]
 
-# Every argument of the rule entry points is the address of a double (counts
-# and the family flag included); each returns an int32, always 0.  The
-# functions are left without argtypes, which makes a call cheaper by half a
-# microsecond: every argument must then be a ctypes object that passes as a
-# pointer (an array, byref(), c_void_p), never a Python int, which ctypes
-# would pass as a C int.
-_ENTRY_POINTS = (
-    # (attribute, exported name, number of double* arguments)
-    ("gauss_master", "_dllGaussMaster", 6),
-    ("jacobi", "_dllJacobi", 5),
-    ("radau_jacobi", "_dllRadauJacobi", 6),
-    ("lobatto_jacobi", "_dllLobattoJacobi", 7),
-    ("laguerre", "_dllLaguerre", 4),
-    ("hermite", "_dllHermite", 4),
-)  # the arities document the calls in _rules
+# The rules come from the library's by-value interface (veltrane_rules.h):
+# a count as size_t, exponents as doubles, the caller's node and weight
+# arrays, and an int status, so that every refusal is a status and none can
+# end the process.  Their argtypes are set: ctypes then converts a Python
+# int and float itself, and the arrays pass as c_void_p (a ctypes array, or
+# byref() of one at an offset).
+_SIZE = ctypes.c_size_t
+_DOUBLE = ctypes.c_double
+_ADDRESS = ctypes.c_void_p
+_RULE_FUNCTIONS = (
+    # (attribute, exported name, number of exponents)
+    ("jacobi", "veltrane_jacobi", 2),
+    ("radau", "veltrane_radau", 2),
+    ("lobatto", "veltrane_lobatto", 2),
+    ("laguerre", "veltrane_laguerre", 1),
+    ("hermite", "veltrane_hermite", 1),
+    ("symmetric", "veltrane_symmetric", 1),
+)
+# The raw solver has no by-value counterpart: it stays on its by-reference
+# entry point (six double*, among them the count and the family flag),
+# without argtypes, every argument a ctypes object that passes as a pointer.
+_RAW_SOLVER = "_dllGaussMaster"
 
 _PACKAGE_DIR = os.path.dirname(os.path.abspath(__file__))
 _REPOSITORY_DIR = os.path.dirname(os.path.dirname(_PACKAGE_DIR))
@@ -61,16 +68,26 @@ _library = None
 
 
 class Library:
-    """The loaded library: its path and the six typed rule entry points."""
+    """The loaded library: its path, the typed rule functions of the
+    by-value interface, strerror, count_from_double and the raw solver."""
 
     def __init__(self, handle, path):
         self.handle = handle
         self.path = path
-        for attribute, name, arity in _ENTRY_POINTS:
-            function = getattr(handle, name)  # AttributeError: not libveltrane
-            function.argtypes = None
-            function.restype = ctypes.c_int32
+        for attribute, name, exponents in _RULE_FUNCTIONS:
+            function = getattr(handle, name)  # AttributeError: not this libveltrane
+            function.argtypes = (_SIZE,) + (_DOUBLE,) * exponents + (_ADDRESS, _ADDRESS)
+            function.restype = ctypes.c_int
             setattr(self, attribute, function)
+        self.strerror = handle.veltrane_strerror
+        self.strerror.argtypes = (ctypes.c_int,)
+        self.strerror.restype = ctypes.c_char_p
+        self.count_from_double = handle.veltrane_count_from_double
+        self.count_from_double.argtypes = (_DOUBLE, ctypes.POINTER(_SIZE))
+        self.count_from_double.restype = ctypes.c_int
+        self.gauss_master = getattr(handle, _RAW_SOLVER)
+        self.gauss_master.argtypes = None
+        self.gauss_master.restype = ctypes.c_int32
         self.lib_main = _lib_main(handle)
 
 

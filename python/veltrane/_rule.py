@@ -32,6 +32,10 @@ class Rule(NamedTuple):
         map an array elementwise (math.exp, a function with an if), it is
         called once per node with a float instead.  For an array of rules
         the result has the rules' shape.
+
+        >>> import math, veltrane
+        >>> round(veltrane.hermite(10).expect(math.cos), 12)  # E cos(T) = exp(-1/4), T ~ N(0, 1/2)
+        0.778800783071
         """
         nodes, weights = self
         if _numpy is None or not isinstance(nodes, _numpy.ndarray):
@@ -52,6 +56,10 @@ class Rule(NamedTuple):
 
         Only rules of the Jacobi family live on [0, 1]; the weights are
         unchanged, as the rules are normalised.
+
+        >>> import veltrane
+        >>> veltrane.jacobi(1).mapped(2.0, 4.0).nodes.tolist()
+        [3.0]
         """
         raise ValueError("mapped: only a rule of the Jacobi family on [0, 1] can be moved to another interval")
 

@@ -1,32 +1,36 @@
-"""The rules: checked arguments in, one library call per rule, whole rules out.
+"""The rules: one call of the library's by-value interface per rule.
 
-Every argument goes to the library as the address of a double.  A count
-reaches it as an exact integer-valued double, so the library's truncation
-of counts never changes it.  Each function returns a Rule (nodes, weights)
-with the nodes ascending and weights[..., i] the weight of nodes[..., i];
-the fixed nodes of the Radau and Lobatto rules are part of the result.
+Each function returns a Rule (nodes, weights) with the nodes ascending and
+weights[..., i] the weight of nodes[..., i]; the fixed nodes of the Radau
+and Lobatto rules are part of the result, as the interface stores them.
+
+What Python checks is what the interface cannot say: the types (a count is
+an integer and not a bool, an exponent a real number or an array of them),
+and a count that a size_t cannot carry or that would have the package
+allocate more than the largest rule (its status still comes from the
+library, through veltrane_count_from_double).  Every value the interface
+can judge goes to it, and a status other than success becomes a ValueError
+in the library's words (_status); no value can reach the guard that ends
+the process, since the interface refuses before any builder runs.
 
 Exponents may be arrays: they broadcast against each other and the result
 holds one rule per element, of shape broadcast_shape + (number of nodes,),
 each computed by its own library call, the same call a scalar request makes.
 
-Storage of a single rule: one block of 2N doubles (N nodes in all), the
-nodes in the first half and the weights in the second, the fixed nodes' and
-fixed weights' slots included, so that the library writes the whole rule in
-place.  The inputs (count and exponents) are put in the first slots of that
-same block: the library reads every input before it writes an output, which
-its header guarantees, so the block serves both and one allocation is made.
-Each call has its own block, so threads never share one.
+Storage of a single rule: one block of 2N doubles (N nodes in all, the
+fixed ones included), the nodes in the first half and the weights in the
+second, so that the library writes the whole rule in place and numpy views
+of the block are the result.  Each call has its own block, so threads never
+share one.
 """
 
 import ctypes
-import math
 
 from . import _checks
-from ._limits import MAX_COUNT
 from . import _loader
+from . import _status
+from ._limits import MAX_COUNT
 from ._loader import library
-from ._resolved import refuse
 from ._rule import Rule, UnitRule
 
 try:
@@ -34,160 +38,109 @@ try:
 except ImportError:
     _numpy = None
 
-__all__ = ["jacobi", "radau_jacobi", "lobatto_jacobi", "laguerre", "hermite", "gauss_master"]
+__all__ = ["jacobi", "radau_jacobi", "lobatto_jacobi", "laguerre", "hermite", "symmetric", "gauss_master"]
 
-_INF = math.inf
-_addressof = ctypes.addressof
 _byref = ctypes.byref
 _frombuffer = _numpy.frombuffer if _numpy is not None else None
 _blocks = {}  # number of doubles -> ctypes array type
 
 
+def _block_type(size):
+    return _blocks.setdefault(size, ctypes.c_double * size)
+
+
 def _block(size):
-    kind = _blocks.get(size)
-    if kind is None:
-        kind = _blocks.setdefault(size, ctypes.c_double * size)
-    return kind()
+    return (_blocks.get(size) or _block_type(size))()
 
 
 class _Kind:
-    """What differs between the entry points: the number of input doubles,
-    the fixed nodes (0: none, 1: node 0, 2: nodes 0 and 1) and the Rule
-    type."""
+    """What differs between the rule functions: the caller's name, the
+    interface function, the exponents' names, the number of fixed nodes the
+    interface stores beside the n requested ones, and the Rule type."""
 
-    __slots__ = ("entry", "inputs", "fixed", "rule")
+    __slots__ = ("caller", "entry", "names", "fixed", "rule")
 
-    def __init__(self, entry, inputs, fixed, rule):
-        self.entry, self.inputs, self.fixed, self.rule = entry, inputs, fixed, rule
-
-
-_JACOBI = _Kind("jacobi", 3, 0, UnitRule)
-_RADAU = _Kind("radau_jacobi", 3, 1, UnitRule)
-_LOBATTO = _Kind("lobatto_jacobi", 3, 2, UnitRule)
-_LAGUERRE = _Kind("laguerre", 2, 0, Rule)
-_HERMITE = _Kind("hermite", 2, 0, Rule)
-_MASTER = _Kind("gauss_master", 4, 0, Rule)
+    def __init__(self, caller, entry, names, fixed, rule):
+        self.caller, self.entry, self.names, self.fixed, self.rule = caller, entry, names, fixed, rule
 
 
-def _call(kind, function, refs, xs, x, ws, w, N):
-    """One library call: refs the addresses of the inputs; the whole rule's
-    node slots from byte x of the ctypes object xs on, its weight slots
-    from byte w of ws on.  Radau: node 0 and its weight are the first slots;
-    Lobatto: node 1 and its weight the last slots as well."""
-    fixed = kind.fixed
-    if fixed == 0:
-        function(*refs[:kind.inputs], _byref(xs, x), _byref(ws, w))
-    elif fixed == 1:
-        function(*refs[:3], _byref(xs, x + 8), _byref(ws, w + 8), _byref(ws, w))
-    else:
-        function(*refs[:3], _byref(xs, x + 8), _byref(ws, w + 8), _byref(ws, w), _byref(ws, w + 8 * N - 8))
+_JACOBI = _Kind("jacobi", "jacobi", ("alpha", "beta"), 0, UnitRule)
+_RADAU = _Kind("radau_jacobi", "radau", ("alpha", "beta"), 1, UnitRule)
+_LOBATTO = _Kind("lobatto_jacobi", "lobatto", ("alpha", "beta"), 2, UnitRule)
+_LAGUERRE = _Kind("laguerre", "laguerre", ("alpha",), 0, Rule)
+_HERMITE = _Kind("hermite", "hermite", ("alpha",), 0, Rule)
+_SYMMETRIC = _Kind("symmetric", "symmetric", ("a",), 0, Rule)
 
 
 def _single(kind):
-    """The single-rule function of kind, its constants bound as locals.
-
-    Storage: one ctypes block of 2N doubles (N nodes in all), the nodes in
-    the first half and the weights in the second, the fixed nodes' and fixed
-    weights' slots included, so that the library writes the whole rule in
-    place and numpy views of the block are the result.
-
-    The library itself checks every rule it computes (nodes finite and
-    strictly ascending inside the support, weights summing to 1 within
-    WEIGHT_SUM_BOUND) and writes NaN into every output where that fails;
-    a NaN first weight is therefore the whole test of the result."""
-    entry, k, fixed, rule = kind.entry, kind.inputs, kind.fixed, kind.rule
+    """The single-rule function of kind, (n, exponent...) -> Rule, its
+    constants bound as locals: this is the call every scalar request makes,
+    so it does no more than allocate, call, test the status and wrap.  The
+    library's function is looked up once, on the first call."""
+    entry, fixed, rule, caller, names = kind.entry, kind.fixed, kind.rule, kind.caller, kind.names
     new = tuple.__new__
+    bound = []
 
-    def one(n, inputs, names):
-        N = n + fixed
-        # The inputs go into the block's first slots: the library reads
-        # every input before it writes an output (its header says so).
-        block = _block(N + N if N + N > k else k)
-        block[0] = n
-        block[1] = inputs[0]
-        if k > 2:
-            block[2] = inputs[1]
-            if k > 3:
-                block[3] = inputs[2]
-        function = getattr(_loader._library or library(), entry)
-        if fixed == 0:
-            if k == 3:
-                function(block, _byref(block, 8), _byref(block, 16), block, _byref(block, 8 * N))
-            elif k == 2:
-                function(block, _byref(block, 8), block, _byref(block, 8 * N))
-            else:
-                function(block, _byref(block, 8), _byref(block, 16), _byref(block, 24), block, _byref(block, 8 * N))
-        else:
-            _call(kind, function, (block, _byref(block, 8), _byref(block, 16)), block, 0, block, 8 * N, N)
-            block[0] = 0.0
-            if fixed == 2:
-                block[N - 1] = 1.0
-        if _frombuffer is not None:
-            whole = _frombuffer(block)
-            nodes = whole[:N]
-            weights = whole[N:N + N]
-        else:
-            whole = block[:]
-            nodes = whole[:N]
-            weights = whole[N:N + N]
-        # The library writes NaN into every output of a rule it does not
-        # resolve, so the first weight (a fixed weight where there is one)
-        # tells: NaN is the one double unequal to itself.
-        if N and block[N] != block[N]:
-            raise refuse(entry, n=n, **dict(zip(names, inputs)))
-        return new(rule, (nodes, weights))
+    def function():
+        if not bound:
+            bound.append(getattr(library(), entry))
+        return bound[0]
 
+    if len(names) == 2:
+        def one(n, a, b):
+            N = n + fixed
+            size = N + N
+            block = (_blocks.get(size) or _block_type(size))()
+            status = (bound[0] if bound else function())(n, a, b, block, _byref(block, 8 * N))
+            if status:
+                raise _status.error(status, caller, n, names, (a, b))
+            whole = _frombuffer(block) if _frombuffer is not None else block[:]
+            return new(rule, (whole[:N], whole[N:]))
+    else:
+        def one(n, a):
+            N = n + fixed
+            size = N + N
+            block = (_blocks.get(size) or _block_type(size))()
+            status = (bound[0] if bound else function())(n, a, block, _byref(block, 8 * N))
+            if status:
+                raise _status.error(status, caller, n, names, (a,))
+            whole = _frombuffer(block) if _frombuffer is not None else block[:]
+            return new(rule, (whole[:N], whole[N:]))
     return one
 
 
-def _many(kind, n, inputs, names):
+def _many(kind, n, inputs):
     """An array of rules, one library call per element of the broadcast inputs."""
     arrays = _numpy.broadcast_arrays(*[_numpy.asarray(v, dtype=_numpy.float64) for v in inputs])
     shape = arrays[0].shape
     N = n + kind.fixed
-    count = int(_numpy.prod(shape, dtype=_numpy.int64))
     nodes = _numpy.empty(shape + (N,))
     weights = _numpy.empty(shape + (N,))
-    # ctypes views of the two arrays' memory, for byref() with an offset
-    xs = (ctypes.c_double * nodes.size).from_address(nodes.ctypes.data)
-    ws = (ctypes.c_double * weights.size).from_address(weights.ctypes.data)
-    x = w = 0
-    columns = [a.ravel().tolist() for a in arrays]
-    k = kind.inputs
-    values = tuple(ctypes.c_double() for _ in range(k))
-    refs = tuple(_byref(v) for v in values)
-    values[0].value = n
+    x, w, step = nodes.ctypes.data, weights.ctypes.data, 8 * N
     function = getattr(library(), kind.entry)
-    step = 8 * N
-    for row in zip(*columns):
-        for value, v in zip(values[1:], row):
-            value.value = v
-        _call(kind, function, refs, xs, x, ws, w, N)
+    for k, row in enumerate(zip(*[a.ravel().tolist() for a in arrays])):
+        status = function(n, *row, x, w)
+        if status:
+            at = tuple(int(j) for j in _numpy.unravel_index(k, shape))
+            raise _status.error(status, kind.caller, n, kind.names, row, index=at)
         x += step
         w += step
-    fixed = kind.fixed
-    if fixed:
-        nodes[..., 0] = 0.0
-        if fixed == 2:
-            nodes[..., N - 1] = 1.0
-    if N:
-        # As for one rule: the library leaves NaN in every output of a rule
-        # it does not resolve; the first one refused is named.
-        unresolved = _numpy.flatnonzero(_numpy.isnan(weights.reshape(count, N)[:, 0]))
-        if unresolved.size:
-            index = int(unresolved[0])
-            at = tuple(int(j) for j in _numpy.unravel_index(index, shape))
-            raise refuse(kind.entry, n=n, index=at, **{name: column[index] for name, column in zip(names, columns)})
     return tuple.__new__(kind.rule, (nodes, weights))
 
 
-_ONE = {kind: _single(kind) for kind in (_JACOBI, _RADAU, _LOBATTO, _LAGUERRE, _HERMITE, _MASTER)}
+_ONE = {kind: _single(kind) for kind in (_JACOBI, _RADAU, _LOBATTO, _LAGUERRE, _HERMITE, _SYMMETRIC)}
 
 
-def _rules(kind, n, inputs, names):
-    if all(type(v) is float for v in inputs):
-        return _ONE[kind](n, inputs, names)
-    return _many(kind, n, inputs, names)
+def _checked(kind, n, values):
+    """A request that missed the fast path: types checked here, values by the library."""
+    caller, names = kind.caller, kind.names
+    n = _checks.count(n, caller)
+    values = [_checks.parameter(v, caller, name) for v, name in zip(values, names)]
+    if not 0 <= n <= MAX_COUNT:
+        raise _status.count_error(n, caller, names, values)
+    if type(values[0]) is float and type(values[-1]) is float:
+        return _ONE[kind](n, *values)
+    return _many(kind, n, values)
 
 
 _jacobi_one = _ONE[_JACOBI]
@@ -195,9 +148,7 @@ _radau_one = _ONE[_RADAU]
 _lobatto_one = _ONE[_LOBATTO]
 _laguerre_one = _ONE[_LAGUERRE]
 _hermite_one = _ONE[_HERMITE]
-# The least double above -1 is refused for hermite ((alpha - 1)/2 rounds
-# to -1 there); every larger alpha passes both of the library's guards.
-_HERMITE_LEAST = -1.0 + 2.0**-53
+_symmetric_one = _ONE[_SYMMETRIC]
 
 
 def jacobi(n, alpha=0.0, beta=0.0):
@@ -210,14 +161,17 @@ def jacobi(n, alpha=0.0, beta=0.0):
     n: the number of nodes, an integer >= 0 (0 gives empty arrays).
     alpha, beta: real, finite, greater than -1; numbers or arrays.
     Returns Rule(nodes, weights), each of shape shape + (n,).
+
+    >>> import veltrane
+    >>> x, w = veltrane.jacobi(3)
+    >>> x
+    array([0.11270167, 0.5       , 0.88729833])
+    >>> w
+    array([0.27777778, 0.44444444, 0.27777778])
     """
-    if (type(n) is int and type(alpha) is float and type(beta) is float and 0 <= n <= MAX_COUNT
-            and -1.0 < alpha < _INF and -1.0 < beta < _INF):
-        return _jacobi_one(n, (alpha, beta), ("alpha", "beta"))
-    n = _checks.count(n, "jacobi")
-    a = _checks.exponent(alpha, "jacobi", "alpha")
-    b = _checks.exponent(beta, "jacobi", "beta")
-    return _rules(_JACOBI, n, (a, b), ("alpha", "beta"))
+    if type(n) is int and type(alpha) is float and type(beta) is float and 0 <= n <= MAX_COUNT:
+        return _jacobi_one(n, alpha, beta)
+    return _checked(_JACOBI, n, (alpha, beta))
 
 
 def radau_jacobi(n, alpha=0.0, beta=0.0):
@@ -232,14 +186,16 @@ def radau_jacobi(n, alpha=0.0, beta=0.0):
     alpha, beta: real, finite, greater than -1; numbers or arrays.
     Returns Rule(nodes, weights), each of shape shape + (n + 1,): node 0 and
     its weight first, then the n free nodes in (0, 1) and their weights.
+
+    >>> import veltrane
+    >>> veltrane.radau_jacobi(1).nodes
+    array([0.        , 0.66666667])
+    >>> veltrane.radau_jacobi(1).weights
+    array([0.25, 0.75])
     """
-    if (type(n) is int and type(alpha) is float and type(beta) is float and 0 <= n <= MAX_COUNT
-            and -1.0 < alpha < _INF and -1.0 < beta < _INF):
-        return _radau_one(n, (alpha, beta), ("alpha", "beta"))
-    n = _checks.count(n, "radau_jacobi")
-    a = _checks.exponent(alpha, "radau_jacobi", "alpha")
-    b = _checks.exponent(beta, "radau_jacobi", "beta")
-    return _rules(_RADAU, n, (a, b), ("alpha", "beta"))
+    if type(n) is int and type(alpha) is float and type(beta) is float and 0 <= n <= MAX_COUNT:
+        return _radau_one(n, alpha, beta)
+    return _checked(_RADAU, n, (alpha, beta))
 
 
 def lobatto_jacobi(n, alpha=0.0, beta=0.0):
@@ -255,14 +211,14 @@ def lobatto_jacobi(n, alpha=0.0, beta=0.0):
     alpha, beta: real, finite, greater than -1; numbers or arrays.
     Returns Rule(nodes, weights), each of shape shape + (n + 2,): node 0
     first, the n interior nodes, node 1 last.
+
+    >>> import veltrane
+    >>> veltrane.lobatto_jacobi(1)
+    Rule(nodes=array([0. , 0.5, 1. ]), weights=array([0.16666667, 0.66666667, 0.16666667]))
     """
-    if (type(n) is int and type(alpha) is float and type(beta) is float and 0 <= n <= MAX_COUNT
-            and -1.0 < alpha < _INF and -1.0 < beta < _INF):
-        return _lobatto_one(n, (alpha, beta), ("alpha", "beta"))
-    n = _checks.count(n, "lobatto_jacobi")
-    a = _checks.exponent(alpha, "lobatto_jacobi", "alpha")
-    b = _checks.exponent(beta, "lobatto_jacobi", "beta")
-    return _rules(_LOBATTO, n, (a, b), ("alpha", "beta"))
+    if type(n) is int and type(alpha) is float and type(beta) is float and 0 <= n <= MAX_COUNT:
+        return _lobatto_one(n, alpha, beta)
+    return _checked(_LOBATTO, n, (alpha, beta))
 
 
 def laguerre(n, alpha=0.0):
@@ -276,12 +232,14 @@ def laguerre(n, alpha=0.0):
     n: the number of nodes, an integer >= 0.
     alpha: real, finite, greater than -1; a number or an array.
     Returns Rule(nodes, weights), each of shape shape + (n,).
+
+    >>> import veltrane
+    >>> round(veltrane.laguerre(4, 1.5).expect(lambda t: t * t), 12)  # (alpha + 1)(alpha + 2)
+    8.75
     """
-    if type(n) is int and type(alpha) is float and 0 <= n <= MAX_COUNT and -1.0 < alpha < _INF:
-        return _laguerre_one(n, (alpha,), ("alpha",))
-    n = _checks.count(n, "laguerre")
-    a = _checks.exponent(alpha, "laguerre", "alpha")
-    return _rules(_LAGUERRE, n, (a,), ("alpha",))
+    if type(n) is int and type(alpha) is float and 0 <= n <= MAX_COUNT:
+        return _laguerre_one(n, alpha)
+    return _checked(_LAGUERRE, n, (alpha,))
 
 
 def hermite(n, alpha=0.0):
@@ -300,12 +258,39 @@ def hermite(n, alpha=0.0):
     (alpha - 1)/2, the exponent of the underlying Laguerre rule, rounds to
     -1); a number or an array.
     Returns Rule(nodes, weights), each of shape shape + (n,).
+
+    >>> import veltrane
+    >>> veltrane.hermite(3).nodes
+    array([-1.22474487,  0.        ,  1.22474487])
     """
-    if type(n) is int and type(alpha) is float and 0 <= n <= MAX_COUNT and _HERMITE_LEAST < alpha < _INF:
-        return _hermite_one(n, (alpha,), ("alpha",))
-    n = _checks.count(n, "hermite")
-    a = _checks.hermite_exponent(alpha, "hermite")
-    return _rules(_HERMITE, n, (a,), ("alpha",))
+    if type(n) is int and type(alpha) is float and 0 <= n <= MAX_COUNT:
+        return _hermite_one(n, alpha)
+    return _checked(_HERMITE, n, (alpha,))
+
+
+def symmetric(n, a=0.0):
+    """Symmetric Gauss rule of (1 - x*x)**a on [-1, 1]: n nodes.
+
+    The Gauss-Jacobi rule with both exponents a in the variable of [-1, 1]
+    (Legendre for a = 0, Chebyshev for a = -1/2 and 1/2, Gegenbauer lambda
+    for a = lambda - 1/2), its weights summing to 1.  The library builds it
+    in s = x*x, so nodes[i] == -nodes[n-1-i] and weights[i] ==
+    weights[n-1-i] bit for bit, the middle node of an odd rule is exactly 0,
+    and nodes near 0 keep their relative accuracy.  Exact for every
+    polynomial of degree up to 2n - 1.
+
+    n: the number of nodes, an integer >= 0.
+    a: real, finite, greater than -1; a number or an array.
+    Returns Rule(nodes, weights), each of shape shape + (n,).
+
+    >>> import veltrane
+    >>> x, w = veltrane.symmetric(2)
+    >>> x.tolist(), w.tolist()
+    ([-0.5773502691896257, 0.5773502691896257], [0.5, 0.5])
+    """
+    if type(n) is int and type(a) is float and 0 <= n <= MAX_COUNT:
+        return _symmetric_one(n, a)
+    return _checked(_SYMMETRIC, n, (a,))
 
 
 def gauss_master(n, alpha, beta, family):
@@ -321,12 +306,52 @@ def gauss_master(n, alpha, beta, family):
     degree up to 2n - 1 (in t for the Jacobi mode, in x for the Laguerre
     mode).
 
-    The exponents the mode uses must be finite and greater than -1, as for
-    the other rules (the library's raw entry has no guard of its own and
-    would return NaN).  Returns Rule(nodes, weights), each of length n.
+    The raw solver has no by-value counterpart and no guard of its own (it
+    would return NaN), so the exponents the mode uses are checked here:
+    finite and greater than -1, as for the other rules.  Returns
+    Rule(nodes, weights), each of length n (of shape shape + (n,) for array
+    exponents).
+
+    >>> import veltrane
+    >>> veltrane.gauss_master(1, 0.0, 0.0, "jacobi")  # t = 1/2 is x = 1
+    Rule(nodes=array([1.]), weights=array([1.]))
     """
-    n = _checks.count(n, "gauss_master")
-    flag = _checks.family(family, "gauss_master")
-    a = _checks.exponent(alpha, "gauss_master", "alpha")
-    b = _checks.parameter(beta, "gauss_master", "beta") if flag else _checks.exponent(beta, "gauss_master", "beta")
-    return _rules(_MASTER, n, (a, b, flag), ("alpha", "beta", "family"))
+    caller = "gauss_master"
+    n = _checks.count(n, caller)
+    flag = _checks.family(family, caller)
+    a = _checks.exponent(alpha, caller, "alpha")
+    b = _checks.parameter(beta, caller, "beta") if flag else _checks.exponent(beta, caller, "beta")
+    if not 0 <= n <= MAX_COUNT:
+        raise _status.count_error(n, caller, ("alpha", "beta", "family"), (a, b, flag))
+    function = library().gauss_master
+    values = [ctypes.c_double(v) for v in (n, 0.0, 0.0, flag)]
+    refs = [_byref(v) for v in values]
+
+    def call(alpha_, beta_, x, w):
+        values[1].value, values[2].value = alpha_, beta_
+        function(*refs[:3], refs[3], x, w)
+
+    if isinstance(a, float) and isinstance(b, float):
+        block = _block(n + n)
+        call(a, b, block, _byref(block, 8 * n))
+        nodes, weights = _single_result(block, n)
+        if n and weights[0] != weights[0]:  # the library's NaN: not resolved
+            raise _status.error(_status.EUNRESOLVED, caller, n, ("alpha", "beta", "family"), (a, b, flag))
+        return tuple.__new__(Rule, (nodes, weights))
+    arrays = _numpy.broadcast_arrays(_numpy.asarray(a, dtype=_numpy.float64), _numpy.asarray(b, dtype=_numpy.float64))
+    shape = arrays[0].shape
+    nodes, weights = _numpy.empty(shape + (n,)), _numpy.empty(shape + (n,))
+    if n == 0:
+        return tuple.__new__(Rule, (nodes, weights))
+    flat_x, flat_w = nodes.reshape(-1, n), weights.reshape(-1, n)
+    for k, (alpha_, beta_) in enumerate(zip(arrays[0].ravel().tolist(), arrays[1].ravel().tolist())):
+        call(alpha_, beta_, flat_x[k].ctypes.data_as(ctypes.c_void_p), flat_w[k].ctypes.data_as(ctypes.c_void_p))
+        if n and flat_w[k, 0] != flat_w[k, 0]:
+            at = tuple(int(j) for j in _numpy.unravel_index(k, shape))
+            raise _status.error(_status.EUNRESOLVED, caller, n, ("alpha", "beta", "family"), (alpha_, beta_, flag), index=at)
+    return tuple.__new__(Rule, (nodes, weights))
+
+
+def _single_result(block, N):
+    whole = _frombuffer(block) if _frombuffer is not None else block[:]
+    return whole[:N], whole[N:]

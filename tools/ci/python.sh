@@ -8,7 +8,19 @@
 #   2. cmake --install with VELTRANE_INSTALL_PYTHON=ON into a prefix other
 #      than the configured one; the installed package, called from another
 #      folder, must load the library installed beside it.
-#   3. The package's unittest suite, against the library of step 2's build.
+#   3. The package's unittest suite, against the library of step 2's build,
+#      the docstrings' examples included (python/tests/test_doctests.py).
+#   4. SciPy's own test modules for the functions veltrane.special replaces
+#      (scipy/special/tests/test_orthogonal.py and
+#      scipy/integrate/tests/test_quadrature.py of Debian's python3-scipy),
+#      first as shipped, then with every scipy.special.roots_* that the
+#      drop-ins provide patched in before collection (the pytest plugin
+#      python/scipy_suite/veltrane_dropins.py), then with a deliberately
+#      wrong roots_legendre patched in, which must fail: the patch is in
+#      force.  Any failure fails the stage except the tests in LISTED below,
+#      whose tolerance fits SciPy's own arithmetic; the mpmath evidence for
+#      each is printed (bench/python_scipy_evidence.py), and every other
+#      check inside a listed test is run on its own (rest_of_listed.py).
 #
 # Usage, from anywhere: bash tools/ci/python.sh
 set -euo pipefail
@@ -22,7 +34,7 @@ export PATH=/usr/bin:$PATH
 
 # ---------------------------------------------------------------- packages
 ci_packages python cmake ninja-build g++ python3 python3-venv python3-setuptools python3-wheel python3-numpy \
-  python3-scipy python3-mpmath
+  python3-scipy python3-mpmath python3-pytest
 
 rm -rf "$WORK"
 mkdir -p "$WORK/elsewhere"
@@ -118,6 +130,73 @@ else
   passed=$((passed + ${ran:-0} - bad))
   failed=$((failed + (bad > 0 ? bad : 1)))
   echo "FAIL: unittest: $bad of ${ran:-?} tests"
+fi
+
+# ---------------------------------------------------------------- 4. SciPy's own tests
+# Tests allowed to fail with the drop-ins, each for a tolerance fitted to
+# SciPy's own arithmetic (the evidence is printed below):
+#   test_orthogonal.py::test_roots_gegenbauer  alpha = 238, n = 5: the
+#     orthogonality check's 1e-13 is missed by 1.1e-13 with our rule and by
+#     1.13e-13 with the exactly rounded rule (mpmath), met by SciPy's rule,
+#     whose weights are 1780 ulps off (ours 4.4).
+LISTED=("test_orthogonal.py::test_roots_gegenbauer")
+echo "python: SciPy's own tests, as shipped and with veltrane.special patched in"
+SCIPY_DIR=$(python3 -c 'import os, scipy; print(os.path.dirname(scipy.__file__))')
+MODULES=("$SCIPY_DIR/special/tests/test_orthogonal.py" "$SCIPY_DIR/integrate/tests/test_quadrature.py")
+SUITE_PATH=$ROOT/python:$ROOT/python/scipy_suite
+suite() {  # log, extra pytest arguments...: runs the two modules; prints "passed failed"
+  local log=$1
+  shift
+  (cd "$ELSEWHERE" && VELTRANE_LIBRARY=$B/libveltrane.so PYTHONDONTWRITEBYTECODE=1 \
+     python3 -m pytest -rf -p no:cacheprovider "$@" "${MODULES[@]}") >"$log" 2>&1 || true
+  local tail
+  tail=$(grep -E '^(=+ )?[0-9]+ (passed|failed)' "$log" | tail -1)
+  echo "$(grep -o '[0-9]\+ passed' <<<"$tail" | grep -o '[0-9]\+' || echo 0)" \
+       "$(grep -o '[0-9]\+ failed' <<<"$tail" | grep -o '[0-9]\+' || echo 0)"
+}
+read -r plain_pass plain_fail < <(suite "$WORK/scipy-plain.log")
+if ((plain_pass > 0 && plain_fail == 0)); then
+  pass "SciPy's tests as shipped: $plain_pass passed"
+else
+  fail "SciPy's tests as shipped: $plain_pass passed, $plain_fail failed"
+  tail -20 "$WORK/scipy-plain.log"
+fi
+read -r ours_pass ours_fail < <(PYTHONPATH=$SUITE_PATH suite "$WORK/scipy-dropins.log" -p veltrane_dropins)
+grep -A20 '^veltrane drop-ins patched in' "$WORK/scipy-dropins.log" | grep -E '^(veltrane|  roots_)' || true
+patched=$(sed -n 's/^veltrane drop-ins patched in: \([0-9]*\) functions.*/\1/p' "$WORK/scipy-dropins.log")
+unexpected=()
+while read -r test; do
+  [[ -z $test ]] && continue
+  allowed=no
+  for name in "${LISTED[@]}"; do [[ $test == *"$name" ]] && allowed=yes; done
+  [[ $allowed == yes ]] && echo "  listed failure: $test" || unexpected+=("$test")
+done < <(sed -n 's/^FAILED \([^ ]*\).*/\1/p' "$WORK/scipy-dropins.log")
+if [[ -n $patched ]] && ((patched >= 9 && ours_pass + ours_fail == plain_pass + plain_fail && ${#unexpected[@]} == 0)); then
+  pass "SciPy's tests with the drop-ins ($patched functions): $ours_pass passed, $ours_fail failed, all of them listed"
+else
+  fail "SciPy's tests with the drop-ins: $ours_pass passed, $ours_fail failed; unexpected: ${unexpected[*]:-none}"
+  grep -E '^(E |FAILED)' "$WORK/scipy-dropins.log" | head -40
+fi
+read -r wrong_pass wrong_fail < <(VELTRANE_WRONG_RULE=1 PYTHONPATH=$SUITE_PATH suite "$WORK/scipy-wrong.log" -p veltrane_dropins)
+if ((wrong_fail > ours_fail)); then
+  pass "a wrong roots_legendre patched in fails SciPy's tests: $wrong_fail failed (the patch is in force)"
+else
+  fail "a wrong roots_legendre patched in did not fail SciPy's tests ($wrong_pass passed, $wrong_fail failed)"
+fi
+if (cd "$ELSEWHERE" && VELTRANE_LIBRARY=$B/libveltrane.so PYTHONPATH=$SUITE_PATH \
+      python3 "$ROOT/python/scipy_suite/rest_of_listed.py") >"$WORK/scipy-rest.log" 2>&1; then
+  pass "listed tests: $(sed -n 's/^PASS: //p' "$WORK/scipy-rest.log" | paste -sd ';')"
+else
+  fail "listed tests' other checks:"
+  cat "$WORK/scipy-rest.log"
+fi
+if VELTRANE_LIBRARY=$B/libveltrane.so python3 "$ROOT/bench/python_scipy_evidence.py" --part failures \
+     >"$WORK/scipy-evidence.log" 2>&1; then
+  sed 's/^/  /' "$WORK/scipy-evidence.log"
+  pass "mpmath evidence for the listed tests printed above"
+else
+  fail "evidence script:"
+  cat "$WORK/scipy-evidence.log"
 fi
 
 echo "$passed passed, $failed failed"
