@@ -17,12 +17,19 @@
 // A product has one term and no two equal nodes (each rule's nodes are
 // strictly ascending), so it is written directly, in the order of step 4.
 //
+// Where the numbers of distinct values u_k multiply to less than 2^64, the
+// ids of a term node are also packed into one key, sum_k id_k prod_{j>k} u_j
+// (a mixed radix, the first dimension most significant), whose order is the
+// lexicographic order of the ids: the sort then compares one integer
+// instead of up to d. Both orders are the same, so are the bits.
+//
 // Workspace, in this order: rule nodes and weights (R doubles each, R the
 // total size of the rules of step 1), distinct values (R doubles); for a
-// sparse grid the ids of the rule nodes (R), the term ids (M d) and the
-// permutation (M), as 32-bit integers, M the count bound. The term weights
-// of step 3 live in the caller's node array, which holds M d >= M doubles
-// and is overwritten only after the weights are summed.
+// sparse grid the keys (M 64-bit integers), then the ids of the rule nodes
+// (R), the term ids (M d) and the permutation (M), as 32-bit integers, M
+// the count bound. The term weights of step 3 live in the caller's node
+// array, which holds M d >= M doubles and is overwritten only after the
+// weights are summed.
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
@@ -87,13 +94,15 @@ int MakePlan(std::size_t d, const veltrane_law* laws, const std::size_t* levels,
         return fits;
     });
     if (!fits) return VELTRANE_ETOOLARGE;
-    // Bytes: 3 R doubles; a sparse grid also R + M d + M 32-bit integers.
+    // Bytes: 3 R doubles; a sparse grid also M 64-bit keys and R + M d + M
+    // 32-bit integers.
     std::uint64_t bytes = 0, t = 0;
     if (!Mul(r, 3 * sizeof(double), size_limit, &bytes)) return VELTRANE_ETOOLARGE;
     if (kind == VELTRANE_XGRID_SMOLYAK) {
         std::uint64_t ints = 0;
         if (!Mul(m, d + 1, size_limit, &t) || !Add(t, r, size_limit, &ints) ||
-            !Mul(ints, sizeof(std::uint32_t), size_limit, &t) || !Add(bytes, t, size_limit, &bytes))
+            !Mul(ints, sizeof(std::uint32_t), size_limit, &t) || !Add(bytes, t, size_limit, &bytes) ||
+            !Mul(m, sizeof(std::uint64_t), size_limit, &t) || !Add(bytes, t, size_limit, &bytes))
             return VELTRANE_ETOOLARGE;
     }
     // The caller's node array holds M d doubles.
@@ -169,13 +178,17 @@ extern "C" int veltrane_xgrid(size_t d, const veltrane_law* laws, const size_t* 
         WriteProduct(plan, laws, rx, rw, nodes, weights, count);
         return VELTRANE_OK;
     }
-    std::uint32_t* rule_id = reinterpret_cast<std::uint32_t*>(distinct + r);
+    std::uint64_t* key = reinterpret_cast<std::uint64_t*>(distinct + r);
+    std::uint32_t* rule_id = reinterpret_cast<std::uint32_t*>(key + m);
     std::uint32_t* term_id = rule_id + r;
     std::uint32_t* perm = term_id + m * d;
     const IndexSet& set = plan.set;
 
     // Step 2: distinct values per dimension and the ids of the rule nodes.
     // Values are compared with ==, so equal nodes are one node.
+    std::uint64_t radix[VELTRANE_XGRID_MAX_DIMENSION];
+    std::uint64_t span = 1;
+    bool packed = true;
     for (std::size_t k = 0; k < d; ++k) {
         const std::size_t base = plan.rule_base[k];
         const std::size_t size = LevelOffset(set, k, set.level[k] + 1);
@@ -185,6 +198,8 @@ extern "C" int veltrane_xgrid(size_t d, const veltrane_law* laws, const size_t* 
         double* end = std::unique(u, u + size);
         for (std::size_t i = 0; i < size; ++i)
             rule_id[base + i] = static_cast<std::uint32_t>(std::lower_bound(u, end, rx[base + i]) - u);
+        radix[k] = static_cast<std::uint64_t>(end - u);
+        packed = packed && Mul(span, radix[k], UINT64_MAX, &span);
     }
 
     // Step 3: the term nodes; their weights go into the node array.
@@ -203,7 +218,13 @@ extern "C" int veltrane_xgrid(size_t d, const veltrane_law* laws, const size_t* 
             double w = rw[start[0] + j[0]];
             for (std::size_t k = 1; k < d; ++k) w = w * rw[start[k] + j[k]];  // grouping fixed: left to right
             term_w[at] = w * factor;
-            for (std::size_t k = 0; k < d; ++k) term_id[at * d + k] = rule_id[start[k] + j[k]];
+            std::uint64_t packed_key = 0;  // below span <= 2^64 - 1 when packed
+            for (std::size_t k = 0; k < d; ++k) {
+                const std::uint32_t id = rule_id[start[k] + j[k]];
+                term_id[at * d + k] = id;
+                packed_key = packed_key * radix[k] + id;
+            }
+            key[at] = packed_key;
             perm[at] = static_cast<std::uint32_t>(at);
             for (std::size_t k = d; k-- > 0;) {
                 if (++j[k] < index[k]) break;
@@ -215,22 +236,29 @@ extern "C" int veltrane_xgrid(size_t d, const veltrane_law* laws, const size_t* 
 
     // Step 4: sort by (ids, position); the key is total, so the order is
     // that of any correct sort.
-    std::sort(perm, perm + m, [&](std::uint32_t a, std::uint32_t b) {
-        const std::uint32_t* ia = term_id + static_cast<std::size_t>(a) * d;
-        const std::uint32_t* ib = term_id + static_cast<std::size_t>(b) * d;
-        for (std::size_t k = 0; k < d; ++k)
-            if (ia[k] != ib[k]) return ia[k] < ib[k];
-        return a < b;
-    });
+    const auto same = [&](std::uint32_t a, std::uint32_t b) {
+        if (packed) return key[a] == key[b];
+        return std::memcmp(term_id + static_cast<std::size_t>(a) * d, term_id + static_cast<std::size_t>(b) * d,
+                           d * sizeof(std::uint32_t)) == 0;
+    };
+    if (packed) {
+        std::sort(perm, perm + m,
+                  [&](std::uint32_t a, std::uint32_t b) { return key[a] != key[b] ? key[a] < key[b] : a < b; });
+    } else {
+        std::sort(perm, perm + m, [&](std::uint32_t a, std::uint32_t b) {
+            const std::uint32_t* ia = term_id + static_cast<std::size_t>(a) * d;
+            const std::uint32_t* ib = term_id + static_cast<std::size_t>(b) * d;
+            for (std::size_t k = 0; k < d; ++k)
+                if (ia[k] != ib[k]) return ia[k] < ib[k];
+            return a < b;
+        });
+    }
     std::size_t out = 0;
     for (std::size_t a = 0; a < m;) {
         const std::uint32_t first = perm[a];
-        const std::uint32_t* id = term_id + static_cast<std::size_t>(first) * d;
         double sum = term_w[first];
         std::size_t b = a + 1;
-        for (; b < m && std::memcmp(term_id + static_cast<std::size_t>(perm[b]) * d, id, d * sizeof(std::uint32_t)) == 0;
-             ++b)
-            sum = sum + term_w[perm[b]];  // one by one, in step-3 order
+        for (; b < m && same(perm[b], first); ++b) sum = sum + term_w[perm[b]];  // one by one, in step-3 order
         if (sum != 0.0) {
             weights[out] = sum;
             perm[out++] = first;  // out <= a: the entries still to be read lie beyond

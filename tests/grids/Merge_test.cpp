@@ -60,6 +60,26 @@ TEST(Merge, CentreWeightIsTheSumInTermOrder) {
     EXPECT_EQ(Bits(g.weights[centre]), Bits(want));
 }
 
+TEST(Merge, PackedAndRowKeysAgree) {
+    // Level 2 of d normal laws: 3 distinct values per dimension (0, +-1),
+    // so the ids pack into one key for d = 40 (3^40 < 2^64) and are compared
+    // row by row for d = 41. Either way: the centre once, with the weight
+    // -(d - 1) of the term (1, ..., 1), and the 2d nodes (.., +-1, ..) of
+    // weight 1/2, in ascending order, 2d + 1 rows.
+    for (std::size_t d : {40u, 41u}) {
+        const veltrane::Grid g = veltrane::smolyak(std::vector<veltrane_law>(d, veltrane::law::norm()), 2);
+        ASSERT_EQ(g.size(), 2 * d + 1) << d;
+        const std::size_t centre = d;
+        for (std::size_t i = 0; i < g.size(); ++i) {
+            if (i > 0) {
+                EXPECT_TRUE(RowLess(g, i - 1, i)) << d << " row " << i;
+            }
+            EXPECT_EQ(g.weights[i], i == centre ? 1.0 - static_cast<double>(d) : 0.5) << d << " row " << i;
+        }
+        for (std::size_t k = 0; k < d; ++k) EXPECT_EQ(g.row(centre)[k], 0.0);
+    }
+}
+
 TEST(Merge, ZeroWeightsDropped) {
     // The product of two 200-node Laguerre rules: the products of the
     // smallest weights (below 1e-300 each) underflow to 0, and those nodes
