@@ -49,11 +49,15 @@ int MakeIndexSet(std::size_t d, const std::size_t* levels, int kind, IndexSet* s
     }
     set->budget = p;
     set->equal_steps = true;
+    set->step_sum = 0;
+    set->last_movable = d;
     std::uint64_t first = 0;
     for (std::size_t k = 0; k < d; ++k) {
         const std::size_t l = set->level[k];
         set->step[k] = (kind == VELTRANE_XGRID_SMOLYAK && l >= 2) ? p / (l - 1) : 0;
         if (set->step[k] != 0) {
+            set->step_sum += set->step[k];  // at most 64 steps of at most 2^40
+            set->last_movable = k;
             if (first == 0) first = set->step[k];
             if (set->step[k] != first) set->equal_steps = false;
         }

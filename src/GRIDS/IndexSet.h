@@ -33,6 +33,8 @@ struct IndexSet {
     std::uint64_t step[VELTRANE_XGRID_MAX_DIMENSION];  // g_k; 0 for a dimension held at 1
     std::uint64_t budget;                              // P
     bool equal_steps;                                  // every nonzero g_k the same
+    std::uint64_t step_sum;                            // G, the sum of the nonzero g_k
+    std::size_t last_movable;                          // the last k with g_k != 0 (d: none)
 };
 
 // Checks d, kind and levels (VELTRANE_EBADDIMENSION, VELTRANE_EBADKIND,
@@ -63,7 +65,22 @@ bool Descend(const IndexSet& set, std::size_t k, std::uint64_t used, std::size_t
         return c == 0 || visit(static_cast<const std::size_t*>(index), c);
     }
     const std::uint64_t g = set.step[k];
-    for (std::size_t l = 1;; ++l) {
+    std::size_t l = 1;
+    if (k == set.last_movable && set.budget > set.step_sum) {
+        // Past the last movable dimension the index is complete, and an
+        // index whose slack P - used is G or more has c = 0 (every subset
+        // fits): start at the first level with used > P - G. The skipped
+        // indices would not be visited anyway; this keeps the descent
+        // proportional to the terms rather than to the levels.
+        const std::uint64_t threshold = set.budget - set.step_sum;
+        if (used <= threshold) {
+            const std::uint64_t skip = (threshold - used) / g + 1;  // levels to skip
+            if (skip > (set.budget - used) / g) return true;      // none within the budget
+            used += skip * g;
+            l += static_cast<std::size_t>(skip);
+        }
+    }
+    for (;; ++l) {
         index[k] = l;
         if (!Descend(set, k + 1, used, index, visit)) return false;
         // The next level of this dimension fits while used + g <= P.
