@@ -7,6 +7,7 @@
  * text. Workspace comes from R_alloc, freed when the call returns. Nodes
  * come back as an N x d matrix (R's column-major order, the library's rows
  * transposed). */
+#include <limits.h>
 #include <math.h>
 #include <string.h>
 
@@ -70,6 +71,7 @@ SEXP veltrane_grid(SEXP kind_, SEXP a, SEXP b, SEXP loc, SEXP scale, SEXP levels
     void *scratch = R_alloc(work / sizeof(double) + 1, sizeof(double));
     refuse(veltrane_xgrid(d, laws, levels, kind, rows, w, bound, scratch, (work / sizeof(double) + 1) * sizeof(double),
                           &count));
+    if (count > INT_MAX) Rf_errorcall(R_NilValue, "the grid has more rows than an R matrix holds");
     SEXP nodes = PROTECT(Rf_allocMatrix(REALSXP, (int)count, (int)d));
     SEXP weights = PROTECT(Rf_allocVector(REALSXP, (R_xlen_t)count));
     double *px = REAL(nodes);
@@ -118,6 +120,10 @@ struct integrand {
 
 static int call_f(void *context, size_t count, size_t d, const double *rows, double *values) {
     struct integrand *self = (struct integrand *)context;
+    if (count > INT_MAX) {
+        self->failed = 3;
+        return 1;
+    }
     SEXP x = PROTECT(Rf_allocMatrix(REALSXP, (int)count, (int)d));
     double *px = REAL(x);
     for (size_t i = 0; i < count; ++i)
@@ -146,7 +152,8 @@ SEXP veltrane_grid_expect(SEXP f, SEXP env, SEXP kind_, SEXP a, SEXP b, SEXP loc
     veltrane_law laws[VELTRANE_XGRID_MAX_DIMENSION];
     const size_t d = laws_of(kind_, a, b, loc, scale, laws);
     const double top = Rf_asReal(max_level_), rtol = Rf_asReal(rtol_), atol = Rf_asReal(atol_);
-    if (!(top >= 0 && top <= 64) || top != floor(top)) Rf_errorcall(R_NilValue, "max_level must be from 1 to 64");
+    if (!(top >= 0 && top <= VELTRANE_MAX_COUNT) || top != floor(top))
+        Rf_errorcall(R_NilValue, "max_level must be a whole number from 1 to %d", VELTRANE_MAX_COUNT);
     size_t work = 0, level = 0;
     refuse(veltrane_xgrid_expect_size(d, laws, (size_t)top, &work, &level));
     const size_t doubles = work / sizeof(double) + 1;
@@ -157,6 +164,7 @@ SEXP veltrane_grid_expect(SEXP f, SEXP env, SEXP kind_, SEXP a, SEXP b, SEXP loc
                                              doubles * sizeof(double), &r);
     if (integrand.failed == 1) Rf_errorcall(R_NilValue, "'f' failed (its error is above)");
     if (integrand.failed == 2) Rf_errorcall(R_NilValue, "'f' must return one double per row of its matrix");
+    if (integrand.failed == 3) Rf_errorcall(R_NilValue, "the grid has more rows than an R matrix holds");
     if (status != VELTRANE_OK && status != VELTRANE_ENOTCONVERGED) refuse(status);
     SEXP out = PROTECT(Rf_allocVector(VECSXP, 5));
     SEXP names = PROTECT(Rf_allocVector(STRSXP, 5));
