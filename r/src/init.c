@@ -7,6 +7,7 @@
 #include <R_ext/Visibility.h>
 #include <Rinternals.h>
 
+#include "grids_r.h"
 #include "veltrane_r.h"
 
 static const R_CallMethodDef call_methods[] = {
@@ -14,6 +15,9 @@ static const R_CallMethodDef call_methods[] = {
     {"laguerre", (DL_FUNC)&veltrane_laguerre, 2},
     {"hermite", (DL_FUNC)&veltrane_hermite, 2},
     {"limits", (DL_FUNC)&veltrane_limits, 0},
+    {"grid", (DL_FUNC)&veltrane_grid, 7},
+    {"grid_mvnorm", (DL_FUNC)&veltrane_grid_mvnorm, 3},
+    {"grid_expect", (DL_FUNC)&veltrane_grid_expect, 10},
     {NULL, NULL, 0}};
 
 void attribute_visible R_init_veltrane(DllInfo *dll) {
