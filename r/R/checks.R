@@ -22,6 +22,7 @@ refused <- function(r, args) {
   shown <- function(name) {
     v <- args[[name]]
     if ((!is.numeric(v) && !is.logical(v)) || length(v) != 1L) return(deparse(v)[1L])
+    if (is.finite(v) && v == trunc(v) && abs(v) < 1e15) return(sprintf("%.0f", as.numeric(v)))  # 200000, not 2e+05
     # the shorter of 15 and 17 digits that reads back as the value
     short <- format(v, digits = 15)
     if (!is.finite(v) || identical(as.numeric(short), as.numeric(v))) short else format(v, digits = 17)
@@ -34,18 +35,6 @@ refused <- function(r, args) {
     "102" = sprintf("'%s' %s '%s'", at[1L], text, at[2L]),
     sprintf("'%s' = %s: %s", at, shown(at), text))
   stop(msg, call. = FALSE)
-}
-
-# The drop-ins' count, after statmod's n <- as.integer(n) ("5" and 2.7 give
-# their whole numbers, TRUE gives 1): one value, not NA. A negative count is
-# the library's to refuse; 0 gives the empty rule, before the kind or law is
-# looked at, as in statmod.
-dropin_count <- function(n, given) {
-  if (length(n) != 1L)
-    stop(sprintf("'n' must be one number, not %d", length(n)), call. = FALSE)
-  if (is.na(n))
-    stop(sprintf("'n' must be a number of nodes, not %s", deparse(given)[1L]), call. = FALSE)
-  list(nodes = numeric(0L), weights = numeric(0L))  # n is 0
 }
 
 # statmod's match.arg: NULL or the whole vector of choices stands for the

@@ -4,33 +4,48 @@
 # native call each (rules.c: vr_quad, vr_quad_prob). The symmetric rules and
 # laws come from the library's symmetric construction, exactly symmetric.
 #
-# The body is what a call costs beyond the library's work, a few
-# microseconds at n = 10, so it is kept to the plain path: statmod's
-# n <- as.integer(n), an exact match of the kind or law, the native call;
-# anything else goes to dropin_count(), choose() or refused() (checks.R).
+# What a call costs beyond the library's work is a few microseconds at
+# n = 10, so the body is the native call alone: it reads a plain count and
+# an exact kind or law itself, and hands anything else back, as a status,
+# to again(), which coerces the count as statmod does, matches the choice
+# as statmod's match.arg does, and calls once more; or names the refused
+# argument (refused(), checks.R).
 
 kinds <- c("legendre", "chebyshev1", "chebyshev2", "hermite", "jacobi", "laguerre")
 
 gauss.quad <- function(n, kind = "legendre", alpha = 0, beta = 0) {
-  given <- n
-  n <- as.integer(n)
-  if (length(n) != 1L || is.na(n) || n == 0L) return(dropin_count(n, given))
-  k <- if (is.character(kind) && length(kind) == 1L) match(kind, kinds) else NA_integer_
-  if (is.na(k)) k <- choose(kind, kinds, "kind")
-  r <- .Call(C_quad, k, n, alpha, beta)
-  if (is.integer(r)) refused(r, list(n = n, alpha = alpha, beta = beta))
+  r <- .Call(C_quad, n, kind, alpha, beta)
+  if (is.integer(r)) r <- again(r, gauss.quad, kinds, "kind", list(n = n, kind = kind, alpha = alpha, beta = beta))
   r
 }
 
 dists <- c("uniform", "beta1", "beta2", "normal", "beta", "gamma")
 
 gauss.quad.prob <- function(n, dist = "uniform", l = 0, u = 1, mu = 0, sigma = 1, alpha = 1, beta = 1) {
-  given <- n
-  n <- as.integer(n)
-  if (length(n) != 1L || is.na(n) || n == 0L) return(dropin_count(n, given))
-  d <- if (is.character(dist) && length(dist) == 1L) match(dist, dists) else NA_integer_
-  if (is.na(d)) d <- choose(dist, dists, "dist")
-  r <- .Call(C_quad_prob, d, n, l, u, mu, sigma, alpha, beta)
-  if (is.integer(r)) refused(r, list(n = n, l = l, u = u, mu = mu, sigma = sigma, alpha = alpha, beta = beta))
+  r <- .Call(C_quad_prob, n, dist, l, u, mu, sigma, alpha, beta)
+  if (is.integer(r))
+    r <- again(r, gauss.quad.prob, dists, "dist",
+               list(n = n, dist = dist, l = l, u = u, mu = mu, sigma = sigma, alpha = alpha, beta = beta))
   r
+}
+
+# The native routine's status r for the call f(args): a count to coerce
+# (statmod's n <- as.integer(n): "5" and 2.7 give their whole numbers, TRUE
+# gives 1; it must give one value, not NA), a choice to match, or a
+# refusal. The second call gets an integer count and an exact choice.
+again <- function(r, f, choices, choice, args) {
+  if (r[1L] == 110L) {
+    n <- as.integer(args$n)
+    if (length(n) != 1L)
+      stop(sprintf("'n' must be one number, not %d", length(n)), call. = FALSE)
+    if (is.na(n))
+      stop(sprintf("'n' must be a number of nodes, not %s", deparse(args$n)[1L]), call. = FALSE)
+    args$n <- n
+    return(do.call(f, args))
+  }
+  if (r[1L] == 111L) {
+    args[[choice]] <- choices[choose(args[[choice]], choices, choice)]
+    return(do.call(f, args))
+  }
+  refused(r, args)
 }

@@ -19,6 +19,7 @@
 #include <float.h>
 #include <math.h>
 #include <stddef.h>
+#include <string.h>
 
 #define R_NO_REMAP
 #include <R.h>
@@ -35,7 +36,9 @@ enum {
     NOT_ABOVE_LOWER = 102, /* u <= l */
     NOT_POSITIVE = 103,    /* sigma, or the gamma law's scale, <= 0 */
     BAD_SHAPE = 104,       /* a beta or gamma shape whose exponent shape - 1 is refused */
-    BAD_HERMITE = 105      /* a Hermite exponent above -1 whose (alpha - 1)/2 is not */
+    BAD_HERMITE = 105,     /* a Hermite exponent above -1 whose (alpha - 1)/2 is not */
+    COERCE_COUNT = 110,    /* a drop-in's n that R must coerce (or refuse) first */
+    MATCH_CHOICE = 111     /* a drop-in's kind or dist that R must match (or refuse) first */
 };
 
 /* The interface's own test of an exponent, repeated only to say which of
@@ -136,22 +139,74 @@ static void scale(double *w, size_t n, double mass, double log_mass) {
     }
 }
 
-/* statmod's kinds, in its order (the R function passes the position). */
+/* The drop-ins read their count and their choice here for the plain calls,
+ * which is most of the cost of a small rule's call in R, and leave anything
+ * else to R's own coercion and matching (dropins.R), which calls again.
+ *
+ * The count as statmod's as.integer(n) reads one double, integer or
+ * logical: truncated towards 0. COERCE_COUNT for any other value, or a
+ * double as.integer would turn into NA. */
+static int dropin_count(SEXP v, int *n) {
+    if (XLENGTH(v) != 1) return COERCE_COUNT;
+    switch (TYPEOF(v)) {
+        case REALSXP: {
+            const double d = REAL(v)[0];
+            if (!(d > -2147483648.0 && d < 2147483648.0)) return COERCE_COUNT; /* NaN too */
+            *n = (int)d;                                                       /* truncation, as in R */
+            return VELTRANE_OK;
+        }
+        case INTSXP: *n = INTEGER(v)[0]; break;
+        case LGLSXP: *n = LOGICAL(v)[0]; break;
+        default: return COERCE_COUNT;
+    }
+    return *n == NA_INTEGER ? COERCE_COUNT : VELTRANE_OK;
+}
+
+/* The 1-based position of a string equal to one of the six choices, or 0. */
+static int choice(SEXP v, const char *const *choices) {
+    if (TYPEOF(v) != STRSXP || XLENGTH(v) != 1 || STRING_ELT(v, 0) == NA_STRING) return 0;
+    const char *c = CHAR(STRING_ELT(v, 0));
+    for (int i = 0; i < 6; ++i)
+        if (strcmp(c, choices[i]) == 0) return i + 1;
+    return 0;
+}
+
+/* n and the choice of a drop-in, in statmod's order: a count of 0 gives
+ * the empty rule before the choice is looked at. Returns 0 with *n >= 1 and
+ * the choice in *k, or 1 with *out set: the empty rule, or a refusal. */
+static int dropin_start(SEXP n_, SEXP choice_, const char *const *choices, int *n, int *k, SEXP *out) {
+    int s = dropin_count(n_, n);
+    if (s == VELTRANE_OK && *n < 0) s = VELTRANE_EBADCOUNT;
+    if (s == VELTRANE_OK && *n == 0) {
+        double *x, *w;
+        *out = new_rule(0, &x, &w);
+        return 1;
+    }
+    if (s == VELTRANE_OK && (*k = choice(choice_, choices)) == 0) s = MATCH_CHOICE;
+    if (s == VELTRANE_OK) return 0;
+    *out = refused(s, s == MATCH_CHOICE ? 2 : 1, 0);
+    return 1;
+}
+
+/* statmod's kinds, in its order. */
+static const char *const kinds[] = {"legendre", "chebyshev1", "chebyshev2", "hermite", "jacobi", "laguerre"};
 enum { LEGENDRE = 1, CHEBYSHEV1, CHEBYSHEV2, QHERMITE, QJACOBI, QLAGUERRE };
 
-/* vr_quad(kind, n, alpha, beta): gauss.quad. n is statmod's integer count
- * (as.integer, in R), 1 or more. Arguments a kind does not use are not
- * read. Weights carry the weight function's mass, as statmod's do. */
-SEXP vr_quad(SEXP kind_, SEXP n_, SEXP alpha_, SEXP beta_) {
-    const int kind = INTEGER(kind_)[0];
-    size_t n;
-    int s = veltrane_count_from_double((double)INTEGER(n_)[0], &n);
+/* vr_quad(n, kind, alpha, beta): gauss.quad. Arguments a kind does not use
+ * are not read. Weights carry the weight function's mass, as statmod's do.
+ * Positions in refusals: 1 n, 2 kind, 3 alpha, 4 beta. */
+SEXP vr_quad(SEXP n_, SEXP kind_, SEXP alpha_, SEXP beta_) {
+    int count, kind;
+    SEXP early;
+    if (dropin_start(n_, kind_, kinds, &count, &kind, &early)) return early;
+    const size_t n = (size_t)count;
+    int s = n <= VELTRANE_MAX_COUNT ? VELTRANE_OK : VELTRANE_ETOOMANY;
     if (s != VELTRANE_OK) return refused(s, 1, 0);
     double a = 0.0, b = 0.0; /* statmod's alpha and beta */
     if (kind == QJACOBI || kind == QLAGUERRE) {
-        if (!number(alpha_, &a)) return refused(NOT_A_NUMBER, 2, 0);
+        if (!number(alpha_, &a)) return refused(NOT_A_NUMBER, 3, 0);
     }
-    if (kind == QJACOBI && !number(beta_, &b)) return refused(NOT_A_NUMBER, 3, 0);
+    if (kind == QJACOBI && !number(beta_, &b)) return refused(NOT_A_NUMBER, 4, 0);
     double *x, *w;
     SEXP out = PROTECT(new_rule(n, &x, &w));
     switch (kind) {
@@ -196,8 +251,8 @@ SEXP vr_quad(SEXP kind_, SEXP n_, SEXP alpha_, SEXP beta_) {
     }
     UNPROTECT(1);
     if (s == VELTRANE_OK) return out;
-    if (s == VELTRANE_EBADEXPONENT) return refused(s, admissible(a) ? 3 : 2, 0);
-    if (s == VELTRANE_EUNRESOLVED) return refused(s, kind == QJACOBI || kind == QLAGUERRE ? 2 : 0, kind == QJACOBI ? 3 : 0);
+    if (s == VELTRANE_EBADEXPONENT) return refused(s, admissible(a) ? 4 : 3, 0);
+    if (s == VELTRANE_EUNRESOLVED) return refused(s, kind == QJACOBI || kind == QLAGUERRE ? 3 : 0, kind == QJACOBI ? 4 : 0);
     return refused(s, 1, 0);
 }
 
@@ -259,6 +314,7 @@ static int symmetric_law(size_t n, double a, double l, double u, double *y, doub
     return VELTRANE_OK;
 }
 
+static const char *const dists[] = {"uniform", "beta1", "beta2", "normal", "beta", "gamma"};
 enum { UNIFORM = 1, BETA1, BETA2, NORMAL, BETA, GAMMA };
 
 /* The scratch of symmetric_law: on the stack for the small rules that
@@ -266,28 +322,30 @@ enum { UNIFORM = 1, BETA1, BETA2, NORMAL, BETA, GAMMA };
  * returns) beyond. */
 #define SCRATCH 64
 
-/* vr_quad_prob(dist, n, l, u, mu, sigma, alpha, beta): gauss.quad.prob.
- * n as in vr_quad; only the arguments the law uses are read. Positions in
- * refusals: 1 n, 2 l, 3 u, 4 mu, 5 sigma, 6 alpha, 7 beta. */
-SEXP vr_quad_prob(SEXP dist_, SEXP n_, SEXP l_, SEXP u_, SEXP mu_, SEXP sigma_, SEXP alpha_, SEXP beta_) {
-    const int dist = INTEGER(dist_)[0];
-    size_t n;
-    int s = veltrane_count_from_double((double)INTEGER(n_)[0], &n);
+/* vr_quad_prob(n, dist, l, u, mu, sigma, alpha, beta): gauss.quad.prob.
+ * Only the arguments the law uses are read. Positions in refusals: 1 n,
+ * 2 dist, 3 l, 4 u, 5 mu, 6 sigma, 7 alpha, 8 beta. */
+SEXP vr_quad_prob(SEXP n_, SEXP dist_, SEXP l_, SEXP u_, SEXP mu_, SEXP sigma_, SEXP alpha_, SEXP beta_) {
+    int count, dist;
+    SEXP early;
+    if (dropin_start(n_, dist_, dists, &count, &dist, &early)) return early;
+    const size_t n = (size_t)count;
+    int s = n <= VELTRANE_MAX_COUNT ? VELTRANE_OK : VELTRANE_ETOOMANY;
     if (s != VELTRANE_OK) return refused(s, 1, 0);
     double p = 0.0, q = 1.0; /* the law's two parameters */
     if (dist == UNIFORM || dist == NORMAL || dist == BETA || dist == GAMMA) {
         SEXP first = dist == UNIFORM ? l_ : dist == NORMAL ? mu_ : alpha_;
         SEXP second = dist == UNIFORM ? u_ : dist == NORMAL ? sigma_ : beta_;
-        const int at = dist == UNIFORM ? 2 : dist == NORMAL ? 4 : 6;
+        const int at = dist == UNIFORM ? 3 : dist == NORMAL ? 5 : 7;
         if (!number(first, &p)) return refused(NOT_A_NUMBER, at, 0);
         if (!number(second, &q)) return refused(NOT_A_NUMBER, at + 1, 0);
         if (dist == UNIFORM || dist == NORMAL) {
             if (!isfinite(p)) return refused(NOT_FINITE, at, 0);
             if (!isfinite(q)) return refused(NOT_FINITE, at + 1, 0);
         }
-        if (dist == UNIFORM && !(q > p)) return refused(NOT_ABOVE_LOWER, 3, 2);
-        if (dist == NORMAL && !(q > 0.0)) return refused(NOT_POSITIVE, 5, 0);
-        if (dist == GAMMA && !(q > 0.0 && isfinite(q))) return refused(q > 0.0 ? NOT_FINITE : NOT_POSITIVE, 7, 0);
+        if (dist == UNIFORM && !(q > p)) return refused(NOT_ABOVE_LOWER, 4, 3);
+        if (dist == NORMAL && !(q > 0.0)) return refused(NOT_POSITIVE, 6, 0);
+        if (dist == GAMMA && !(q > 0.0 && isfinite(q))) return refused(q > 0.0 ? NOT_FINITE : NOT_POSITIVE, 8, 0);
     }
     double *x, *w, scratch[2 * SCRATCH];
     const size_t m = n / 2;
@@ -317,8 +375,8 @@ SEXP vr_quad_prob(SEXP dist_, SEXP n_, SEXP l_, SEXP u_, SEXP mu_, SEXP sigma_, 
     }
     UNPROTECT(1);
     if (s == VELTRANE_OK) return out;
-    if (s == VELTRANE_EBADEXPONENT) return refused(BAD_SHAPE, admissible(p - 1.0) ? 7 : 6, 0);
-    if (s == VELTRANE_EUNRESOLVED) return refused(s, dist == BETA || dist == GAMMA ? 6 : 0, dist == BETA ? 7 : 0);
+    if (s == VELTRANE_EBADEXPONENT) return refused(BAD_SHAPE, admissible(p - 1.0) ? 8 : 7, 0);
+    if (s == VELTRANE_EUNRESOLVED) return refused(s, dist == BETA || dist == GAMMA ? 7 : 0, dist == BETA ? 8 : 0);
     return refused(s, 1, 0);
 }
 

@@ -1,4 +1,5 @@
-/* The package's native routines, registered in init.c. */
+/* The package's native routines (registered in init.c) and the guard hook
+ * the library calls when built with VELTRANE_GUARD_HOOK (guard.c). */
 #ifndef VELTRANE_R_H
 #define VELTRANE_R_H
 
@@ -12,5 +13,10 @@ SEXP vr_limits(void);
 
 /* Makes the names vector shared by every rule the routines return. */
 void vr_init_names(void);
+
+#if defined(__GNUC__)
+__attribute__((noreturn))
+#endif
+void veltrane_guard_refused(double v);
 
 #endif
