@@ -79,7 +79,7 @@ fi
 # ---------------------------------------------------------------- same bits as the library
 echo "r: libveltrane.so (CMake, Release) and the same rules through the Python binding"
 if cmake -S "$ROOT" -B "$BUILD/cmake" -G Ninja -DCMAKE_BUILD_TYPE=Release -DVELTRANE_BUILD_TESTS=OFF \
-     -DVELTRANE_BUILD_CLI=OFF >"$BUILD/cmake.log" 2>&1 && ninja -C "$BUILD/cmake" >>"$BUILD/cmake.log" 2>&1; then
+     -DVELTRANE_BUILD_CLI=OFF >"$BUILD/cmake.log" 2>&1 && ninja -C "$BUILD/cmake" -j8 >>"$BUILD/cmake.log" 2>&1; then
   # The R side writes the requests (one "rule n alpha beta" line each, the
   # exponents in %a) and the bits of every node and weight, rule by rule.
   R_LIBS="$BUILD/lib" Rscript --vanilla -e '
