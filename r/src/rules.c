@@ -4,14 +4,15 @@
  * and mass.
  *
  * A routine never raises an error for a refused request: it returns an
- * integer vector, the status first and then the positions (1-based, in the
- * routine's own argument list after its selector) of the arguments the
- * status is about. The R function names them as the user wrote them and
- * turns the status into an R error (refused() in checks.R). Statuses are the
- * library's (VELTRANE_E...) and the package's own ones below, for what the
- * interface cannot say: an argument that is not one number, and the laws'
- * location and scale. Nothing here can reach the library's guard: the
- * interface refuses every exponent the guard would stop on.
+ * integer vector, the status first and then the positions of the arguments
+ * the status is about (1-based; each routine's comment lists them). The R
+ * function names them as the user wrote them and turns the status into an
+ * R error (refused() in checks.R). Statuses are the library's
+ * (VELTRANE_E...) and the package's own ones below, for what the interface
+ * cannot say: an argument that is not one number, the laws' location and
+ * scale, and, for the drop-ins, a count or a choice to hand back to R for
+ * statmod's coercion and matching. Nothing here can reach the library's
+ * guard: the interface refuses every exponent the guard would stop on.
  *
  * A number is a double, an integer or a logical vector of length 1 (R's
  * arithmetic takes all three; integer and logical NA become NaN and are
@@ -74,6 +75,7 @@ void vr_init_names(void) {
     R_PreserveObject(rule_names);
     SET_STRING_ELT(rule_names, 0, Rf_mkChar("nodes"));
     SET_STRING_ELT(rule_names, 1, Rf_mkChar("weights"));
+    MARK_NOT_MUTABLE(rule_names);
 }
 
 static SEXP new_rule(size_t size, double **x, double **w) {
@@ -93,7 +95,8 @@ enum { JACOBI = 0, RADAU = 1, LOBATTO = 2, LAGUERRE = 3, HERMITE = 4, SYMMETRIC 
 
 /* vr_rule(family, n, a, b): the rule of the family as the library defines
  * it; b is read by the Jacobi families only. The count is the library's:
- * veltrane_count_from_double refuses what is not a whole number. */
+ * veltrane_count_from_double refuses what is not a whole number. Positions
+ * in refusals: 1 n, 2 a, 3 b. */
 SEXP vr_rule(SEXP family_, SEXP n_, SEXP a_, SEXP b_) {
     const int family = INTEGER(family_)[0];
     const int two = family == JACOBI || family == RADAU || family == LOBATTO;
