@@ -35,7 +35,7 @@ cases <- list(
   list("gauss.quad.prob", list("beta2")), list("gauss.quad.prob", list("normal")),
   list("gauss.quad.prob", list("beta", alpha = 2.5, beta = 4)), list("gauss.quad.prob", list("beta", alpha = 3, beta = 3)),
   list("gauss.quad.prob", list("gamma", alpha = 3)))
-counts <- c(10, 100, 1000)
+counts <- c(1, 10, 100, 1000)
 case_label <- function(case) {
   a <- case[[2]]
   extra <- if (length(a) > 1L) paste0(" ", paste(names(a)[-1L], unlist(a[-1L]), sep = "=", collapse = " ")) else ""
