@@ -50,7 +50,7 @@ static SEXP grid_list(SEXP nodes, SEXP weights) {
     return out;
 }
 
-SEXP veltrane_grid(SEXP kind_, SEXP a, SEXP b, SEXP loc, SEXP scale, SEXP levels_, SEXP grid_kind) {
+SEXP vr_grid(SEXP kind_, SEXP a, SEXP b, SEXP loc, SEXP scale, SEXP levels_, SEXP grid_kind) {
     veltrane_law laws[VELTRANE_XGRID_MAX_DIMENSION];
     size_t levels[VELTRANE_XGRID_MAX_DIMENSION];
     const size_t d = laws_of(kind_, a, b, loc, scale, laws);
@@ -84,7 +84,7 @@ SEXP veltrane_grid(SEXP kind_, SEXP a, SEXP b, SEXP loc, SEXP scale, SEXP levels
 }
 
 /* nodes: an N x d matrix of a standard normal grid; returns mean + C z per row. */
-SEXP veltrane_grid_mvnorm(SEXP nodes_, SEXP mean, SEXP cov) {
+SEXP vr_grid_mvnorm(SEXP nodes_, SEXP mean, SEXP cov) {
     const SEXP dim = Rf_getAttrib(nodes_, R_DimSymbol);
     if (TYPEOF(nodes_) != REALSXP || XLENGTH(dim) != 2 || TYPEOF(mean) != REALSXP || TYPEOF(cov) != REALSXP)
         Rf_errorcall(R_NilValue, "mvnorm needs a node matrix, a mean and a covariance of doubles");
@@ -147,7 +147,7 @@ static int call_f(void *context, size_t count, size_t d, const double *rows, dou
     return 0;
 }
 
-SEXP veltrane_grid_expect(SEXP f, SEXP env, SEXP kind_, SEXP a, SEXP b, SEXP loc, SEXP scale, SEXP max_level_,
+SEXP vr_grid_expect(SEXP f, SEXP env, SEXP kind_, SEXP a, SEXP b, SEXP loc, SEXP scale, SEXP max_level_,
                           SEXP rtol_, SEXP atol_) {
     veltrane_law laws[VELTRANE_XGRID_MAX_DIMENSION];
     const size_t d = laws_of(kind_, a, b, loc, scale, laws);
