@@ -5,11 +5,12 @@
 # with veltrane installed (tools/r-package.sh, then R CMD INSTALL) and
 # statmod (Debian's r-cran-statmod).
 #
-# Speed: gauss.quad.prob of both packages, timed alternately: each round
-# takes one sample of each side for every case, a sample being the mean of
-# enough repeated calls to last about 20 ms. Printed: the medians per call
-# and their ratio (statmod / veltrane), with the quartiles of the per-round
-# ratios.
+# Speed: gauss.quad and gauss.quad.prob of both packages for every kind
+# and law, timed alternately: each round takes one sample of each side for
+# every case, a sample being the mean of enough repeated calls to last about
+# 20 ms. Printed: the medians per call and their ratio (statmod / veltrane),
+# with the quartiles of the per-round ratios. Pin the process (taskset) and
+# say how loaded the machine was.
 #
 # Accuracy: worst errors in ulps of the nodes and of the weights (where the
 # reference weight is a normal double) of both packages against the
@@ -22,14 +23,24 @@ suppressPackageStartupMessages({
   library(statmod)  # attached first, so that veltrane's functions mask it
   library(veltrane)
 })
-ours <- veltrane::gauss.quad.prob
-theirs <- statmod::gauss.quad.prob
 
 # ---------------------------------------------------------------- speed
+# Each case: the function's name, its arguments after n.
 cases <- list(
-  list("uniform", list()), list("normal", list()),
-  list("beta", list(alpha = 2.5, beta = 4)), list("gamma", list(alpha = 3)))
-counts <- c(10, 100, 1000)
+  list("gauss.quad", list("legendre")), list("gauss.quad", list("chebyshev1")),
+  list("gauss.quad", list("chebyshev2")), list("gauss.quad", list("hermite")),
+  list("gauss.quad", list("jacobi", alpha = 0.5, beta = 2)), list("gauss.quad", list("jacobi", alpha = 2, beta = 2)),
+  list("gauss.quad", list("laguerre", alpha = 1)),
+  list("gauss.quad.prob", list("uniform")), list("gauss.quad.prob", list("beta1")),
+  list("gauss.quad.prob", list("beta2")), list("gauss.quad.prob", list("normal")),
+  list("gauss.quad.prob", list("beta", alpha = 2.5, beta = 4)), list("gauss.quad.prob", list("beta", alpha = 3, beta = 3)),
+  list("gauss.quad.prob", list("gamma", alpha = 3)))
+counts <- c(1, 10, 100, 1000)
+case_label <- function(case) {
+  a <- case[[2]]
+  extra <- if (length(a) > 1L) paste0(" ", paste(names(a)[-1L], unlist(a[-1L]), sep = "=", collapse = " ")) else ""
+  sprintf("%s %s%s", if (case[[1]] == "gauss.quad") "quad" else "prob", a[[1]], extra)
+}
 
 # A compiled function of no arguments making the call f(<args>) as written,
 # so that a sample times the call itself, not do.call's argument handling.
@@ -59,8 +70,10 @@ calibrate <- function(f, args) {
 grid <- expand.grid(case = seq_along(cases), n = counts)
 jobs <- lapply(seq_len(nrow(grid)), function(j) {
   case <- cases[[grid$case[j]]]
-  a <- c(list(grid$n[j], dist = case[[1]]), case[[2]])
-  list(label = sprintf("%-8s n = %4d", case[[1]], grid$n[j]), args = a,
+  ours <- getExportedValue("veltrane", case[[1]])
+  theirs <- getExportedValue("statmod", case[[1]])
+  a <- c(list(grid$n[j]), case[[2]])
+  list(label = sprintf("%-33s n = %4d", case_label(case), grid$n[j]), args = a, ours = ours, theirs = theirs,
        reps = c(calibrate(ours, a), calibrate(theirs, a)))
 })
 times <- array(NA_real_, c(length(jobs), 2L, rounds))
@@ -68,27 +81,29 @@ for (r in seq_len(rounds)) {
   for (j in seq_along(jobs)) {
     job <- jobs[[j]]
     if (r %% 2 == 1) {
-      times[j, 1, r] <- sample_time(ours, job$args, job$reps[1])
-      times[j, 2, r] <- sample_time(theirs, job$args, job$reps[2])
+      times[j, 1, r] <- sample_time(job$ours, job$args, job$reps[1])
+      times[j, 2, r] <- sample_time(job$theirs, job$args, job$reps[2])
     } else {
-      times[j, 2, r] <- sample_time(theirs, job$args, job$reps[2])
-      times[j, 1, r] <- sample_time(ours, job$args, job$reps[1])
+      times[j, 2, r] <- sample_time(job$theirs, job$args, job$reps[2])
+      times[j, 1, r] <- sample_time(job$ours, job$args, job$reps[1])
     }
   }
 }
 cpu <- tryCatch(sub(".*: ", "", grep("^model name", readLines("/proc/cpuinfo"), value = TRUE)[1]),
                 error = function(e) "unknown")
-cat(sprintf("gauss.quad.prob, medians per call of %d alternating samples (%s; %s, statmod %s)\n",
+cat(sprintf("medians per call of %d alternating samples (%s; %s, statmod %s)\n",
             rounds, cpu, R.version.string, packageVersion("statmod")))
-cat(sprintf("%-17s %12s %12s %8s  %s\n", "case", "veltrane", "statmod", "ratio", "ratio quartiles"))
+cat(sprintf("%-42s %10s %10s %8s  %s\n", "case", "veltrane", "statmod", "ratio", "ratio quartiles"))
 fmt_time <- function(t) if (t < 1e-3) sprintf("%.1f us", t * 1e6) else sprintf("%.2f ms", t * 1e3)
 for (j in seq_along(jobs)) {
   v <- median(times[j, 1, ]); s <- median(times[j, 2, ])
   q <- quantile(times[j, 2, ] / times[j, 1, ], c(0.25, 0.75))
-  cat(sprintf("%-17s %12s %12s %7.2fx  %.2f-%.2f\n", jobs[[j]]$label, fmt_time(v), fmt_time(s), s / v, q[1], q[2]))
+  cat(sprintf("%-42s %10s %10s %7.2fx  %.2f-%.2f\n", jobs[[j]]$label, fmt_time(v), fmt_time(s), s / v, q[1], q[2]))
 }
 
 # ---------------------------------------------------------------- accuracy
+ours <- veltrane::gauss.quad.prob
+theirs <- statmod::gauss.quad.prob
 hex <- function(v) if (v == 0) "0x0.0p+0" else sprintf("%.13a", v)
 read_reference <- function(file, kind, n, alpha, beta = 0) {
   lines <- readLines(file.path("tests", "data", file))

@@ -29,7 +29,8 @@ install(TARGETS veltrane EXPORT veltraneTargets
   ARCHIVE DESTINATION "${CMAKE_INSTALL_LIBDIR}" COMPONENT Development
   RUNTIME DESTINATION "${CMAKE_INSTALL_BINDIR}" COMPONENT Runtime)
 install(FILES "${PROJECT_SOURCE_DIR}/include/veltrane.h" "${PROJECT_SOURCE_DIR}/include/veltrane_rules.h"
-  "${PROJECT_SOURCE_DIR}/include/veltrane.hpp"
+  "${PROJECT_SOURCE_DIR}/include/veltrane.hpp" "${PROJECT_SOURCE_DIR}/include/veltrane_grids.h"
+  "${PROJECT_SOURCE_DIR}/include/veltrane_grids.hpp"
   DESTINATION "${CMAKE_INSTALL_INCLUDEDIR}" COMPONENT Development)
 install(FILES "${PROJECT_SOURCE_DIR}/LICENSE"
   DESTINATION "${CMAKE_INSTALL_DOCDIR}" COMPONENT Runtime)

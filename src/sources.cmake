@@ -30,6 +30,11 @@ set(VELTRANE_SOURCES
   src/exports/CheckedRules.cpp
   src/exports/Interface.cpp
   src/exports/Status.cpp
+  src/GRIDS/GridLaws.cpp
+  src/GRIDS/IndexSet.cpp
+  src/GRIDS/Grid.cpp
+  src/GRIDS/MvNorm.cpp
+  src/GRIDS/Expect.cpp
 )
 
 # Windows only: the DLL start-up hook that forwards to LibMain.

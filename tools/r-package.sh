@@ -59,6 +59,7 @@ data=$pkg/tests/testthat/data
 rm -rf "$data"
 mkdir -p "$data"
 cp "$root/include/veltrane.h" "$data/"
+cp "$root/tests/grids/data/grids_bits.txt" "$data/"
 pick() {  # pick <file> <header>...: the named rule blocks of tests/data/<file>
   local file=$1
   shift

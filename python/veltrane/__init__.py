@@ -19,12 +19,15 @@ needed): they broadcast, and the result holds one rule per element.
 veltrane.laws: the rules of scipy.stats' beta, gamma, norm, uniform, expon
 and chi2 laws, in SciPy's parameters.  veltrane.special: drop-in
 replacements for scipy.special.roots_jacobi and its relatives.
+veltrane.grids: product rules and sparse grids over several laws, the
+multivariate normal, and expectations to a tolerance.
 
 The rules come from the library's by-value interface, which returns a
 status for every request it refuses: a bad count or exponent, or a rule
 that double precision does not resolve (huge exponents), raises ValueError
-in the library's words; an argument of the wrong type raises TypeError.  The library is loaded on the first call (see veltrane._loader
-for where it is looked for, and VELTRANE_LIBRARY).  Calls release the GIL
+in the library's words; an argument of the wrong type raises TypeError.
+The library is loaded on the first call (see veltrane._loader for where it
+is looked for, and VELTRANE_LIBRARY).  Calls release the GIL
 and the library keeps no state, so threads may call at once.
 """
 
@@ -35,13 +38,13 @@ from ._rules import gauss_master, hermite, jacobi, laguerre, lobatto_jacobi, rad
 __version__ = "1.0.0"
 
 __all__ = ["jacobi", "radau_jacobi", "lobatto_jacobi", "laguerre", "hermite", "symmetric", "gauss_master", "Rule",
-           "MAX_COUNT", "WEIGHT_SUM_BOUND", "UNRESOLVED_TEXT", "laws", "special"]
+           "MAX_COUNT", "WEIGHT_SUM_BOUND", "UNRESOLVED_TEXT", "laws", "special", "grids"]
 
 
 def __getattr__(name):
-    # laws and special need numpy; they are imported when first used, so
-    # that the rules themselves work without it.
-    if name in ("laws", "special"):
+    # laws, special and grids need numpy; they are imported when first
+    # used, so that the rules themselves work without it.
+    if name in ("laws", "special", "grids"):
         import importlib
         return importlib.import_module("." + name, __name__)
     raise AttributeError("module 'veltrane' has no attribute %r" % name)

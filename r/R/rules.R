@@ -12,42 +12,39 @@ per_exponent <- function(one, ...) {
   lapply(seq_len(size), function(i) do.call(one, lapply(args, `[[`, i)))
 }
 
-# variant 0: Gauss; 1: Radau, node 0 first; 2: Lobatto, nodes 0 and 1.
-# The tests written out are the checks' fast paths for a count and scalar
-# exponents (see gauss.quad.prob).
-jacobi_family <- function(n, alpha, beta, variant) {
-  if (!(is.double(n) && length(n) == 1L && !is.na(n) && n >= 0 && n <= .limits$max_count && n == trunc(n)))
-    n <- check_count(n)
-  if (is.double(alpha) && length(alpha) == 1L && is.finite(alpha) && alpha > -1 &&
-      is.double(beta) && length(beta) == 1L && is.finite(beta) && beta > -1)
-    return(.Call(C_jacobi, n, alpha, beta, variant))
-  alpha <- check_exponent(alpha, "alpha", single = FALSE)
-  beta <- check_exponent(beta, "beta", single = FALSE)
-  per_exponent(function(a, b) .Call(C_jacobi, n, a, b, variant), alpha, beta)
+# family: 0 Gauss-Jacobi, 1 Radau (node 0 first), 2 Lobatto (nodes 0 and 1),
+# 3 Laguerre, 4 Hermite (rules.c). The count and each exponent are judged
+# by the interface; a refusal names them (refused()).
+one_rule <- function(family, n, alpha, beta) {
+  r <- .Call(C_rule, family, n, alpha, beta)
+  if (is.integer(r)) refused(r, list(n = n, alpha = alpha, beta = beta))
+  r
 }
 
-gauss_jacobi <- function(n, alpha = 0, beta = 0) jacobi_family(n, alpha, beta, 0)
-
-gauss_radau_jacobi <- function(n, alpha = 0, beta = 0) jacobi_family(n, alpha, beta, 1)
-
-gauss_lobatto_jacobi <- function(n, alpha = 0, beta = 0) jacobi_family(n, alpha, beta, 2)
-
-gauss_laguerre <- function(n, alpha = 0) {
-  if (!(is.double(n) && length(n) == 1L && !is.na(n) && n >= 0 && n <= .limits$max_count && n == trunc(n)))
-    n <- check_count(n)
-  if (is.double(alpha) && length(alpha) == 1L && is.finite(alpha) && alpha > -1)
-    return(.Call(C_laguerre, n, alpha))
-  alpha <- check_exponent(alpha, "alpha", single = FALSE)
-  per_exponent(function(a) .Call(C_laguerre, n, a), alpha)
+jacobi_family <- function(family, n, alpha, beta) {
+  if (length(alpha) == 1L && length(beta) == 1L) return(one_rule(family, n, alpha, beta))
+  per_exponent(function(a, b) one_rule(family, n, a, b), check_exponents(alpha, "alpha"),
+               check_exponents(beta, "beta"))
 }
 
-gauss_hermite <- function(n, alpha = 0) {
-  if (!(is.double(n) && length(n) == 1L && !is.na(n) && n >= 0 && n <= .limits$max_count && n == trunc(n)))
-    n <- check_count(n)
-  if (is.double(alpha) && length(alpha) == 1L && is.finite(alpha) && (alpha - 1) / 2 > -1)
-    return(.Call(C_hermite, n, alpha))
-  alpha <- check_hermite_exponent(alpha, "alpha", single = FALSE)
-  per_exponent(function(a) .Call(C_hermite, n, a), alpha)
+gauss_jacobi <- function(n, alpha = 0, beta = 0) jacobi_family(0L, n, alpha, beta)
+
+gauss_radau_jacobi <- function(n, alpha = 0, beta = 0) jacobi_family(1L, n, alpha, beta)
+
+gauss_lobatto_jacobi <- function(n, alpha = 0, beta = 0) jacobi_family(2L, n, alpha, beta)
+
+one_exponent <- function(family, n, alpha) {
+  one <- function(a) {
+    r <- .Call(C_rule, family, n, a, 0)
+    if (is.integer(r)) refused(r, list(n = n, alpha = a))
+    r
+  }
+  if (length(alpha) == 1L) return(one(alpha))
+  per_exponent(one, check_exponents(alpha, "alpha"))
 }
+
+gauss_laguerre <- function(n, alpha = 0) one_exponent(3L, n, alpha)
+
+gauss_hermite <- function(n, alpha = 0) one_exponent(4L, n, alpha)
 
 veltrane_limits <- function() limit_values()

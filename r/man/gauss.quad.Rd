@@ -14,8 +14,11 @@ gauss.quad.prob(n, dist = "uniform", l = 0, u = 1, mu = 0, sigma = 1,
                 alpha = 1, beta = 1)
 }
 \arguments{
-  \item{n}{number of nodes: a whole number from 0 to the package's largest
-    count (\code{veltrane_limits()$max_count}).}
+  \item{n}{number of nodes, read as statmod reads it, by
+    \code{as.integer(n)} (so \code{"5"} is 5, \code{TRUE} is 1 and 2.7 is
+    2): one value from 0 to the package's largest count
+    (\code{veltrane_limits()$max_count}). With 0 nodes the empty rule is
+    returned and nothing else is looked at, as in statmod.}
   \item{kind}{\code{"legendre"} (weight 1 on [-1, 1]), \code{"chebyshev1"}
     ((1 - x^2)^(-1/2)), \code{"chebyshev2"} ((1 - x^2)^(1/2)),
     \code{"hermite"} (exp(-x^2) on the real line), \code{"jacobi"}
@@ -39,16 +42,35 @@ gauss.quad.prob(n, dist = "uniform", l = 0, u = 1, mu = 0, sigma = 1,
   2^(alpha + beta + 1) B(alpha + 1, beta + 1) or Gamma(alpha + 1)).
   \code{gauss.quad.prob} returns weights that sum to 1.
 
-  Only the arguments the chosen \code{kind} or \code{dist} uses are checked
-  and used. Unlike statmod, \code{n} is not truncated: a count that is not a
-  whole number is an error, as is any argument out of its range. A rule that
-  double precision cannot resolve (nodes that are not finite or not strictly
-  ascending, weights that do not sum to 1 within the library's bound) is an
-  error too, never a silent result.
+  Only the arguments the chosen \code{kind} or \code{dist} uses are read.
+  \code{kind} and \code{dist} are matched as statmod's \code{match.arg}
+  matches them: one string, exact or a unique abbreviation; \code{NULL} or
+  the whole vector of choices stands for the first; a vector of several
+  strings is an error. A rule that double precision cannot resolve (nodes
+  that are not finite or not strictly ascending, weights that do not sum to
+  1 within the library's bound) is an error too, never a silent result.
+  Every error names the argument as it was given (statmod's \code{alpha}
+  and \code{beta}, the shapes of the beta law) with the library's reason.
 
-  The symmetric rules (Legendre, Chebyshev and Jacobi with \code{alpha ==
-  beta}) are built in x^2, so that small nodes keep their relative accuracy,
-  the rule is exactly symmetric and the middle node of an odd rule is 0.
+  The rules symmetric about their centre (Legendre, Chebyshev, Hermite,
+  Jacobi with \code{alpha == beta}; the uniform and normal laws and the beta
+  laws with equal shapes) come from the library's symmetric construction,
+  built in x^2: their weights are exactly symmetric, their nodes exact
+  mirrors about a centre of 0 (the middle node of an odd rule is exactly
+  0) and within a rounding of each other's mirror about any other centre,
+  and nodes near the centre keep their relative accuracy. On [0, 1] the
+  nodes near either end are held to their own relative accuracy too.
+
+  Where these functions differ from statmod's:
+  \tabular{ll}{
+    call \tab difference \cr
+    \code{n} above the largest count \tab an error naming \code{n} \cr
+    an exponent of -1 or less, NaN or infinite; a vector of exponents \tab an error (statmod returns numbers or fails in Fortran) \cr
+    \code{u <= l}, \code{sigma <= 0}, a shape or gamma scale \code{<= 0} \tab an error (statmod returns numbers: nodes descending or all equal, or of no law) \cr
+    \code{gauss.quad.prob(1, "beta1")} or \code{"beta2"} with \code{alpha}, \code{beta} \tab node 1/2 (statmod: \code{alpha/(alpha + beta)}) \cr
+    counts above about 30 \tab weights to the library's accuracy (statmod's lose about 1e-13 relative) \cr
+    symmetric rules \tab exactly symmetric (statmod's are not: its middle node is about 1e-16) \cr
+  }
 }
 \value{A list with components \code{nodes} (ascending) and \code{weights}.}
 \examples{

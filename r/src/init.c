@@ -7,16 +7,22 @@
 #include <R_ext/Visibility.h>
 #include <Rinternals.h>
 
+#include "grids_r.h"
 #include "veltrane_r.h"
 
 static const R_CallMethodDef call_methods[] = {
-    {"jacobi", (DL_FUNC)&veltrane_jacobi, 4},
-    {"laguerre", (DL_FUNC)&veltrane_laguerre, 2},
-    {"hermite", (DL_FUNC)&veltrane_hermite, 2},
-    {"limits", (DL_FUNC)&veltrane_limits, 0},
+    {"rule", (DL_FUNC)&vr_rule, 4},
+    {"quad", (DL_FUNC)&vr_quad, 4},
+    {"quad_prob", (DL_FUNC)&vr_quad_prob, 8},
+    {"strerror", (DL_FUNC)&vr_strerror, 1},
+    {"limits", (DL_FUNC)&vr_limits, 0},
+    {"grid", (DL_FUNC)&vr_grid, 7},
+    {"grid_mvnorm", (DL_FUNC)&vr_grid_mvnorm, 3},
+    {"grid_expect", (DL_FUNC)&vr_grid_expect, 10},
     {NULL, NULL, 0}};
 
 void attribute_visible R_init_veltrane(DllInfo *dll) {
+    vr_init_names();
     R_registerRoutines(dll, NULL, call_methods, NULL, NULL);
     R_useDynamicSymbols(dll, FALSE);
     R_forceSymbols(dll, TRUE);

@@ -6,7 +6,7 @@
 #include "veltrane.h"
 #include "veltrane_r.h"
 
-SEXP veltrane_limits(void) {
+SEXP vr_limits(void) {
     SEXP out = PROTECT(Rf_allocVector(VECSXP, 3));
     SEXP names = PROTECT(Rf_allocVector(STRSXP, 3));
     SET_VECTOR_ELT(out, 0, Rf_ScalarReal(VELTRANE_WEIGHT_SUM_BOUND));

@@ -1,14 +1,18 @@
 /* The package's native routines (registered in init.c) and the guard hook
- * the library calls when built with VELTRANE_GUARD_HOOK. */
+ * the library calls when built with VELTRANE_GUARD_HOOK (guard.c). */
 #ifndef VELTRANE_R_H
 #define VELTRANE_R_H
 
 #include <Rinternals.h>
 
-SEXP veltrane_jacobi(SEXP n, SEXP alpha, SEXP beta, SEXP variant);
-SEXP veltrane_laguerre(SEXP n, SEXP alpha);
-SEXP veltrane_hermite(SEXP n, SEXP alpha);
-SEXP veltrane_limits(void);
+SEXP vr_rule(SEXP family, SEXP n, SEXP a, SEXP b);
+SEXP vr_quad(SEXP kind, SEXP n, SEXP alpha, SEXP beta);
+SEXP vr_quad_prob(SEXP dist, SEXP n, SEXP l, SEXP u, SEXP mu, SEXP sigma, SEXP alpha, SEXP beta);
+SEXP vr_strerror(SEXP status);
+SEXP vr_limits(void);
+
+/* Makes the names vector shared by every rule the routines return. */
+void vr_init_names(void);
 
 #if defined(__GNUC__)
 __attribute__((noreturn))

@@ -2,6 +2,7 @@
 // host's count given as a double.
 #include <cmath>
 
+#include "veltrane_grids.h"
 #include "veltrane_rules.h"
 
 #define VELTRANE_TEXT_(v) #v
@@ -14,6 +15,18 @@ extern "C" const char* veltrane_strerror(int status) {
         case VELTRANE_EBADEXPONENT: return "exponent is not a finite number above -1";
         case VELTRANE_EUNRESOLVED: return VELTRANE_UNRESOLVED_TEXT;
         case VELTRANE_ETOOMANY: return "count is above the limit of " VELTRANE_TEXT(VELTRANE_MAX_COUNT) " nodes";
+        case VELTRANE_EBADDIMENSION: return "dimension is not from 1 to " VELTRANE_TEXT(VELTRANE_XGRID_MAX_DIMENSION);
+        case VELTRANE_EBADKIND: return "grid kind is neither product nor smolyak";
+        case VELTRANE_EBADLAW: return "law is of unknown kind or has a parameter outside its range";
+        case VELTRANE_EBADLEVEL: return "level is not a whole number from 1 to " VELTRANE_TEXT(VELTRANE_MAX_COUNT)
+                                        " or the levels have too large a common multiple";
+        case VELTRANE_ETOOLARGE: return "grid has more than 2^32 - 1 term nodes";
+        case VELTRANE_ESTORAGE: return "caller storage is smaller than the size query gives, or misaligned";
+        case VELTRANE_ENOTSYMMETRIC: return "covariance is not symmetric or not finite";
+        case VELTRANE_ENOTPOSDEF: return "covariance is not positive definite";
+        case VELTRANE_ENOTCONVERGED: return "no two successive estimates agreed within the tolerance";
+        case VELTRANE_ECALLBACK: return "the integrand stopped the expectation";
+        case VELTRANE_EBADTOLERANCE: return "tolerance is negative or NaN";
         default: return "unknown status";
     }
 }

@@ -33,7 +33,9 @@ TEST(Exports, TableHoldsTheEntriesAndTheInterfaceOnly) {
                                             "_dllLaguerre", "_dllLobattoJacobi", "_dllRadauJacobi",
                                             "veltrane_count_from_double", "veltrane_hermite", "veltrane_jacobi",
                                             "veltrane_laguerre", "veltrane_lobatto", "veltrane_radau",
-                                            "veltrane_strerror", "veltrane_symmetric", "veltrane_version"};
+                                            "veltrane_strerror", "veltrane_symmetric", "veltrane_version",
+                                            "veltrane_xgrid", "veltrane_xgrid_expect", "veltrane_xgrid_expect_size",
+                                            "veltrane_xgrid_mvnorm", "veltrane_xgrid_size"};
     EXPECT_EQ(names, expected);
 }
 

@@ -6,8 +6,8 @@
 # (tools/r-package.sh), runs R CMD check --no-manual on it (its testthat
 # suite compares the drop-ins with statmod and with the references), installs
 # it into a scratch library and makes calls from a fresh R process: a
-# drop-in rule, and a refused exponent that must be an R error, not the end
-# of the process. Last, the package's rules must be the same bits as those
+# drop-in rule, and refused exponents (those the library's guard would stop
+# on) that must be R errors naming the argument, not the end of the process. Last, the package's rules must be the same bits as those
 # of libveltrane.so built by CMake (another optimisation level, the
 # library's own flags), called through the Python binding. Work folder:
 # build-r-package/.
@@ -66,12 +66,12 @@ out=$(R_LIBS="$BUILD/lib" Rscript --vanilla -e '
   r <- gauss.quad.prob(5, "normal", mu = 1, sigma = 2)
   stopifnot(identical(r$nodes[3], 1), abs(sum(r$weights) - 1) < 1e-15,
             abs(expect(function(x) x^2, r) - 5) < 1e-13)
-  refused <- tryCatch({ .Call(veltrane:::C_jacobi, 2, -1, 0, 0); "returned" },
-                      error = function(e) conditionMessage(e))
-  cat(sprintf("%.17g %s\n", r$nodes[5], refused))' 2>&1) || true
+  refused <- function(call) tryCatch({ call; "returned" }, error = function(e) conditionMessage(e))
+  cat(sprintf("%.17g|%s|%s\n", r$nodes[5], refused(gauss_jacobi(2, -1)),
+              refused(gauss.quad(3, "jacobi", alpha = 1, beta = -1))))' 2>&1) || true
 echo "r: fresh process printed: $out"
-if [[ $out == "6.71394"*" Veltrane: parameter out of range: -1" ]]; then
-  pass "fresh R process: gauss.quad.prob(5, \"normal\", 1, 2) and an R error from the guard"
+if [[ $out == "6.71394"*"|'alpha' = -1: exponent is not a finite number above -1|'beta' = -1: "* ]]; then
+  pass "fresh R process: gauss.quad.prob(5, \"normal\", 1, 2) and refused exponents as R errors"
 else
   fail "fresh R process"
 fi
@@ -79,7 +79,7 @@ fi
 # ---------------------------------------------------------------- same bits as the library
 echo "r: libveltrane.so (CMake, Release) and the same rules through the Python binding"
 if cmake -S "$ROOT" -B "$BUILD/cmake" -G Ninja -DCMAKE_BUILD_TYPE=Release -DVELTRANE_BUILD_TESTS=OFF \
-     -DVELTRANE_BUILD_CLI=OFF >"$BUILD/cmake.log" 2>&1 && ninja -C "$BUILD/cmake" >>"$BUILD/cmake.log" 2>&1; then
+     -DVELTRANE_BUILD_CLI=OFF >"$BUILD/cmake.log" 2>&1 && ninja -C "$BUILD/cmake" -j8 >>"$BUILD/cmake.log" 2>&1; then
   # The R side writes the requests (one "rule n alpha beta" line each, the
   # exponents in %a) and the bits of every node and weight, rule by rule.
   R_LIBS="$BUILD/lib" Rscript --vanilla -e '

@@ -176,7 +176,8 @@ windows_stage() {  # windows_stage <arch>
   expected_exports=""
   for name in _LibMain@12 _dllGaussMaster _dllHermite _dllJacobi _dllLaguerre _dllLobattoJacobi \
     _dllRadauJacobi veltrane_count_from_double veltrane_hermite veltrane_jacobi veltrane_laguerre \
-    veltrane_lobatto veltrane_radau veltrane_strerror veltrane_symmetric veltrane_version; do
+    veltrane_lobatto veltrane_radau veltrane_strerror veltrane_symmetric veltrane_version \
+    veltrane_xgrid veltrane_xgrid_expect veltrane_xgrid_expect_size veltrane_xgrid_mvnorm veltrane_xgrid_size; do
     expected_exports+=$(printf '\t[%4d] %s' "$i" "$name")$'\n'
     i=$((i + 1))
   done
@@ -185,8 +186,8 @@ windows_stage() {  # windows_stage <arch>
   base=$(awk '/^Ordinal Base/ {print $3}' "$objdump_p")
   eat=$(awk '/^\tExport Address Table[ \t]+[0-9a-f]+$/ {print $4; exit}' "$objdump_p")
   npt=$(awk '/^\t\[Name Pointer\/Ordinal\] Table/ {print $4; exit}' "$objdump_p")
-  if [[ $names == "$expected_exports" && $base == 1 && $eat == 00000010 && $npt == 00000010 ]]; then
-    pass "$tag export table: 16 names, ordinals 1-16 in name order, base 1"
+  if [[ $names == "$expected_exports" && $base == 1 && $eat == 00000015 && $npt == 00000015 ]]; then
+    pass "$tag export table: 21 names, ordinals 1-21 in name order, base 1"
   else
     fail "$tag export table (base '$base', address table '$eat', name table '$npt'):"
     printf '%s\n' "$names"

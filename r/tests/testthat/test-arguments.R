@@ -1,6 +1,8 @@
-# Bad arguments are R errors naming the argument, raised before any native
-# call; after each the session goes on computing. The library's guard and
-# its unresolved rules are R errors too.
+# Bad arguments are R errors naming the argument as the user wrote it, with
+# the library's reason where the library refused it; after each the session
+# goes on computing. No call reaches the library's guard: the by-value
+# interface refuses what the guard would stop on, and unresolved rules are
+# R errors too.
 
 alive <- function() expect_identical(gauss_jacobi(1)$nodes, 0.5)
 
@@ -12,18 +14,19 @@ test_that("bad arguments are refused with the argument named", {
     list(quote(gauss_jacobi("3")), "'n'"),
     list(quote(gauss_jacobi(c(2, 3))), "'n'"),
     list(quote(gauss_jacobi(Inf)), "'n'"),
-    list(quote(gauss_jacobi(veltrane_limits()$max_count + 1)), "'n' must be at most"),
-    list(quote(gauss_jacobi(3, -1)), "'alpha' must be greater than -1"),
-    list(quote(gauss_jacobi(3, 0, -2)), "'beta' must be greater than -1"),
+    list(quote(gauss_jacobi(veltrane_limits()$max_count + 1)), "'n' = 100001: count is above the limit"),
+    list(quote(gauss_jacobi(3, -1)), "'alpha' = -1: exponent is not a finite number above -1"),
+    list(quote(gauss_jacobi(3, 0, -2)), "'beta' = -2: exponent is not a finite number above -1"),
     list(quote(gauss_jacobi(3, c(0, -1))), "'alpha'"),
-    list(quote(gauss_jacobi(3, NaN)), "'alpha' must be finite"),
-    list(quote(gauss_jacobi(3, Inf)), "'alpha' must be finite"),
+    list(quote(gauss_jacobi(3, NaN)), "'alpha' = NaN: exponent is not a finite"),
+    list(quote(gauss_jacobi(3, Inf)), "'alpha' = Inf: exponent is not a finite"),
+    list(quote(gauss_jacobi(3, "1")), "'alpha' must be one number"),
     list(quote(gauss_jacobi(3, numeric(0))), "'alpha'"),
     list(quote(gauss_radau_jacobi(3, -1)), "'alpha'"),
     list(quote(gauss_lobatto_jacobi(3, 0.5, -1.5)), "'beta'"),
     list(quote(gauss_laguerre(3, -Inf)), "'alpha'"),
     list(quote(gauss_hermite(3, -1)), "'alpha'"),
-    list(quote(gauss_hermite(3, -1 + 2^-53)), "'alpha' must be greater than -1 \\+ 2\\^-53"),
+    list(quote(gauss_hermite(3, -1 + 2^-53)), "'alpha' = -0.99999999999999989: must be greater than -1 \\+ 2\\^-53"),
     list(quote(gauss.quad(3, "gauss")), "'kind'"),
     list(quote(gauss.quad(3, "chebyshev")), "'kind'"),
     list(quote(gauss.quad(3, "jacobi", alpha = -1)), "'alpha'"),
@@ -55,16 +58,40 @@ test_that("arguments a chosen kind or law does not use are not checked", {
   expect_silent(gauss.quad.prob(3, "gamma", mu = "m", sigma = -1))
 })
 
-test_that("the guard raises an R error instead of ending the session", {
-  jacobi <- veltrane:::C_jacobi
-  hermite <- veltrane:::C_hermite
-  expect_error(.Call(jacobi, 3, -1, 0, 0), "Veltrane: parameter out of range: -1")
+test_that("exponents the library's guard would stop on come back as statuses", {
+  # The native routine returns the interface's status and the position of
+  # the argument; the session goes on.
+  rule <- veltrane:::C_rule
+  expect_identical(.Call(rule, 0L, 3, -1, 0), c(2L, 2L))
+  expect_identical(.Call(rule, 2L, 3, 0, -2.5), c(2L, 3L))
+  # alpha passes; (alpha - 1)/2 = -1 is what the interface refuses.
+  expect_identical(.Call(rule, 4L, 3, -1 + 2^-53, 0), c(105L, 2L))
   alive()
-  expect_error(.Call(jacobi, 3, 0, -2.5, 2), "parameter out of range: -2.5")
+  expect_error(gauss_lobatto_jacobi(3, 0, -2.5), "'beta' = -2.5")
   alive()
-  # alpha passes; (alpha - 1)/2 = -1 is refused by the second guard.
-  expect_error(.Call(hermite, 3, -1 + 2^-53), "parameter out of range: -1")
-  alive()
+})
+
+test_that("a refusal names the arguments as the user wrote them", {
+  # statmod's alpha is the library's beta (the exponent of 1 - x is that of
+  # 1 - t); the message must say the user's names.
+  cases <- list(
+    list(quote(gauss.quad(3, "jacobi", alpha = 1e300)), "(n = 3, alpha = 1e+300, beta = 0)"),
+    list(quote(gauss.quad(3, "jacobi", beta = 1e300)), "(n = 3, alpha = 0, beta = 1e+300)"),
+    list(quote(gauss.quad(3, "jacobi", alpha = 1e300, beta = 2)), "(n = 3, alpha = 1e+300, beta = 2)"),
+    list(quote(gauss.quad(3, "jacobi", alpha = 1, beta = -1)), "'beta' = -1:"),
+    list(quote(gauss.quad(3, "jacobi", alpha = -1, beta = 1)), "'alpha' = -1:"),
+    list(quote(gauss.quad(3, "laguerre", alpha = 1e300)), "(n = 3, alpha = 1e+300)"),
+    list(quote(gauss.quad.prob(3, "beta", alpha = 1e300)), "(n = 3, alpha = 1e+300, beta = 1)"),
+    list(quote(gauss.quad.prob(3, "beta", beta = 1e300)), "(n = 3, alpha = 1, beta = 1e+300)"),
+    list(quote(gauss.quad.prob(3, "beta", alpha = 2, beta = 0)), "'beta' = 0: must be greater than 0"),
+    list(quote(gauss.quad.prob(3, "normal", sigma = "1")), "'sigma' must be one number"),
+    list(quote(gauss.quad.prob(3, "uniform", l = 2)), "'u' must be greater than 'l'"),
+    list(quote(gauss_jacobi(3, 0, 1e300)), "(n = 3, alpha = 0, beta = 1e+300)"),
+    list(quote(gauss_laguerre(3, c(1, 1e300))), "(n = 3, alpha = 1e+300)"))
+  for (case in cases) {
+    expect_error(eval(case[[1]]), case[[2]], fixed = TRUE, label = deparse(case[[1]]))
+    alive()
+  }
 })
 
 test_that("an unresolved rule is an R error with the library's phrase", {

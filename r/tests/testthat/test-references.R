@@ -52,8 +52,9 @@ test_that("gauss.quad laguerre and legendre match the references at large counts
   ours <- gauss.quad(1000, "laguerre")
   expect_length(ours$nodes, 1000)
   check_rule(lapply(ours, `[`, ref$index), ref$nodes, ref$weights, 64, weight_bound(1000), "laguerre 1000")
-  # Legendre nodes are 2t - 1 of the uniform rule on [0, 1]; near 0 the
-  # reference formed in double from t is itself only good to 2^-53 absolute.
+  # The reference holds the uniform rule on [0, 1]; near 0 the Legendre
+  # node formed from it in double, 2t - 1, is itself only good to 2^-53
+  # absolute, so nodes are compared relative to max(|x|, 1/16).
   ref <- read_reference("ref_jacobi.txt", "jacobi", 200, 0, 0)
   ours <- gauss.quad(200, "legendre")
   expect_lte(max(abs(ours$nodes - (2 * ref$nodes - 1)) / pmax(abs(ours$nodes), 2^-4)), 16 * 2^-52)

@@ -1,0 +1,184 @@
+/*
+ * Veltrane's grids: product rules and Smolyak sparse grids over several
+ * independent laws, the multivariate normal through the Cholesky factor of
+ * its covariance, and expectations raised to a tolerance. Built from the
+ * one-dimensional rules of veltrane_rules.h, in caller storage: nothing here
+ * allocates, prints or keeps state.
+ *
+ * Laws. Each dimension k has a law X_k = loc + scale * Y_k, Y_k standard:
+ *
+ *   law           Y                          one-dimensional rule, in T
+ *   beta(a, b)    t^(a-1) (1-t)^(b-1), [0,1]  veltrane_jacobi(n, a-1, b-1), Y = T
+ *                 (a == b: veltrane_symmetric(n, a-1), Y = 0.5 + 0.5 T)
+ *   gamma(a)      t^(a-1) e^-t, [0, inf)      veltrane_laguerre(n, a-1), Y = T
+ *   norm          e^(-t^2/2)                  veltrane_hermite(n, 0), Y = sqrt(2) T
+ *   uniform       1 on [0, 1]                 veltrane_symmetric(n, 0), Y = 0.5 + 0.5 T
+ *   expon         e^-t                        veltrane_laguerre(n, 0), Y = T
+ *   chi2(df)      gamma(df/2) times 2         veltrane_laguerre(n, df/2-1), Y = 2 T
+ *
+ * T is the standardised variable: the nodes of the rules as the library
+ * builds them. Where the law is symmetric its rule is exactly symmetric, so
+ * every odd rule has the centre node T = 0 and the grids share it. The
+ * shapes a and b (df for chi2) must be finite and above 0 with a derived
+ * exponent above -1, loc finite, scale finite and above 0 (a parameter a
+ * law does not use is ignored).
+ *
+ * Grids. The result is count rows of d nodes, row-major (node i, dimension
+ * k at nodes[i*d + k]), and count weights, summing to 1 up to rounding.
+ *
+ *   VELTRANE_XGRID_PRODUCT: levels[k] is the number of nodes n_k of
+ *     dimension k; the grid is the tensor product, count = n_1 ... n_d,
+ *     exact for every monomial whose degree in each T_k is at most 2n_k - 1.
+ *   VELTRANE_XGRID_SMOLYAK: levels[k] = L_k >= 1 is the level of dimension
+ *     k; the sparse grid of Heiss and Winschel, built by the combination
+ *     technique from the Gauss rules with l nodes at level l:
+ *       A = sum over i in I of c(i) U(i_1) x ... x U(i_d),
+ *       I = { i >= 1 : sum_k (i_k - 1)/(L_k - 1) <= 1 }  (i_k = 1 where L_k = 1),
+ *       c(i) = sum over e in {0,1}^d with i + e in I of (-1)^|e|.
+ *     With every L_k = L this is the isotropic grid of level L,
+ *     I = { |i| <= L + d - 1 }, exact for every polynomial of total degree
+ *     at most 2L - 1 in T. In general a monomial T^m is exact when
+ *     sum_k floor(m_k/2)/(L_k - 1) <= 1. Weights may be negative.
+ *
+ * Merging and order (results are reproducible to the bit). The terms are
+ * taken with i in lexicographic order (the first dimension most
+ * significant), the nodes of a term in tensor order (first dimension most
+ * significant, each rule's nodes ascending); a term node's weight is
+ * (((w_1 w_2) w_3) ... w_d) c(i). Nodes whose coordinates T_k are equal in
+ * every dimension are one node; its weight is the sum of its term weights
+ * added one by one in that order. Nodes whose sum is exactly 0 are dropped.
+ * The rows come in ascending lexicographic order of T (first dimension most
+ * significant), which is also that of X since every map is increasing.
+ * X_k = loc + scale * Y_k, grouped so.
+ *
+ * Storage. veltrane_xgrid_size gives a bound on count (the number of term
+ * nodes before merging) and the workspace in bytes; veltrane_xgrid needs
+ * nodes of capacity * d doubles and weights of capacity doubles with
+ * capacity at least that bound (the arrays serve as scratch beyond count),
+ * and a workspace of work_size bytes aligned for double (as malloc gives).
+ */
+#ifndef VELTRANE_GRIDS_H
+#define VELTRANE_GRIDS_H
+
+#include <stddef.h>
+
+#include "veltrane_rules.h"
+
+/* Statuses beyond those of veltrane_rules.h; veltrane_strerror knows them. */
+/* d is 0 or above VELTRANE_XGRID_MAX_DIMENSION. */
+#define VELTRANE_EBADDIMENSION 16
+/* A kind that is neither VELTRANE_XGRID_PRODUCT nor VELTRANE_XGRID_SMOLYAK. */
+#define VELTRANE_EBADKIND 17
+/* A law of unknown kind, or a parameter outside its range (see above). */
+#define VELTRANE_EBADLAW 18
+/* A level or count of 0 or above VELTRANE_MAX_COUNT, or anisotropic levels
+ * whose common multiple of L_k - 1 exceeds 2^40. */
+#define VELTRANE_EBADLEVEL 19
+/* The grid's count bound exceeds 2^32 - 1, or its storage size_t. */
+#define VELTRANE_ETOOLARGE 20
+/* Caller storage smaller than the size query asked for, or misaligned. */
+#define VELTRANE_ESTORAGE 21
+/* A covariance that is not symmetric (entries compared exactly) or not
+ * finite. */
+#define VELTRANE_ENOTSYMMETRIC 22
+/* A symmetric covariance that is not positive definite (a Cholesky pivot
+ * that is not above 0). */
+#define VELTRANE_ENOTPOSDEF 23
+/* The expectation reached its last level without two successive estimates
+ * agreeing; the result holds the last estimate. */
+#define VELTRANE_ENOTCONVERGED 24
+/* The integrand's function returned a status other than 0. */
+#define VELTRANE_ECALLBACK 25
+/* A tolerance that is negative or NaN. */
+#define VELTRANE_EBADTOLERANCE 26
+
+#define VELTRANE_XGRID_MAX_DIMENSION 64
+
+/* The kinds of grid. */
+#define VELTRANE_XGRID_PRODUCT 1
+#define VELTRANE_XGRID_SMOLYAK 2
+
+/* The kinds of law. */
+#define VELTRANE_LAW_BETA 1
+#define VELTRANE_LAW_GAMMA 2
+#define VELTRANE_LAW_NORM 3
+#define VELTRANE_LAW_UNIFORM 4
+#define VELTRANE_LAW_EXPON 5
+#define VELTRANE_LAW_CHI2 6
+
+/* One dimension's law: kind, shapes a (beta, gamma; df for chi2) and b
+ * (beta), loc and scale. */
+typedef struct veltrane_law {
+    int kind;
+    double a;
+    double b;
+    double loc;
+    double scale;
+} veltrane_law;
+
+/* An expectation's result: the estimate, the estimate of its error (the
+ * difference from the previous level's estimate), the level used and the
+ * grid's node count at that level. */
+typedef struct veltrane_xgrid_estimate {
+    double value;
+    double error;
+    size_t level;
+    size_t count;
+} veltrane_xgrid_estimate;
+
+/* The integrand: values[i] = f(nodes[i*d .. i*d + d - 1]) for i < count;
+ * returns 0, or any other value to stop the expectation (which then
+ * returns VELTRANE_ECALLBACK). */
+typedef int (*veltrane_xgrid_function)(void* context, size_t count, size_t d, const double* nodes, double* values);
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+/* The grid's count bound (*count_bound) and workspace size in bytes
+ * (*work_size), for d laws and levels as described above. Checks every
+ * argument; writes the outputs only on VELTRANE_OK. */
+VELTRANE_API int veltrane_xgrid_size(size_t d, const veltrane_law* laws, const size_t* levels, int kind,
+                                     size_t* count_bound, size_t* work_size);
+
+/* Builds the grid: nodes (capacity * d doubles), weights (capacity) and
+ * *count, the number of rows written. Statuses: those of
+ * veltrane_xgrid_size, VELTRANE_ESTORAGE, and those of the rule builders
+ * (VELTRANE_EUNRESOLVED where a law's rule is not resolved in double
+ * precision, *count then 0). */
+VELTRANE_API int veltrane_xgrid(size_t d, const veltrane_law* laws, const size_t* levels, int kind, double* nodes,
+                                double* weights, size_t capacity, void* work, size_t work_size, size_t* count);
+
+/* The multivariate normal N(mean, cov): replaces each of the count rows of
+ * nodes (a grid of d standard normal laws, Z) by mean + C Z, with C the
+ * lower Cholesky factor of cov (d x d, row-major), which is written into
+ * chol (d * d doubles, zero above the diagonal). Row i becomes
+ *   x_j = mean_j + (((C_j0 z_0 + C_j1 z_1) + ...) + C_jj z_j),  grouping fixed.
+ * cov must be finite and exactly symmetric (VELTRANE_ENOTSYMMETRIC) and
+ * positive definite (VELTRANE_ENOTPOSDEF); mean finite (VELTRANE_EBADLAW).
+ * Nothing is changed on a refusal. */
+VELTRANE_API int veltrane_xgrid_mvnorm(size_t d, const double* mean, const double* cov, double* chol,
+                                       size_t count, double* nodes);
+
+/* E[f(X)] for X with the d independent laws: the isotropic Smolyak grids of
+ * levels 1, 2, ... (with d = 1 the Gauss rules of n = 1, 2, ...) until two
+ * successive estimates Q_(l-1), Q_l satisfy
+ *   |Q_l - Q_(l-1)| <= max(atol, rtol |Q_l|),
+ * or max_level is reached (VELTRANE_ENOTCONVERGED, with the last estimate).
+ * max_level 0 asks for the largest level up to 64 whose count bound is at
+ * most 2^20. Each estimate is sum of weights[i] * values[i] in node order.
+ * work: work_size bytes (veltrane_xgrid_expect_size), aligned for double. */
+VELTRANE_API int veltrane_xgrid_expect(size_t d, const veltrane_law* laws, size_t max_level, double rtol, double atol,
+                                       veltrane_xgrid_function f, void* context, void* work, size_t work_size,
+                                       veltrane_xgrid_estimate* result);
+
+/* The workspace of veltrane_xgrid_expect, in bytes, and the maximum level
+ * that max_level stands for (max_level itself unless it is 0). */
+VELTRANE_API int veltrane_xgrid_expect_size(size_t d, const veltrane_law* laws, size_t max_level, size_t* work_size,
+                                            size_t* level);
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif /* VELTRANE_GRIDS_H */

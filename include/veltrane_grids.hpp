@@ -1,0 +1,174 @@
+// Veltrane's grids for C++17: product rules, Smolyak sparse grids, the
+// multivariate normal and expectations to a tolerance, as values, over the
+// C interface of veltrane_grids.h (which documents the laws, the grids'
+// construction, their node order and the merging of equal nodes). Nothing
+// here computes a node or a weight: the bits are the C interface's.
+//
+//   using namespace veltrane;
+//   std::vector<veltrane_law> laws = {law::beta(2, 5), law::gamma(0.7), law::norm(0, 2)};
+//   Grid g = smolyak(laws, 4);                  // exact to total degree 7
+//   double e = expect(g, [](const double* x) { return x[0] * x[1] + x[2]; });
+//   Estimate r = expect([](const double* x) { return std::exp(x[0] - x[2]); }, laws, 1e-10);
+//
+// Errors are those of veltrane.hpp: veltrane::invalid_argument for a
+// refused argument (its status() says which, a covariance that is not
+// symmetric or not positive definite included), veltrane::unresolved where
+// a law's rule is not resolved in double precision. An expectation that
+// reaches its last level without agreement is no error: Estimate::converged
+// is then false.
+#ifndef VELTRANE_GRIDS_HPP
+#define VELTRANE_GRIDS_HPP
+
+#include <cstddef>
+#include <exception>
+#include <type_traits>
+#include <vector>
+
+#include "veltrane.hpp"
+#include "veltrane_grids.h"
+
+namespace veltrane {
+
+// The laws of veltrane_grids.h, in scipy.stats' parameters.
+namespace law {
+inline veltrane_law beta(double a, double b, double loc = 0.0, double scale = 1.0) {
+    return {VELTRANE_LAW_BETA, a, b, loc, scale};
+}
+inline veltrane_law gamma(double a, double loc = 0.0, double scale = 1.0) {
+    return {VELTRANE_LAW_GAMMA, a, 0.0, loc, scale};
+}
+inline veltrane_law norm(double loc = 0.0, double scale = 1.0) { return {VELTRANE_LAW_NORM, 0.0, 0.0, loc, scale}; }
+inline veltrane_law uniform(double loc = 0.0, double scale = 1.0) {
+    return {VELTRANE_LAW_UNIFORM, 0.0, 0.0, loc, scale};
+}
+inline veltrane_law expon(double loc = 0.0, double scale = 1.0) { return {VELTRANE_LAW_EXPON, 0.0, 0.0, loc, scale}; }
+inline veltrane_law chi2(double df, double loc = 0.0, double scale = 1.0) {
+    return {VELTRANE_LAW_CHI2, df, 0.0, loc, scale};
+}
+}  // namespace law
+
+// A grid: size() rows of dimension nodes, row-major, and their weights.
+struct Grid {
+    std::size_t dimension = 0;
+    std::vector<double> nodes;
+    std::vector<double> weights;
+    std::size_t size() const noexcept { return weights.size(); }
+    const double* row(std::size_t i) const noexcept { return nodes.data() + i * dimension; }
+};
+
+// An expectation: the estimate, its error estimate, the level and node
+// count used, and whether two successive estimates agreed.
+struct Estimate {
+    double value;
+    double error;
+    std::size_t level;
+    std::size_t count;
+    bool converged;
+};
+
+namespace detail {
+
+inline Grid grid(const std::vector<veltrane_law>& laws, const std::vector<std::size_t>& levels, int kind) {
+    if (levels.size() != laws.size()) throw std::invalid_argument("one level or count per law is needed");
+    const std::size_t d = laws.size();
+    std::size_t bound = 0, work = 0, count = 0;
+    raise(veltrane_xgrid_size(d, laws.data(), levels.data(), kind, &bound, &work));
+    Grid g;
+    g.dimension = d;
+    g.nodes.resize(bound * d);
+    g.weights.resize(bound);
+    std::vector<double> scratch(work / sizeof(double) + 1);
+    raise(veltrane_xgrid(d, laws.data(), levels.data(), kind, g.nodes.data(), g.weights.data(), bound,
+                         scratch.data(), scratch.size() * sizeof(double), &count));
+    g.nodes.resize(count * d);
+    g.weights.resize(count);
+    return g;
+}
+
+inline void mvnorm(Grid& g, const std::vector<double>& mean, const std::vector<double>& cov) {
+    const std::size_t d = g.dimension;
+    if (mean.size() != d || cov.size() != d * d) throw std::invalid_argument("mean needs d entries, cov d * d");
+    std::vector<double> chol(d * d);
+    raise(veltrane_xgrid_mvnorm(d, mean.data(), cov.data(), chol.data(), g.size(), g.nodes.data()));
+}
+
+inline std::vector<veltrane_law> standard_normals(std::size_t d) { return std::vector<veltrane_law>(d, law::norm()); }
+
+template <class F>
+struct Integrand {
+    F* f;
+    std::exception_ptr error;
+    static int call(void* context, std::size_t count, std::size_t d, const double* nodes, double* values) {
+        Integrand* self = static_cast<Integrand*>(context);
+        try {
+            for (std::size_t i = 0; i < count; ++i) values[i] = (*self->f)(nodes + i * d);
+            return 0;
+        } catch (...) {
+            self->error = std::current_exception();
+            return 1;
+        }
+    }
+};
+
+}  // namespace detail
+
+// The product of one-dimensional Gauss rules, n[k] nodes in dimension k.
+inline Grid product(const std::vector<veltrane_law>& laws, const std::vector<std::size_t>& n) {
+    return detail::grid(laws, n, VELTRANE_XGRID_PRODUCT);
+}
+
+// The Smolyak sparse grid of level L in every dimension, or of levels[k].
+inline Grid smolyak(const std::vector<veltrane_law>& laws, std::size_t level) {
+    return detail::grid(laws, std::vector<std::size_t>(laws.size(), level), VELTRANE_XGRID_SMOLYAK);
+}
+inline Grid smolyak(const std::vector<veltrane_law>& laws, const std::vector<std::size_t>& levels) {
+    return detail::grid(laws, levels, VELTRANE_XGRID_SMOLYAK);
+}
+
+// N(mean, cov), cov d x d row-major: the product of n nodes per dimension,
+// or the sparse grid of level L, of standard normals moved by the Cholesky
+// factor.
+inline Grid mvnorm_product(const std::vector<double>& mean, const std::vector<double>& cov, std::size_t n) {
+    Grid g = product(detail::standard_normals(mean.size()), std::vector<std::size_t>(mean.size(), n));
+    detail::mvnorm(g, mean, cov);
+    return g;
+}
+inline Grid mvnorm_smolyak(const std::vector<double>& mean, const std::vector<double>& cov, std::size_t level) {
+    Grid g = smolyak(detail::standard_normals(mean.size()), level);
+    detail::mvnorm(g, mean, cov);
+    return g;
+}
+
+// The grid's estimate of E[f(X)], f taking a pointer to a row: the sum of
+// weights[i] * f(row(i)) in node order.
+template <class F>
+double expect(const Grid& g, F&& f) {
+    double sum = 0.0;
+    for (std::size_t i = 0; i < g.size(); ++i) sum += g.weights[i] * f(g.row(i));
+    return sum;
+}
+
+// E[f(X)] to the tolerance max(atol, rtol |E|), raising the level of the
+// isotropic sparse grid (n of the Gauss rule for one law) up to max_level
+// (0: the largest level up to 64 with at most 2^20 nodes). An exception
+// thrown by f is rethrown.
+template <class F>
+Estimate expect(F&& f, const std::vector<veltrane_law>& laws, double rtol = 1e-10, double atol = 0.0,
+                std::size_t max_level = 0) {
+    const std::size_t d = laws.size();
+    std::size_t work = 0, level = 0;
+    detail::raise(veltrane_xgrid_expect_size(d, laws.data(), max_level, &work, &level));
+    std::vector<double> scratch(work / sizeof(double) + 1);
+    using G = typename std::remove_reference<F>::type;
+    detail::Integrand<G> integrand{&f, nullptr};
+    veltrane_xgrid_estimate r{};
+    const int s = veltrane_xgrid_expect(d, laws.data(), level, rtol, atol, &detail::Integrand<G>::call, &integrand,
+                                        scratch.data(), scratch.size() * sizeof(double), &r);
+    if (integrand.error) std::rethrow_exception(integrand.error);
+    if (s != VELTRANE_OK && s != VELTRANE_ENOTCONVERGED) detail::raise(s);
+    return Estimate{r.value, r.error, r.level, r.count, s == VELTRANE_OK};
+}
+
+}  // namespace veltrane
+
+#endif  // VELTRANE_GRIDS_HPP

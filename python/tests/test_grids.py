@@ -1,0 +1,167 @@
+"""veltrane.grids: the grids bit for bit as C++ builds them, exactness on
+moments, the multivariate normal, and the tolerance loop with its warning."""
+
+import math
+import os
+import unittest
+import warnings
+
+try:
+    import numpy
+    from veltrane import grids
+except ImportError:
+    numpy = None
+
+DUMP = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tests", "grids", "data",
+                    "grids_bits.txt")
+
+
+def model_laws():
+    # tests/grids/GridRequests.h: the same three laws.
+    return [grids.beta(2.0, 5.0, -1.0, 4.0), grids.gamma(0.7, 0.0, 2.0), grids.norm(1.0, 2.0)]
+
+
+def bit_grids():
+    """The requests of GridRequests.h, in its order."""
+    return [("smolyak3", grids.smolyak(model_laws(), 3)),
+            ("anisotropic", grids.smolyak(model_laws(), [4, 2, 3])),
+            ("product", grids.product(model_laws(), [2, 3, 2])),
+            ("mvnorm", grids.mvnorm([1.0, -2.0], [[4.0, 1.2], [1.2, 2.0]], level=3))]
+
+
+def read_dump():
+    with open(DUMP) as f:
+        lines = [line.split() for line in f if not line.startswith("#")]
+    out, i = {}, 0
+    while i < len(lines):
+        name, d, count = lines[i][0], int(lines[i][1]), int(lines[i][2])
+        rows = numpy.array([[float.fromhex(v) for v in row] for row in lines[i + 1:i + 1 + count]]).reshape(count, d + 1)
+        out[name] = rows
+        i += 1 + count
+    return out
+
+
+@unittest.skipIf(numpy is None, "numpy is needed")
+class Bits(unittest.TestCase):
+    def test_same_bits_as_cpp(self):
+        dump = read_dump()
+        for name, grid in bit_grids():
+            want = dump[name]
+            self.assertEqual(grid.nodes.shape, (want.shape[0], want.shape[1] - 1), name)
+            self.assertEqual(grid.nodes.tobytes(), numpy.ascontiguousarray(want[:, :-1]).tobytes(), name)
+            self.assertEqual(grid.weights.tobytes(), numpy.ascontiguousarray(want[:, -1]).tobytes(), name)
+
+
+def moment(law, p):
+    """E[Y^p] of the standard law, from its closed form (exact rationals
+    where the law's parameters are)."""
+    from fractions import Fraction
+    m = Fraction(1)
+    if law.kind == "beta":
+        for j in range(p):
+            m *= (Fraction(law.a) + j) / (Fraction(law.a) + Fraction(law.b) + j)
+    elif law.kind == "gamma":
+        for j in range(p):
+            m *= Fraction(law.a) + j
+    elif law.kind == "norm":
+        m = 0 if p % 2 else math.prod(range(p - 1, 0, -2))
+    elif law.kind == "uniform":
+        m = Fraction(1, p + 1)
+    return float(m)
+
+
+@unittest.skipIf(numpy is None, "numpy is needed")
+class Exactness(unittest.TestCase):
+    def test_total_degree(self):
+        # Beta of exponents 0.5 and 30, Gamma of shape 0.7, normal, uniform:
+        # level 3 is exact to degree 5 and misses y1^6.
+        laws = [grids.beta(1.5, 31.0), grids.gamma(0.7), grids.norm(), grids.uniform()]
+        g = grids.smolyak(laws, 3)
+        import itertools
+        for m in itertools.product(range(6), repeat=4):
+            if sum(m) > 5:
+                continue
+            values = numpy.prod(g.nodes ** numpy.array(m), axis=1)
+            exact = math.prod(moment(law, p) for law, p in zip(laws, m))
+            condition = float(numpy.abs(g.weights * values).sum())
+            self.assertLessEqual(abs(g.expect(lambda x: numpy.prod(x ** numpy.array(m), axis=1)) - exact),
+                                 64 * 2.0 ** -52 * condition, m)
+        miss = g.expect(lambda x: x[:, 0] ** 6) - moment(laws[0], 6)
+        self.assertGreater(abs(miss), 1e-9)
+
+    def test_centre_shared(self):
+        g = grids.smolyak([grids.norm(), grids.uniform(-1.0, 2.0), grids.beta(3.0, 3.0)], 3)
+        centre = numpy.all(g.nodes == numpy.array([0.0, 0.0, 0.5]), axis=1)
+        self.assertEqual(int(centre.sum()), 1)
+        self.assertEqual(len({row.tobytes() for row in g.nodes}), len(g.nodes))
+
+
+@unittest.skipIf(numpy is None, "numpy is needed")
+class MvNorm(unittest.TestCase):
+    def test_covariance_reproduced(self):
+        mean, cov = numpy.array([1.0, -2.0, 0.5]), numpy.array([[4.0, 1.2, -0.6], [1.2, 2.0, 0.3], [-0.6, 0.3, 1.0]])
+        g = grids.mvnorm(mean, cov, level=2)
+        centred = g.nodes - mean
+        numpy.testing.assert_allclose((g.weights[:, None, None] * centred[:, :, None] * centred[:, None, :]).sum(0),
+                                      cov, rtol=0, atol=1e-14)
+
+    def test_refused_with_the_reason(self):
+        cases = [([[1.0, 0.5], [0.4, 1.0]], "not symmetric"), ([[1.0, 2.0], [2.0, 1.0]], "not positive definite"),
+                 ([[1.0, 1.0], [1.0, 1.0]], "not positive definite")]
+        for cov, reason in cases:
+            with self.assertRaisesRegex(ValueError, reason):
+                grids.mvnorm([0.0, 0.0], cov, level=2)
+        with self.assertRaises(TypeError):
+            grids.mvnorm([0.0], [[1.0]])
+
+
+@unittest.skipIf(numpy is None, "numpy is needed")
+class Expect(unittest.TestCase):
+    def test_smooth_and_entire(self):
+        cases = [
+            # E[1/(1 + U1 + U2)] = 3 log 3 - 4 log 2
+            ([grids.uniform(), grids.uniform()], lambda x: 1.0 / (1.0 + x[:, 0] + x[:, 1]),
+             3 * math.log(3) - 4 * math.log(2), 1e-10),
+            # E[exp(X/2 + G/4)], X ~ N(1, 4), G ~ Gamma(2): e / 0.75^2
+            ([grids.norm(1.0, 2.0), grids.gamma(2.0)], lambda x: numpy.exp(0.5 * x[:, 0] + 0.25 * x[:, 1]),
+             math.e / 0.5625, 1e-12),
+            # one law: E[cos X] = exp(-1/2), raising n
+            (grids.norm(), lambda x: numpy.cos(x[:, 0]), math.exp(-0.5), 1e-14),
+        ]
+        for laws, f, exact, rtol in cases:
+            with warnings.catch_warnings():
+                warnings.simplefilter("error")
+                r = grids.expect(f, laws, rtol=rtol)
+            self.assertLessEqual(abs(r.value - exact), 10 * rtol * abs(exact))
+            self.assertLessEqual(r.error, rtol * abs(r.value))
+
+    def test_warns_at_the_limit(self):
+        with self.assertWarns(grids.GridWarning):
+            r = grids.expect(lambda x: (x[:, 0] > 0.5).astype(float), [grids.uniform(), grids.norm()], rtol=1e-12,
+                             max_level=8)
+        self.assertEqual(r.level, 8)
+        self.assertGreater(r.error, 1e-6)
+
+    def test_errors(self):
+        def boom(x):
+            raise KeyError("from f")
+        with self.assertRaises(KeyError):
+            grids.expect(boom, grids.norm())
+        with self.assertRaisesRegex(ValueError, "one per row"):
+            grids.expect(lambda x: 1.0, grids.norm())
+        with self.assertRaises(ValueError):
+            grids.expect(lambda x: x[:, 0], grids.norm(), rtol=-1.0)
+        with self.assertRaises(ValueError):
+            grids.beta(0.0, 1.0)
+        with self.assertRaises(ValueError):
+            grids.norm(scale=0.0)
+        with self.assertRaises(TypeError):
+            grids.smolyak([grids.norm()], 2.0)
+        with self.assertRaises(ValueError):
+            grids.smolyak([grids.norm()] * 2, [1, 2, 3])
+        with self.assertRaises(ValueError):
+            grids.product([grids.norm()] * 3, 5000)  # 1.25e11 nodes
+
+
+if __name__ == "__main__":
+    unittest.main()

@@ -1,0 +1,320 @@
+"""Expectations in several dimensions: product rules, Smolyak sparse grids,
+the multivariate normal, and expectations raised to a tolerance.
+
+The laws of the dimensions, in scipy.stats' parameters (X = loc + scale * Y):
+
+    beta(a, b, loc=0, scale=1)    gamma(a, loc=0, scale=1)    norm(loc=0, scale=1)
+    uniform(loc=0, scale=1)       expon(loc=0, scale=1)       chi2(df, loc=0, scale=1)
+
+The grids, each a Grid(nodes, weights): nodes an (N, d) array, one row per
+node, weights N values summing to 1 (a sparse grid's weights may be
+negative):
+
+    product(laws, n)              the tensor product, n[k] nodes in dimension k
+    smolyak(laws, level)          the Heiss-Winschel sparse grid of level L (or
+                                  a level per dimension), exact for every
+                                  polynomial of total degree <= 2L - 1
+    mvnorm(mean, cov, level=..)   N(mean, cov) through the Cholesky factor of
+    mvnorm(mean, cov, n=..)       cov, sparse (level) or product (n nodes each)
+
+    expect(f, laws, rtol=1e-10, atol=0.0, max_level=None)
+        E[f(X)]: f takes the (N, d) array of nodes and returns N values; the
+        level (one law: the number of nodes) is raised until two successive
+        estimates agree within max(atol, rtol |E|).  Returns
+        Expectation(value, error, level, count); a GridWarning when the
+        last level is reached without agreement.
+
+All of it is the library's (veltrane_grids.h, which documents the
+construction, the node order and how equal nodes merge); the bits are the
+C interface's, the same as from C++ and R.
+"""
+
+import ctypes
+import math
+import numbers
+import operator
+import warnings
+from typing import NamedTuple
+
+import numpy
+
+from ._loader import library
+
+__all__ = ["beta", "gamma", "norm", "uniform", "expon", "chi2", "Law", "Grid", "Expectation", "GridWarning",
+           "product", "smolyak", "mvnorm", "expect"]
+
+# veltrane_grids.h
+_LAW_KINDS = {"beta": 1, "gamma": 2, "norm": 3, "uniform": 4, "expon": 5, "chi2": 6}
+_PRODUCT, _SMOLYAK = 1, 2
+_OK, _NOTCONVERGED, _CALLBACK = 0, 24, 25
+_MAX_DIMENSION = 64
+_MAX_COUNT = 100000
+
+
+class Law(NamedTuple):
+    """One dimension's law: its name, shapes a and b, loc and scale."""
+    kind: str
+    a: float = 0.0
+    b: float = 0.0
+    loc: float = 0.0
+    scale: float = 1.0
+
+
+class Grid(NamedTuple):
+    """nodes: (N, d) float64 array; weights: N float64 values."""
+    nodes: numpy.ndarray
+    weights: numpy.ndarray
+
+    def expect(self, f):
+        """sum of weights[i] * f(nodes)[i], f vectorised over the rows."""
+        values = numpy.asarray(f(self.nodes), dtype=numpy.float64)
+        return float(numpy.dot(self.weights, values))
+
+
+class Expectation(NamedTuple):
+    value: float
+    error: float
+    level: int
+    count: int
+
+
+class GridWarning(RuntimeWarning):
+    """The expectation reached its last level without agreement."""
+
+
+class _CLaw(ctypes.Structure):
+    _fields_ = [("kind", ctypes.c_int), ("a", ctypes.c_double), ("b", ctypes.c_double), ("loc", ctypes.c_double),
+                ("scale", ctypes.c_double)]
+
+
+class _CEstimate(ctypes.Structure):
+    _fields_ = [("value", ctypes.c_double), ("error", ctypes.c_double), ("level", ctypes.c_size_t),
+                ("count", ctypes.c_size_t)]
+
+
+_FUNCTION = ctypes.CFUNCTYPE(ctypes.c_int, ctypes.c_void_p, ctypes.c_size_t, ctypes.c_size_t,
+                             ctypes.POINTER(ctypes.c_double), ctypes.POINTER(ctypes.c_double))
+_SIZE_P = ctypes.POINTER(ctypes.c_size_t)
+_DOUBLE_P = ctypes.POINTER(ctypes.c_double)
+_SIGNATURES = {
+    "veltrane_xgrid_size": (ctypes.c_size_t, ctypes.POINTER(_CLaw), _SIZE_P, ctypes.c_int, _SIZE_P, _SIZE_P),
+    "veltrane_xgrid": (ctypes.c_size_t, ctypes.POINTER(_CLaw), _SIZE_P, ctypes.c_int, _DOUBLE_P, _DOUBLE_P,
+                       ctypes.c_size_t, ctypes.c_void_p, ctypes.c_size_t, _SIZE_P),
+    "veltrane_xgrid_mvnorm": (ctypes.c_size_t, _DOUBLE_P, _DOUBLE_P, _DOUBLE_P, ctypes.c_size_t, _DOUBLE_P),
+    "veltrane_xgrid_expect": (ctypes.c_size_t, ctypes.POINTER(_CLaw), ctypes.c_size_t, ctypes.c_double,
+                              ctypes.c_double, _FUNCTION, ctypes.c_void_p, ctypes.c_void_p, ctypes.c_size_t,
+                              ctypes.POINTER(_CEstimate)),
+    "veltrane_xgrid_expect_size": (ctypes.c_size_t, ctypes.POINTER(_CLaw), ctypes.c_size_t, _SIZE_P, _SIZE_P),
+    "veltrane_strerror": (ctypes.c_int,),
+}
+_functions = {}
+
+
+def _c(name):
+    function = _functions.get(name)
+    if function is None:
+        function = getattr(library().handle, name)
+        function.argtypes = _SIGNATURES[name]
+        function.restype = ctypes.c_char_p if name == "veltrane_strerror" else ctypes.c_int
+        _functions[name] = function
+    return function
+
+
+def _raise(status, caller):
+    if status != _OK:
+        raise ValueError("%s: %s" % (caller, _c("veltrane_strerror")(status).decode()))
+
+
+# ---------------------------------------------------------------- laws
+
+def _real(v, caller, name):
+    if isinstance(v, bool) or not isinstance(v, numbers.Real):
+        raise TypeError("%s: %s must be a real number, not %s" % (caller, name, type(v).__name__))
+    value = float(v)
+    if not math.isfinite(value):
+        raise ValueError("%s: %s must be finite, got %r" % (caller, name, v))
+    return value
+
+
+def _positive(v, caller, name):
+    value = _real(v, caller, name)
+    if not value > 0.0:
+        raise ValueError("%s: %s must be greater than 0, got %r" % (caller, name, v))
+    return value
+
+
+def _law(kind, caller, a=0.0, b=0.0, loc=0.0, scale=1.0):
+    return Law(kind, a, b, _real(loc, caller, "loc"), _positive(scale, caller, "scale"))
+
+
+def beta(a, b, loc=0.0, scale=1.0):
+    """Beta(a, b) on [loc, loc + scale] (a == b: the exactly symmetric rule)."""
+    return _law("beta", "beta", _positive(a, "beta", "a"), _positive(b, "beta", "b"), loc, scale)
+
+
+def gamma(a, loc=0.0, scale=1.0):
+    """Gamma of shape a and the given scale, shifted by loc."""
+    return _law("gamma", "gamma", _positive(a, "gamma", "a"), 0.0, loc, scale)
+
+
+def norm(loc=0.0, scale=1.0):
+    """The normal law N(loc, scale^2)."""
+    return _law("norm", "norm", 0.0, 0.0, loc, scale)
+
+
+def uniform(loc=0.0, scale=1.0):
+    """The uniform law on [loc, loc + scale]."""
+    return _law("uniform", "uniform", 0.0, 0.0, loc, scale)
+
+
+def expon(loc=0.0, scale=1.0):
+    """The exponential law of mean scale, shifted by loc."""
+    return _law("expon", "expon", 0.0, 0.0, loc, scale)
+
+
+def chi2(df, loc=0.0, scale=1.0):
+    """The chi-squared law of df degrees of freedom (gamma(df/2) times 2)."""
+    return _law("chi2", "chi2", _positive(df, "chi2", "df"), 0.0, loc, scale)
+
+
+def _laws(laws, caller):
+    """The laws as a ctypes array; one Law stands for one dimension."""
+    if isinstance(laws, Law):
+        laws = [laws]
+    laws = list(laws)
+    if not 1 <= len(laws) <= _MAX_DIMENSION:
+        raise ValueError("%s: between 1 and %d laws are needed, got %d" % (caller, _MAX_DIMENSION, len(laws)))
+    for law in laws:
+        if not isinstance(law, Law):
+            raise TypeError("%s: each law must be a grids.Law (grids.beta(...), ...), not %s"
+                            % (caller, type(law).__name__))
+    array = (_CLaw * len(laws))()
+    for k, law in enumerate(laws):
+        array[k] = _CLaw(_LAW_KINDS[law.kind], law.a, law.b, law.loc, law.scale)
+    return array
+
+
+def _levels(v, d, caller, name):
+    if isinstance(v, numbers.Integral) and not isinstance(v, bool):
+        v = [v] * d
+    v = list(v)
+    if len(v) != d:
+        raise ValueError("%s: %s must be one integer or %d of them, got %d" % (caller, name, d, len(v)))
+    out = []
+    for x in v:
+        if isinstance(x, bool) or not isinstance(x, numbers.Integral):
+            raise TypeError("%s: %s must hold integers, not %s" % (caller, name, type(x).__name__))
+        x = operator.index(x)
+        if not 1 <= x <= _MAX_COUNT:
+            raise ValueError("%s: %s must be from 1 to %d, got %d" % (caller, name, _MAX_COUNT, x))
+        out.append(x)
+    return (ctypes.c_size_t * d)(*out)
+
+
+# ---------------------------------------------------------------- grids
+
+def _build(laws, levels, kind, caller):
+    d = len(laws)
+    bound, work = ctypes.c_size_t(), ctypes.c_size_t()
+    _raise(_c("veltrane_xgrid_size")(d, laws, levels, kind, ctypes.byref(bound), ctypes.byref(work)), caller)
+    nodes = numpy.empty((bound.value, d), dtype=numpy.float64)
+    weights = numpy.empty(bound.value, dtype=numpy.float64)
+    scratch = numpy.empty(work.value // 8 + 1, dtype=numpy.float64)  # float64: aligned for double
+    count = ctypes.c_size_t()
+    _raise(_c("veltrane_xgrid")(d, laws, levels, kind, nodes.ctypes.data_as(_DOUBLE_P),
+                                weights.ctypes.data_as(_DOUBLE_P), bound.value, scratch.ctypes.data_as(ctypes.c_void_p),
+                                scratch.nbytes, ctypes.byref(count)), caller)
+    n = count.value
+    return Grid(nodes[:n].copy(), weights[:n].copy())
+
+
+def product(laws, n):
+    """The product of the Gauss rules of the laws, n[k] nodes in dimension k
+    (one integer: the same n everywhere).  Rows in lexicographic order."""
+    claws = _laws(laws, "product")
+    return _build(claws, _levels(n, len(claws), "product", "n"), _PRODUCT, "product")
+
+
+def smolyak(laws, level):
+    """The Smolyak sparse grid of the laws at level L (an integer, or one per
+    dimension for an anisotropic grid), from the Gauss rules with l nodes at
+    level l: exact for total degree <= 2L - 1.  Weights may be negative."""
+    claws = _laws(laws, "smolyak")
+    return _build(claws, _levels(level, len(claws), "smolyak", "level"), _SMOLYAK, "smolyak")
+
+
+def mvnorm(mean, cov, level=None, n=None):
+    """The grid of N(mean, cov): the sparse grid of level L (level=) or the
+    product of n nodes per dimension (n=) of standard normals, moved by the
+    lower Cholesky factor C of cov, x = mean + C z.  cov must be exactly
+    symmetric and positive definite."""
+    mean = numpy.ascontiguousarray(mean, dtype=numpy.float64)
+    cov = numpy.ascontiguousarray(cov, dtype=numpy.float64)
+    if mean.ndim != 1 or cov.shape != (mean.size, mean.size):
+        raise ValueError("mvnorm: mean must be a vector of d values and cov a d x d matrix, got shapes %s and %s"
+                         % (mean.shape, cov.shape))
+    if (level is None) == (n is None):
+        raise TypeError("mvnorm: give exactly one of level (a sparse grid) and n (a product)")
+    d = mean.size
+    laws = [norm()] * d
+    grid = smolyak(laws, level) if n is None else product(laws, n)
+    nodes = numpy.ascontiguousarray(grid.nodes)
+    chol = numpy.empty((d, d), dtype=numpy.float64)
+    _raise(_c("veltrane_xgrid_mvnorm")(d, mean.ctypes.data_as(_DOUBLE_P), cov.ctypes.data_as(_DOUBLE_P),
+                                       chol.ctypes.data_as(_DOUBLE_P), nodes.shape[0],
+                                       nodes.ctypes.data_as(_DOUBLE_P)), "mvnorm")
+    return Grid(nodes, grid.weights)
+
+
+# ---------------------------------------------------------------- expectations
+
+def expect(f, laws, rtol=1e-10, atol=0.0, max_level=None):
+    """E[f(X)] for X with the given independent laws, to a tolerance.
+
+    f(nodes) receives an (N, d) array (a copy) and returns N values.  The
+    isotropic sparse grids of levels 1, 2, ... (one law: the Gauss rules of
+    n = 1, 2, ...) are tried until two successive estimates agree within
+    max(atol, rtol |E|), up to max_level (None: the largest level up to 64
+    with at most 2**20 nodes).  Returns Expectation(value, error, level,
+    count), error the difference of the last two estimates; warns with a
+    GridWarning, and returns the last estimate, when they never agree.
+    """
+    claws = _laws(laws, "expect")
+    rtol = _real(rtol, "expect", "rtol")
+    atol = _real(atol, "expect", "atol")
+    if rtol < 0.0 or atol < 0.0:
+        raise ValueError("expect: rtol and atol must be 0 or more, got %r and %r" % (rtol, atol))
+    if max_level is None:
+        top = 0
+    else:
+        top = _levels(max_level, 1, "expect", "max_level")[0]
+    d = len(claws)
+    work, level = ctypes.c_size_t(), ctypes.c_size_t()
+    _raise(_c("veltrane_xgrid_expect_size")(d, claws, top, ctypes.byref(work), ctypes.byref(level)), "expect")
+    scratch = numpy.empty(work.value // 8 + 1, dtype=numpy.float64)
+    failure = []
+
+    def call(context, count, dims, nodes, values):
+        try:
+            x = numpy.ctypeslib.as_array(nodes, shape=(count, dims)).copy()
+            v = numpy.asarray(f(x), dtype=numpy.float64)
+            if v.shape != (count,):
+                raise ValueError("expect: f must return %d values (one per row), got shape %s" % (count, v.shape))
+            numpy.ctypeslib.as_array(values, shape=(count,))[:] = v
+            return 0
+        except BaseException as error:  # re-raised below, after the library has returned
+            failure.append(error)
+            return 1
+
+    result = _CEstimate()
+    status = _c("veltrane_xgrid_expect")(d, claws, level.value, rtol, atol, _FUNCTION(call), None,
+                                         scratch.ctypes.data_as(ctypes.c_void_p), scratch.nbytes,
+                                         ctypes.byref(result))
+    if failure:
+        raise failure[0]
+    if status == _NOTCONVERGED:
+        warnings.warn("expect: no two successive estimates agreed within rtol=%g, atol=%g up to level %d "
+                      "(last difference %g)" % (rtol, atol, result.level, result.error), GridWarning, stacklevel=2)
+    elif status != _OK:
+        _raise(status, "expect")
+    return Expectation(result.value, result.error, int(result.level), int(result.count))

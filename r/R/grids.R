@@ -1,0 +1,90 @@
+# Product rules, Smolyak sparse grids, the multivariate normal and
+# expectations to a tolerance over several laws, computed by the library
+# (veltrane_grids.h documents the construction, the node order and how
+# equal nodes merge). A grid is list(nodes = N x d matrix, weights = N).
+
+grid_law_codes <- c(beta = 1, gamma = 2, norm = 3, uniform = 4, expon = 5, chi2 = 6)
+
+grid_real <- function(v, name, positive = FALSE) {
+  if (!is.numeric(v) || length(v) != 1L || !is.finite(v))
+    stop(sprintf("'%s' must be one finite number", name), call. = FALSE)
+  if (positive && !(v > 0)) stop(sprintf("'%s' must be greater than 0", name), call. = FALSE)
+  as.double(v)
+}
+
+grid_law <- function(kind, a = 0, b = 0, loc = 0, scale = 1) {
+  structure(list(kind = kind, a = a, b = b, loc = grid_real(loc, "loc"),
+                 scale = grid_real(scale, "scale", positive = TRUE)), class = "veltrane_law")
+}
+
+# The laws, in the parameters of R's d/p/q functions where they have them
+# (dbeta's shape1, shape2; dgamma's shape and scale), X = loc + scale * Y.
+law_beta <- function(shape1, shape2, loc = 0, scale = 1)
+  grid_law("beta", grid_real(shape1, "shape1", TRUE), grid_real(shape2, "shape2", TRUE), loc, scale)
+law_gamma <- function(shape, loc = 0, scale = 1) grid_law("gamma", grid_real(shape, "shape", TRUE), 0, loc, scale)
+law_norm <- function(mean = 0, sd = 1) grid_law("norm", 0, 0, mean, sd)
+law_uniform <- function(min = 0, max = 1) {
+  min <- grid_real(min, "min")
+  grid_law("uniform", 0, 0, min, grid_real(max, "max") - min)
+}
+law_expon <- function(rate = 1, loc = 0) grid_law("expon", 0, 0, loc, 1 / grid_real(rate, "rate", TRUE))
+law_chi2 <- function(df, loc = 0, scale = 1) grid_law("chi2", grid_real(df, "df", TRUE), 0, loc, scale)
+
+grid_law_vectors <- function(laws) {
+  if (inherits(laws, "veltrane_law")) laws <- list(laws)
+  if (!is.list(laws) || length(laws) < 1L || length(laws) > 64L ||
+      !all(vapply(laws, inherits, NA, "veltrane_law")))
+    stop("'laws' must be a law (law_beta(), law_norm(), ...) or a list of 1 to 64 of them", call. = FALSE)
+  list(kind = unname(grid_law_codes[vapply(laws, `[[`, "", "kind")]), a = vapply(laws, `[[`, 0, "a"),
+       b = vapply(laws, `[[`, 0, "b"), loc = vapply(laws, `[[`, 0, "loc"), scale = vapply(laws, `[[`, 0, "scale"))
+}
+
+grid_levels <- function(v, d, name) {
+  if (!is.numeric(v) || !(length(v) == 1L || length(v) == d) || any(!is.finite(v)) || any(v != floor(v)) ||
+      any(v < 1) || any(v > 100000))
+    stop(sprintf("'%s' must be one whole number from 1 to 100000, or one per law", name), call. = FALSE)
+  rep_len(as.double(v), d)
+}
+
+grid_build <- function(laws, levels, kind, name) {
+  v <- grid_law_vectors(laws)
+  .Call(C_grid, v$kind, v$a, v$b, v$loc, v$scale, grid_levels(levels, length(v$kind), name), kind)
+}
+
+# The product of the laws' Gauss rules, n nodes per dimension (or one n per law).
+product_grid <- function(laws, n) grid_build(laws, n, 1, "n")
+
+# The Heiss-Winschel sparse grid of level L (or one level per law): exact
+# for every polynomial of total degree up to 2L - 1; weights may be negative.
+sparse_grid <- function(laws, level) grid_build(laws, level, 2, "level")
+
+# N(mean, cov): a sparse grid (level) or product (n) of standard normals
+# moved by the Cholesky factor of cov, which must be symmetric positive definite.
+mvnorm_grid <- function(mean, cov, level = NULL, n = NULL) {
+  if (!is.numeric(mean) || !is.matrix(cov) || !is.numeric(cov) || any(dim(cov) != length(mean)))
+    stop("'mean' must be a numeric vector of d values and 'cov' a d x d numeric matrix", call. = FALSE)
+  if (is.null(level) == is.null(n)) stop("give exactly one of 'level' and 'n'", call. = FALSE)
+  laws <- rep(list(law_norm()), length(mean))
+  g <- if (is.null(n)) sparse_grid(laws, level) else product_grid(laws, n)
+  g$nodes <- .Call(C_grid_mvnorm, g$nodes, as.double(mean), matrix(as.double(cov), nrow(cov)))
+  g
+}
+
+# E[f(X)] for independent laws: the sparse grid's level (one law: the
+# number of nodes) is raised until two successive estimates agree within
+# max(atol, rtol |E|); f takes the N x d node matrix and returns N values.
+# A warning when max_level (NULL: the largest up to 64 with at most 2^20
+# nodes) is reached without agreement.
+expect_grid <- function(f, laws, rtol = 1e-10, atol = 0, max_level = NULL) {
+  f <- match.fun(f)
+  v <- grid_law_vectors(laws)
+  rtol <- grid_real(rtol, "rtol")
+  atol <- grid_real(atol, "atol")
+  if (rtol < 0 || atol < 0) stop("'rtol' and 'atol' must be 0 or more", call. = FALSE)
+  top <- if (is.null(max_level)) 0 else grid_levels(max_level, 1L, "max_level")
+  r <- .Call(C_grid_expect, f, environment(), v$kind, v$a, v$b, v$loc, v$scale, as.double(top), rtol, atol)
+  if (!r$converged)
+    warning(sprintf("no two successive estimates agreed within rtol = %g, atol = %g up to level %d (last difference %g)",
+                    rtol, atol, r$level, r$error), call. = FALSE)
+  r
+}

@@ -1,0 +1,65 @@
+\name{grids}
+\alias{grids}
+\alias{law_beta}
+\alias{law_gamma}
+\alias{law_norm}
+\alias{law_uniform}
+\alias{law_expon}
+\alias{law_chi2}
+\alias{product_grid}
+\alias{sparse_grid}
+\alias{mvnorm_grid}
+\alias{expect_grid}
+\title{Product rules, sparse grids and expectations over several laws}
+\description{Grids over independent laws (one per dimension) or the
+  multivariate normal: the product of the laws' Gauss rules, or the Smolyak
+  sparse grid of Heiss and Winschel built by the combination technique from
+  the Gauss rules with \eqn{l} nodes at level \eqn{l}, exact for every
+  polynomial of total degree up to \eqn{2L - 1}. Nodes that coincide exactly
+  are merged (the laws symmetric about their centre share the centre node),
+  weights that sum to exactly 0 are dropped; weights may be negative. The
+  nodes and weights are those of the library's C and C++ interfaces and of
+  the Python package, bit for bit.}
+\usage{
+law_beta(shape1, shape2, loc = 0, scale = 1)
+law_gamma(shape, loc = 0, scale = 1)
+law_norm(mean = 0, sd = 1)
+law_uniform(min = 0, max = 1)
+law_expon(rate = 1, loc = 0)
+law_chi2(df, loc = 0, scale = 1)
+product_grid(laws, n)
+sparse_grid(laws, level)
+mvnorm_grid(mean, cov, level = NULL, n = NULL)
+expect_grid(f, laws, rtol = 1e-10, atol = 0, max_level = NULL)
+}
+\arguments{
+  \item{shape1, shape2, shape, df}{the laws' shapes, as in \code{dbeta},
+    \code{dgamma} and \code{dchisq}.}
+  \item{loc, scale, mean, sd, min, max, rate}{the law's location and scale:
+    \eqn{X = loc + scale \cdot Y}{X = loc + scale * Y}.}
+  \item{laws}{a law or a list of 1 to 64 of them.}
+  \item{n}{the number of nodes per dimension, one number or one per law.}
+  \item{level}{the level \eqn{L}, one number or one per law (an anisotropic
+    grid: the index set \eqn{\sum_k (i_k - 1)/(L_k - 1) \le 1}).}
+  \item{cov}{a symmetric positive definite \eqn{d \times d}{d x d} matrix.}
+  \item{f}{a function of the \eqn{N \times d}{N x d} node matrix returning
+    \eqn{N} numbers.}
+  \item{rtol, atol}{the tolerance: two successive estimates within
+    \eqn{\max(atol, rtol |E|)}.}
+  \item{max_level}{the last level tried; \code{NULL}: the largest up to 64
+    whose grid has at most \eqn{2^{20}} nodes.}
+}
+\value{The grids: a list of \code{nodes}, an \eqn{N \times d}{N x d}
+  matrix with the rows in ascending lexicographic order, and
+  \code{weights}. \code{expect_grid}: a list of \code{value},
+  \code{error} (the difference of the last two estimates), \code{level},
+  \code{count} (the nodes of the last grid) and \code{converged}, with a
+  warning when the last level is reached without agreement.}
+\examples{
+laws <- list(law_beta(2, 5), law_gamma(0.7, scale = 2), law_norm(1, 2))
+g <- sparse_grid(laws, 4)                       # exact to total degree 7
+sum(g$weights * g$nodes[, 1] * g$nodes[, 3])    # E[X1 X3] = 2/7
+expect_grid(function(x) exp(-x[, 1] * x[, 2]) * cos(x[, 3]), laws, rtol = 1e-8)$value
+nrow(sparse_grid(rep(list(law_norm()), 10), 3)$nodes)   # 221 nodes, degree 5
+}
+\keyword{math}

@@ -1,0 +1,181 @@
+/* The .Call routines of the grids (R/grids.R): a product or sparse grid of
+ * the given laws, the multivariate normal's move of a grid, and the
+ * expectation to a tolerance with an R function as the integrand. Each
+ * takes the laws as five vectors of one length d (kind codes of
+ * veltrane_grids.h, a, b, loc, scale), which the R functions have checked;
+ * the library checks them again and its refusals become R errors with its
+ * text. Workspace comes from R_alloc, freed when the call returns. Nodes
+ * come back as an N x d matrix (R's column-major order, the library's rows
+ * transposed). */
+#include <limits.h>
+#include <math.h>
+#include <string.h>
+
+#include <R.h>
+#include <Rinternals.h>
+
+#include "grids_r.h"
+#include "veltrane_grids.h"
+
+static void refuse(int status) {
+    if (status != VELTRANE_OK) Rf_errorcall(R_NilValue, "%s", veltrane_strerror(status));
+}
+
+static size_t laws_of(SEXP kind, SEXP a, SEXP b, SEXP loc, SEXP scale, veltrane_law *out) {
+    const R_xlen_t d = XLENGTH(kind);
+    if (TYPEOF(kind) != REALSXP || TYPEOF(a) != REALSXP || TYPEOF(b) != REALSXP || TYPEOF(loc) != REALSXP ||
+        TYPEOF(scale) != REALSXP || XLENGTH(a) != d || XLENGTH(b) != d || XLENGTH(loc) != d || XLENGTH(scale) != d ||
+        d < 1 || d > VELTRANE_XGRID_MAX_DIMENSION)
+        Rf_errorcall(R_NilValue, "the laws must be 1 to %d doubles of each parameter", VELTRANE_XGRID_MAX_DIMENSION);
+    for (R_xlen_t k = 0; k < d; ++k) {
+        const double c = REAL(kind)[k];
+        out[k].kind = (c >= 1 && c <= 6) ? (int)c : 0;
+        out[k].a = REAL(a)[k];
+        out[k].b = REAL(b)[k];
+        out[k].loc = REAL(loc)[k];
+        out[k].scale = REAL(scale)[k];
+    }
+    return (size_t)d;
+}
+
+static SEXP grid_list(SEXP nodes, SEXP weights) {
+    SEXP out = PROTECT(Rf_allocVector(VECSXP, 2));
+    SEXP names = PROTECT(Rf_allocVector(STRSXP, 2));
+    SET_VECTOR_ELT(out, 0, nodes);
+    SET_VECTOR_ELT(out, 1, weights);
+    SET_STRING_ELT(names, 0, Rf_mkChar("nodes"));
+    SET_STRING_ELT(names, 1, Rf_mkChar("weights"));
+    Rf_setAttrib(out, R_NamesSymbol, names);
+    UNPROTECT(2);
+    return out;
+}
+
+SEXP vr_grid(SEXP kind_, SEXP a, SEXP b, SEXP loc, SEXP scale, SEXP levels_, SEXP grid_kind) {
+    veltrane_law laws[VELTRANE_XGRID_MAX_DIMENSION];
+    size_t levels[VELTRANE_XGRID_MAX_DIMENSION];
+    const size_t d = laws_of(kind_, a, b, loc, scale, laws);
+    if (TYPEOF(levels_) != REALSXP || (size_t)XLENGTH(levels_) != d || TYPEOF(grid_kind) != REALSXP ||
+        XLENGTH(grid_kind) != 1)
+        Rf_errorcall(R_NilValue, "one level per law is needed");
+    for (size_t k = 0; k < d; ++k) {
+        const double l = REAL(levels_)[k];
+        if (!(l >= 1 && l <= VELTRANE_MAX_COUNT) || l != floor(l))
+            Rf_errorcall(R_NilValue, "levels must be whole numbers from 1 to %d", VELTRANE_MAX_COUNT);
+        levels[k] = (size_t)l;
+    }
+    const int kind = REAL(grid_kind)[0] == 1 ? VELTRANE_XGRID_PRODUCT : VELTRANE_XGRID_SMOLYAK;
+    size_t bound = 0, work = 0, count = 0;
+    refuse(veltrane_xgrid_size(d, laws, levels, kind, &bound, &work));
+    double *rows = (double *)R_alloc(bound * d, sizeof(double));
+    double *w = (double *)R_alloc(bound, sizeof(double));
+    void *scratch = R_alloc(work / sizeof(double) + 1, sizeof(double));
+    refuse(veltrane_xgrid(d, laws, levels, kind, rows, w, bound, scratch, (work / sizeof(double) + 1) * sizeof(double),
+                          &count));
+    if (count > INT_MAX) Rf_errorcall(R_NilValue, "the grid has more rows than an R matrix holds");
+    SEXP nodes = PROTECT(Rf_allocMatrix(REALSXP, (int)count, (int)d));
+    SEXP weights = PROTECT(Rf_allocVector(REALSXP, (R_xlen_t)count));
+    double *px = REAL(nodes);
+    for (size_t i = 0; i < count; ++i)
+        for (size_t k = 0; k < d; ++k) px[k * count + i] = rows[i * d + k];
+    if (count) memcpy(REAL(weights), w, count * sizeof(double));
+    SEXP out = grid_list(nodes, weights);
+    UNPROTECT(2);
+    return out;
+}
+
+/* nodes: an N x d matrix of a standard normal grid; returns mean + C z per row. */
+SEXP vr_grid_mvnorm(SEXP nodes_, SEXP mean, SEXP cov) {
+    const SEXP dim = Rf_getAttrib(nodes_, R_DimSymbol);
+    if (TYPEOF(nodes_) != REALSXP || XLENGTH(dim) != 2 || TYPEOF(mean) != REALSXP || TYPEOF(cov) != REALSXP)
+        Rf_errorcall(R_NilValue, "mvnorm needs a node matrix, a mean and a covariance of doubles");
+    const size_t n = (size_t)INTEGER(dim)[0], d = (size_t)INTEGER(dim)[1];
+    if ((size_t)XLENGTH(mean) != d || (size_t)XLENGTH(cov) != d * d)
+        Rf_errorcall(R_NilValue, "mean must have d entries and cov d x d");
+    double *rows = (double *)R_alloc(n * d + 1, sizeof(double));
+    double *c = (double *)R_alloc(d * d, sizeof(double));
+    double *chol = (double *)R_alloc(d * d, sizeof(double));
+    const double *px = REAL(nodes_);
+    for (size_t i = 0; i < n; ++i)
+        for (size_t k = 0; k < d; ++k) rows[i * d + k] = px[k * n + i];
+    /* R's matrix is column-major: the transpose; both are needed symmetric. */
+    for (size_t j = 0; j < d; ++j)
+        for (size_t k = 0; k < d; ++k) c[j * d + k] = REAL(cov)[k * d + j];
+    refuse(veltrane_xgrid_mvnorm(d, REAL(mean), c, chol, n, rows));
+    SEXP out = PROTECT(Rf_allocMatrix(REALSXP, (int)n, (int)d));
+    double *po = REAL(out);
+    for (size_t i = 0; i < n; ++i)
+        for (size_t k = 0; k < d; ++k) po[k * n + i] = rows[i * d + k];
+    UNPROTECT(1);
+    return out;
+}
+
+/* The integrand: f(nodes matrix) evaluated with R_tryEval, so that an R
+ * error in f ends the expectation through the library's status rather
+ * than by a jump across its frames. */
+struct integrand {
+    SEXP f;
+    SEXP env;
+    int failed;
+};
+
+static int call_f(void *context, size_t count, size_t d, const double *rows, double *values) {
+    struct integrand *self = (struct integrand *)context;
+    if (count > INT_MAX) {
+        self->failed = 3;
+        return 1;
+    }
+    SEXP x = PROTECT(Rf_allocMatrix(REALSXP, (int)count, (int)d));
+    double *px = REAL(x);
+    for (size_t i = 0; i < count; ++i)
+        for (size_t k = 0; k < d; ++k) px[k * count + i] = rows[i * d + k];
+    SEXP call = PROTECT(Rf_lang2(self->f, x));
+    int error = 0;
+    SEXP y = R_tryEval(call, self->env, &error);
+    if (error) {
+        self->failed = 1;
+        UNPROTECT(2);
+        return 1;
+    }
+    PROTECT(y);
+    if (TYPEOF(y) != REALSXP || (size_t)XLENGTH(y) != count) {
+        self->failed = 2;
+        UNPROTECT(3);
+        return 1;
+    }
+    memcpy(values, REAL(y), count * sizeof(double));
+    UNPROTECT(3);
+    return 0;
+}
+
+SEXP vr_grid_expect(SEXP f, SEXP env, SEXP kind_, SEXP a, SEXP b, SEXP loc, SEXP scale, SEXP max_level_,
+                          SEXP rtol_, SEXP atol_) {
+    veltrane_law laws[VELTRANE_XGRID_MAX_DIMENSION];
+    const size_t d = laws_of(kind_, a, b, loc, scale, laws);
+    const double top = Rf_asReal(max_level_), rtol = Rf_asReal(rtol_), atol = Rf_asReal(atol_);
+    if (!(top >= 0 && top <= VELTRANE_MAX_COUNT) || top != floor(top))
+        Rf_errorcall(R_NilValue, "max_level must be a whole number from 1 to %d", VELTRANE_MAX_COUNT);
+    size_t work = 0, level = 0;
+    refuse(veltrane_xgrid_expect_size(d, laws, (size_t)top, &work, &level));
+    const size_t doubles = work / sizeof(double) + 1;
+    void *scratch = R_alloc(doubles, sizeof(double));
+    struct integrand integrand = {f, env, 0};
+    veltrane_xgrid_estimate r;
+    const int status = veltrane_xgrid_expect(d, laws, level, rtol, atol, call_f, &integrand, scratch,
+                                             doubles * sizeof(double), &r);
+    if (integrand.failed == 1) Rf_errorcall(R_NilValue, "'f' failed (its error is above)");
+    if (integrand.failed == 2) Rf_errorcall(R_NilValue, "'f' must return one double per row of its matrix");
+    if (integrand.failed == 3) Rf_errorcall(R_NilValue, "the grid has more rows than an R matrix holds");
+    if (status != VELTRANE_OK && status != VELTRANE_ENOTCONVERGED) refuse(status);
+    SEXP out = PROTECT(Rf_allocVector(VECSXP, 5));
+    SEXP names = PROTECT(Rf_allocVector(STRSXP, 5));
+    const char *labels[] = {"value", "error", "level", "count", "converged"};
+    SET_VECTOR_ELT(out, 0, Rf_ScalarReal(r.value));
+    SET_VECTOR_ELT(out, 1, Rf_ScalarReal(r.error));
+    SET_VECTOR_ELT(out, 2, Rf_ScalarInteger((int)r.level));
+    SET_VECTOR_ELT(out, 3, Rf_ScalarReal((double)r.count));
+    SET_VECTOR_ELT(out, 4, Rf_ScalarLogical(status == VELTRANE_OK));
+    for (int i = 0; i < 5; ++i) SET_STRING_ELT(names, i, Rf_mkChar(labels[i]));
+    Rf_setAttrib(out, R_NamesSymbol, names);
+    UNPROTECT(2);
+    return out;
+}

@@ -1,0 +1,71 @@
+# The grids: the same bits as C++ builds them (grids_bits.txt, written by
+# tests/grids/dump_grids.cpp and copied here by tools/r-package.sh),
+# exactness, the multivariate normal's refusals, and the tolerance loop.
+
+model_laws <- function() list(law_beta(2, 5, -1, 4), law_gamma(0.7, 0, 2), law_norm(1, 2))
+
+read_bits <- function() {
+  lines <- readLines(test_path("data", "grids_bits.txt"))
+  lines <- lines[!startsWith(lines, "#")]
+  out <- list()
+  i <- 1L
+  while (i <= length(lines)) {
+    h <- strsplit(lines[i], " ", fixed = TRUE)[[1L]]
+    count <- as.integer(h[3L])
+    rows <- strsplit(lines[i + seq_len(count)], " ", fixed = TRUE)
+    out[[h[1L]]] <- matrix(as.numeric(unlist(rows)), nrow = count, byrow = TRUE)
+    i <- i + 1L + count
+  }
+  out
+}
+
+test_that("the grids are the C++ bits", {
+  want <- read_bits()
+  got <- list(smolyak3 = sparse_grid(model_laws(), 3), anisotropic = sparse_grid(model_laws(), c(4, 2, 3)),
+              product = product_grid(model_laws(), c(2, 3, 2)),
+              mvnorm = mvnorm_grid(c(1, -2), matrix(c(4, 1.2, 1.2, 2), 2), level = 3))
+  for (name in names(got)) {
+    w <- want[[name]]
+    d <- ncol(w) - 1L
+    expect_identical(unname(got[[name]]$nodes), unname(w[, seq_len(d), drop = FALSE]), label = name)
+    expect_identical(got[[name]]$weights, w[, d + 1L], label = name)
+  }
+})
+
+test_that("a sparse grid is exact to total degree 2L - 1 and not beyond", {
+  # Beta of exponents 0.5 and 30 (shapes 1.5 and 31), Gamma of shape 0.7, normal.
+  laws <- list(law_beta(1.5, 31), law_gamma(0.7), law_norm())
+  g <- sparse_grid(laws, 3)
+  rising <- function(a, k) if (k == 0) 1 else prod(a + 0:(k - 1))
+  moment <- list(function(k) rising(1.5, k) / rising(32.5, k), function(k) rising(0.7, k),
+                 function(k) if (k %% 2) 0 else prod(seq_len(k)[seq_len(k) %% 2 == 1]))
+  for (p in 0:5) for (q in 0:(5 - p)) for (r in 0:(5 - p - q)) {
+    terms <- g$weights * g$nodes[, 1]^p * g$nodes[, 2]^q * g$nodes[, 3]^r
+    expect_lte(abs(sum(terms) - moment[[1]](p) * moment[[2]](q) * moment[[3]](r)), 1e-13 * sum(abs(terms)),
+               label = sprintf("exponents %d %d %d", p, q, r))
+  }
+  expect_gt(abs(sum(g$weights * g$nodes[, 1]^6) - moment[[1]](6)), 1e-9)
+  # symmetric laws share the centre node
+  s <- sparse_grid(list(law_norm(), law_uniform(-1, 1)), 3)
+  expect_equal(sum(s$nodes[, 1] == 0 & s$nodes[, 2] == 0), 1L)
+  expect_equal(nrow(sparse_grid(rep(list(law_norm()), 10), 3)$nodes), 221L)
+})
+
+test_that("a covariance that is not symmetric positive definite is refused", {
+  expect_error(mvnorm_grid(c(0, 0), matrix(c(1, 0.5, 0.4, 1), 2), level = 2), "not symmetric")
+  expect_error(mvnorm_grid(c(0, 0), matrix(c(1, 2, 2, 1), 2), level = 2), "not positive definite")
+  expect_error(sparse_grid(list(law_norm()), 0), "whole number")
+})
+
+test_that("expect_grid reaches the tolerance or warns", {
+  r <- expect_grid(function(x) 1 / (1 + x[, 1] + x[, 2]), list(law_uniform(), law_uniform()), rtol = 1e-10)
+  expect_true(r$converged)
+  expect_lt(abs(r$value - (3 * log(3) - 4 * log(2))), 1e-9)
+  r <- expect_grid(function(x) exp(x[, 1] / 2 + x[, 2] / 4), list(law_norm(1, 2), law_gamma(2)), rtol = 1e-12)
+  expect_lt(abs(r$value - exp(1) / 0.5625), 1e-11)
+  expect_warning(r <- expect_grid(function(x) as.double(x[, 1] > 0.5), list(law_uniform(), law_norm()),
+                                  rtol = 1e-12, max_level = 8), "no two successive")
+  expect_false(r$converged)
+  expect_error(suppressMessages(expect_grid(function(x) stop("inner"), law_norm())), "failed")
+  expect_error(expect_grid(function(x) 1, law_norm()), "one double per row")
+})
