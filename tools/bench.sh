@@ -4,7 +4,7 @@
 # Installs GSL (Debian's libgsl-dev) if it is missing, builds the library and
 # the benchmarks in build-bench/ with Release flags, then prints
 #   - the processor, and the lane set and division the library chose on it,
-#   - the table of GSL / Veltrane time ratios for n = 10, 100, 1000
+#   - the table of GSL / Veltrane time ratios for n = 5, 10, 20, 100, 1000
 #     (alternating samples, medians),
 #   - the cost per lane and step of every recurrence kernel this processor
 #     can run, and its solve times (bench/kernels.cpp), and

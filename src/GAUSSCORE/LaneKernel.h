@@ -260,11 +260,11 @@ VELTRANE_LANES_TARGET inline void DividerStep(bool laguerre, bool first, typenam
 // steps exactly. The lanes of a register that go non-finite mostly do so
 // in the same block, and then share one replay.
 template <class V, std::size_t NV>
-VELTRANE_LANES_TARGET void ReplayLost(const SolverContext& ctx, unsigned lost, std::int32_t k0, std::int32_t k1,
+VELTRANE_LANES_TARGET void ReplayLost(const SolverContext& ctx, std::uint64_t lost, std::int32_t k0, std::int32_t k1,
                                       const typename V::T* p0, const typename V::T* q0, const typename V::C* c0,
                                       LaneState<V, NV>* s, std::int32_t* scale) {
     constexpr std::size_t kW = V::kWidth;
-    constexpr unsigned kLanes = (1U << kW) - 1U;
+    constexpr std::uint64_t kLanes = (std::uint64_t{1} << kW) - 1U;
     const bool laguerre = ctx.confl1 != 0;
     const double down = std::ldexp(1.0, -kRescaleBits);
     std::size_t replayed[NV];
@@ -328,6 +328,10 @@ VELTRANE_LANES_TARGET void ReplayLost(const SolverContext& ctx, unsigned lost, s
 template <class V, class D, std::size_t NV>
 VELTRANE_LANES_TARGET void RunLanes(const SolverContext& ctx, std::size_t first, LaneBatch* batch) {
     constexpr std::size_t kW = V::kWidth;
+    // The lanes to replay, bit v * kW + l for lane l of register v: one bit
+    // for every lane of the evaluation.
+    static_assert(NV * kW <= 64, "the replay mask holds every lane of the evaluation");
+    static_assert(kW <= 32, "a register's lanes fit the unsigned its tests return");
     const std::int32_t n = ctx.n1;
     const bool laguerre = ctx.confl1 != 0;
     LaneState<V, NV> s;
@@ -375,9 +379,9 @@ VELTRANE_LANES_TARGET void RunLanes(const SolverContext& ctx, std::size_t first,
         } else {
             JacobiBlock<V, D, NV>(ctx.alf1, ctx.bet1, k0, k1, &s);
         }
-        unsigned lost = 0;
+        std::uint64_t lost = 0;
         for (std::size_t v = 0; v < NV; ++v) {
-            unsigned bits;
+            std::uint64_t bits;
             if constexpr (D::kFused) {
                 bits = V::Unsafe(V::Finite(p0[v], q0[v]), V::Finite(s.p[v], s.q[v]), s.least[v], kLeastDividend);
             } else {
@@ -414,18 +418,20 @@ VELTRANE_LANES_TARGET void RunLanes(const SolverContext& ctx, std::size_t first,
     }
 }
 
-// QQp at the batch's lanes [0, lanes), lanes a whole number of registers:
-// up to V::kRegisters registers in one RunLanes, a larger batch (the
-// portable set's, one lane per register) that many registers at a time.
+// QQp at the batch's lanes [0, lanes), lanes a whole number of registers,
+// at most `registers` (1 to V::kRegisters) registers per RunLanes: a larger
+// batch that many registers at a time, the rest in as few as hold it.
 template <class V, class D>
-VELTRANE_LANES_TARGET void RunBatch(const SolverContext& ctx, int lanes, LaneBatch* batch) {
+VELTRANE_LANES_TARGET void RunBatch(const SolverContext& ctx, int registers, int lanes, LaneBatch* batch) {
     constexpr int kW = static_cast<int>(V::kWidth);
     constexpr int kMost = static_cast<int>(V::kRegisters);
     static_assert(kMost >= 1 && kMost <= 8, "one to eight registers per evaluation");
-    for (int first = 0; first < lanes; first += kMost * kW) {
+    static_assert(kMost * kW <= kBatchLanes || kW == 1, "a batch holds every register's lanes");
+    const int most = registers < 1 ? 1 : (registers > kMost ? kMost : registers);
+    for (int first = 0; first < lanes; first += most * kW) {
         const std::size_t at = static_cast<std::size_t>(first);
-        const int registers = (lanes - first + kW - 1) / kW;
-        switch (registers < kMost ? registers : kMost) {
+        const int left = (lanes - first + kW - 1) / kW;
+        switch (left < most ? left : most) {
             case 1: RunLanes<V, D, 1>(ctx, at, batch); break;
             case 2: RunLanes<V, D, (kMost < 2 ? kMost : 2)>(ctx, at, batch); break;
             case 3: RunLanes<V, D, (kMost < 3 ? kMost : 3)>(ctx, at, batch); break;

@@ -33,24 +33,25 @@ void QQpLanes(Kernel kernel, const SolverContext& ctx, int lanes, LaneBatch* bat
     const int padded = (lanes + width - 1) / width * width;
     for (int l = lanes; l < padded; ++l) batch->z[l] = 1.0;
     const bool fused = kernel.division == Division::kFused;
+    const int registers = MaxLanes(kernel.set) / width;
     switch (kernel.set) {
         case LaneSet::kAvx512:
 #if VELTRANE_AVX512_LANES
-            (fused ? lanes::QQpLanesAvx512FusedDiv : lanes::QQpLanesAvx512)(ctx, padded, batch);
+            (fused ? lanes::QQpLanesAvx512FusedDiv : lanes::QQpLanesAvx512)(ctx, registers, padded, batch);
             return;
 #else
             break;
 #endif
         case LaneSet::kAvx2:
 #if VELTRANE_AVX2_LANES
-            (fused ? lanes::QQpLanesAvx2FusedDiv : lanes::QQpLanesAvx2)(ctx, padded, batch);
+            (fused ? lanes::QQpLanesAvx2FusedDiv : lanes::QQpLanesAvx2)(ctx, registers, padded, batch);
             return;
 #else
             break;
 #endif
         case LaneSet::kSse2:
 #if VELTRANE_X86_LANES
-            lanes::QQpLanesSse2(ctx, padded, batch);
+            lanes::QQpLanesSse2(ctx, registers, padded, batch);
             return;
 #else
             break;
@@ -59,7 +60,7 @@ void QQpLanes(Kernel kernel, const SolverContext& ctx, int lanes, LaneBatch* bat
             break;
     }
     static_cast<void>(fused);
-    lanes::QQpLanesPortable(ctx, padded, batch);
+    lanes::QQpLanesPortable(ctx, registers, padded, batch);
 }
 
 }  // namespace veltrane

@@ -31,8 +31,8 @@ namespace {
 
 namespace lanes {
 
-VELTRANE_LANES_TARGET void QQpLanesAvx2(const SolverContext& ctx, int lanes, LaneBatch* batch) {
-    RunBatch<Avx2Reg, HardwareDivision>(ctx, lanes, batch);
+VELTRANE_LANES_TARGET void QQpLanesAvx2(const SolverContext& ctx, int registers, int lanes, LaneBatch* batch) {
+    RunBatch<Avx2Reg, HardwareDivision>(ctx, registers, lanes, batch);
 }
 
 }  // namespace lanes

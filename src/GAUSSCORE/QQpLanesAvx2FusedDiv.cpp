@@ -37,8 +37,8 @@ struct Avx2FmaReg : Avx2Reg {
 
 namespace lanes {
 
-VELTRANE_LANES_TARGET void QQpLanesAvx2FusedDiv(const SolverContext& ctx, int lanes, LaneBatch* batch) {
-    RunBatch<Avx2FmaReg, FusedDivision>(ctx, lanes, batch);
+VELTRANE_LANES_TARGET void QQpLanesAvx2FusedDiv(const SolverContext& ctx, int registers, int lanes, LaneBatch* batch) {
+    RunBatch<Avx2FmaReg, FusedDivision>(ctx, registers, lanes, batch);
 }
 
 }  // namespace lanes

@@ -30,8 +30,8 @@ namespace {
 
 namespace lanes {
 
-VELTRANE_LANES_TARGET void QQpLanesAvx512(const SolverContext& ctx, int lanes, LaneBatch* batch) {
-    RunBatch<Avx512Reg, HardwareDivision>(ctx, lanes, batch);
+VELTRANE_LANES_TARGET void QQpLanesAvx512(const SolverContext& ctx, int registers, int lanes, LaneBatch* batch) {
+    RunBatch<Avx512Reg, HardwareDivision>(ctx, registers, lanes, batch);
 }
 
 }  // namespace lanes

@@ -35,8 +35,8 @@ struct Avx512FmaReg : Avx512Reg {
 
 namespace lanes {
 
-VELTRANE_LANES_TARGET void QQpLanesAvx512FusedDiv(const SolverContext& ctx, int lanes, LaneBatch* batch) {
-    RunBatch<Avx512FmaReg, FusedDivision>(ctx, lanes, batch);
+VELTRANE_LANES_TARGET void QQpLanesAvx512FusedDiv(const SolverContext& ctx, int registers, int lanes, LaneBatch* batch) {
+    RunBatch<Avx512FmaReg, FusedDivision>(ctx, registers, lanes, batch);
 }
 
 }  // namespace lanes

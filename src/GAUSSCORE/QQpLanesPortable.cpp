@@ -42,8 +42,8 @@ struct PortableReg {
 
 namespace lanes {
 
-void QQpLanesPortable(const SolverContext& ctx, int lanes, LaneBatch* batch) {
-    RunBatch<PortableReg, HardwareDivision>(ctx, lanes, batch);
+void QQpLanesPortable(const SolverContext& ctx, int registers, int lanes, LaneBatch* batch) {
+    RunBatch<PortableReg, HardwareDivision>(ctx, registers, lanes, batch);
 }
 
 }  // namespace lanes

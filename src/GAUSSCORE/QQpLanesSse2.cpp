@@ -54,8 +54,8 @@ struct Sse2Reg {
 
 namespace lanes {
 
-void QQpLanesSse2(const SolverContext& ctx, int lanes, LaneBatch* batch) {
-    RunBatch<Sse2Reg, HardwareDivision>(ctx, lanes, batch);
+void QQpLanesSse2(const SolverContext& ctx, int registers, int lanes, LaneBatch* batch) {
+    RunBatch<Sse2Reg, HardwareDivision>(ctx, registers, lanes, batch);
 }
 
 }  // namespace lanes

@@ -34,6 +34,7 @@
 #include "GAUSSCORE/GaussMasterPlain.h"
 #include "GAUSSCORE/QQp.h"
 #include "GAUSSCORE/QQpLanes.h"
+#include "gausscore/WideLanes.h"
 #include "support/library.h"
 #include "support/random_requests.h"
 #include "support/ulps.h"
@@ -195,6 +196,104 @@ TEST_P(EveryKernel, EvaluatesAsQQp) {
 }
 
 INSTANTIATE_TEST_SUITE_P(FastPath, EveryKernel, testing::ValuesIn(kKernels), ParamName);
+
+// A kernel called directly, at a register count of its own choosing.
+struct DirectKernel {
+    std::string name;
+    void (*run)(const veltrane::SolverContext&, int registers, int lanes, veltrane::LaneBatch*);
+    int width;
+    int most;  // registers
+};
+
+// The kernels whose registers the tests hold to QQp at every register count.
+std::vector<DirectKernel> DirectKernels() {
+    return {
+        {"wide/hardware", veltrane_test::QQpLanesWide, veltrane_test::kWideWidth, veltrane_test::kWideRegisters},
+        {"wide/fused", veltrane_test::QQpLanesWideFusedDiv, veltrane_test::kWideWidth,
+         veltrane_test::kWideRegisters},
+    };
+}
+
+// Evaluates lanes points with the kernel at the register count, padding
+// the last register as QQpLanes does, and holds every lane to QQp: count,
+// p, q, scale bit for bit.
+void ExpectQQp(const DirectKernel& k, int registers, const veltrane::SolverContext& ctx, int lanes,
+               veltrane::LaneBatch* batch) {
+    const int padded = (lanes + k.width - 1) / k.width * k.width;
+    for (int l = lanes; l < padded; ++l) batch->z[l] = 1.0;
+    k.run(ctx, registers, padded, batch);
+    for (int l = 0; l < lanes; ++l) {
+        SCOPED_TRACE(testing::Message() << k.name << " registers=" << registers << " lanes=" << lanes << " lane "
+                                        << l << " n=" << ctx.n1 << " flag=" << ctx.confl1 << " alpha="
+                                        << std::hexfloat << ctx.alf1 << " beta=" << ctx.bet1
+                                        << " z=" << batch->z[l]);
+        double p, q;
+        std::int32_t scale;
+        const std::int32_t m = veltrane::QQp(ctx, batch->z[l], &p, &q, &scale);
+        ASSERT_EQ(m, batch->count[l]);
+        ASSERT_EQ(Bits(p), Bits(batch->p[l]));
+        ASSERT_EQ(Bits(q), Bits(batch->q[l]));
+        ASSERT_EQ(scale, batch->scale[l]);
+    }
+}
+
+// One overflowing lane in a batch of quiet ones must be replayed in its own
+// register, whichever it is: the lanes to replay are collected in one mask
+// over every register, and a mask narrower than registers x lanes (32 bits
+// for eight registers of eight lanes) drops or misplaces the upper
+// registers' bits, leaving the lane non-finite where QQp rescales it.
+TEST(FastPathKernels, ReplaysTheLostLaneInItsOwnRegister) {
+    // Laguerre n = 700 at z = 3000 passes 2^1024 (e^(z/2)) and rescales;
+    // at z = 1 nothing does. Jacobi at 2^1001 overflows after a few steps.
+    const veltrane::SolverContext contexts[] = {{700, 1, 0.5, 0.0}, {40, 0, 0.5, 0.5}};
+    const double loud[] = {3000.0, 0x1p1001};
+    for (const DirectKernel& k : DirectKernels()) {
+        for (int registers = 1; registers <= k.most; ++registers) {
+            const int lanes = registers * k.width;
+            for (int c = 0; c < 2; ++c) {
+                for (int at = 0; at < lanes; at += k.width + 1) {
+                    veltrane::LaneBatch batch;
+                    for (int l = 0; l < lanes; ++l) batch.z[l] = 1.0 + 0.001 * l;
+                    batch.z[at] = loud[c];
+                    ExpectQQp(k, registers, contexts[c], lanes, &batch);
+                }
+            }
+        }
+    }
+}
+
+// Every register count of every directly called kernel gives QQp's bits on
+// a seeded sweep: points from 0 to DBL_MAX (overflowing, rescaled and
+// non-finite lanes, tiny dividends outside the fused division's range),
+// points where 1 + z is a power of two, and exponents whose alpha + beta + k
+// (the Jacobi divisor) and k (the Laguerre one) are powers of two.
+TEST(FastPathKernels, EveryRegisterCountEvaluatesAsQQp) {
+    const double special[] = {0.0, DBL_MIN, 0x1p-1000, 1.0, 3.0, 7.0, 0x1p40 - 1.0, 0x1p500,
+                              0x1p999, 0x1p1000, 0x1p1001, DBL_MAX};
+    constexpr int kSpecial = sizeof special / sizeof special[0];
+    for (const DirectKernel& k : DirectKernels()) {
+        for (int registers = 1; registers <= k.most; ++registers) {
+            veltrane_test::Draw draw(std::uint64_t{0x5eed0000} + static_cast<std::uint64_t>(registers));
+            for (int r = 0; r < 150; ++r) {
+                veltrane::SolverContext ctx{draw.Count(700), draw.Int(0, 1), draw.Exponent(), draw.Exponent()};
+                if (draw.Int(0, 3) == 0) {
+                    ctx.alf1 = static_cast<double>(draw.Int(0, 3));  // alpha + beta + k = 2^j at some k
+                    ctx.bet1 = static_cast<double>(draw.Int(0, 1));
+                }
+                const int lanes = draw.Int(1, veltrane::kBatchLanes < registers * k.width * 2
+                                                  ? veltrane::kBatchLanes
+                                                  : registers * k.width * 2);
+                veltrane::LaneBatch batch;
+                for (int l = 0; l < lanes; ++l) {
+                    batch.z[l] = draw.Int(0, 7) == 0 ? special[draw.Int(0, kSpecial - 1)]
+                                                     : std::ldexp(1.0 + draw.Unit(), draw.Int(-40, 200));
+                }
+                ExpectQQp(k, registers, ctx, lanes, &batch);
+                if (HasFatalFailure()) return;
+            }
+        }
+    }
+}
 
 // SSE2 is part of every x86 build; the portable set of every build.
 TEST(FastPath, BaselineKernelsAreAvailable) {
