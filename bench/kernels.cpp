@@ -19,6 +19,7 @@
 
 #include "GAUSSCORE/Cpu.h"
 #include "GAUSSCORE/FastSolver.h"
+#include "GAUSSCORE/KernelRegistry.h"
 #include "GAUSSCORE/QQpLanes.h"
 #include "GAUSSCORE/SolverContext.h"
 
@@ -73,14 +74,9 @@ double SolveTime(Kernel k, int n, int flag, int calls) {
 
 int main(int argc, char** argv) {
     const int rounds = argc > 1 ? std::atoi(argv[1]) : 15;
-    const Kernel all[] = {
-        {LaneSet::kPortable, Division::kHardware}, {LaneSet::kSse2, Division::kHardware},
-        {LaneSet::kAvx2, Division::kHardware},     {LaneSet::kAvx2, Division::kFused},
-        {LaneSet::kAvx512, Division::kHardware},   {LaneSet::kAvx512, Division::kFused},
-    };
     std::vector<Kernel> kernels;
-    for (const Kernel& k : all) {
-        if (veltrane::KernelAvailable(k)) kernels.push_back(k);
+    for (const veltrane::KernelEntry& e : veltrane::kKernelRegistry) {
+        if (veltrane::KernelAvailable(e.kernel)) kernels.push_back(e.kernel);
     }
     const Kernel host = veltrane::HostKernel();
     std::printf("This processor's kernel: %s lanes, %s division\n\n", veltrane::LaneSetName(host.set),

@@ -38,14 +38,14 @@
 // thread-safe way; nothing else is cached and nothing is ever changed.
 #include "Cpu.h"
 
+#include "KernelRegistry.h"
+
 namespace veltrane {
 namespace {
 
 struct Features {
     bool intel = false;
-    bool avx2 = false;
-    bool fma = false;
-    bool avx512f = false;
+    unsigned has = kNeedsNothing;  // KernelNeeds the processor meets
 };
 
 Features Ask() {
@@ -53,10 +53,10 @@ Features Ask() {
 #if VELTRANE_AVX2_LANES
     __builtin_cpu_init();
     f.intel = __builtin_cpu_is("intel") != 0;
-    f.avx2 = __builtin_cpu_supports("avx2") != 0;
-    f.fma = __builtin_cpu_supports("fma") != 0;
+    if (__builtin_cpu_supports("avx2") != 0) f.has |= kNeedsAvx2;
+    if (__builtin_cpu_supports("fma") != 0) f.has |= kNeedsFma;
 #if VELTRANE_AVX512_LANES
-    f.avx512f = __builtin_cpu_supports("avx512f") != 0;
+    if (__builtin_cpu_supports("avx512f") != 0) f.has |= kNeedsAvx512f;
 #endif
 #endif
     return f;
@@ -68,8 +68,8 @@ const Features& Processor() {
 }
 
 Kernel Choose(const Features& f) {
-    if (f.intel && f.avx512f) return Kernel{LaneSet::kAvx512, Division::kFused};
-    if (f.avx2) return Kernel{LaneSet::kAvx2, Division::kHardware};
+    if (f.intel && (f.has & kNeedsAvx512f) != 0) return Kernel{LaneSet::kAvx512, Division::kFused};
+    if ((f.has & kNeedsAvx2) != 0) return Kernel{LaneSet::kAvx2, Division::kHardware};
 #if VELTRANE_X86_LANES
     return Kernel{LaneSet::kSse2, Division::kHardware};
 #else
@@ -79,33 +79,32 @@ Kernel Choose(const Features& f) {
 
 }  // namespace
 
-bool LaneSetAvailable(LaneSet set) {
-    switch (set) {
-        case LaneSet::kPortable:
-            return true;
-        case LaneSet::kSse2:
-            return VELTRANE_X86_LANES != 0;
-        case LaneSet::kAvx2:
-            return VELTRANE_AVX2_LANES != 0 && Processor().avx2;
-        case LaneSet::kAvx512:
-            return VELTRANE_AVX512_LANES != 0 && Processor().avx512f;
-    }
-    return false;
+bool KernelAvailable(Kernel kernel) {
+    const KernelEntry* e = FindKernel(kernel);
+    return e != nullptr && e->run != nullptr && (e->needs & ~Processor().has) == 0;
 }
 
-bool KernelAvailable(Kernel kernel) {
-    if (!LaneSetAvailable(kernel.set)) return false;
-    if (kernel.division == Division::kHardware) return true;
-    switch (kernel.set) {
-        case LaneSet::kAvx2:
-            return Processor().fma;
-        case LaneSet::kAvx512:
-            return true;  // the FMA instructions are part of AVX-512F
-        case LaneSet::kPortable:
-        case LaneSet::kSse2:
-            break;
+bool LaneSetAvailable(LaneSet set) {
+    return KernelAvailable({set, Division::kHardware}) || KernelAvailable({set, Division::kFused});
+}
+
+int DispatchKernels(Kernel* out, int room) {
+    int count = 0;
+    const auto note = [&](Kernel k) {
+        for (int i = 0; i < count; ++i) {
+            if (out[i].set == k.set && out[i].division == k.division) return;
+        }
+        if (count < room) out[count++] = k;
+    };
+    for (unsigned has = 0; has < 8; ++has) {
+        for (int intel = 0; intel < 2; ++intel) {
+            Features f;
+            f.intel = intel != 0;
+            f.has = has;
+            note(Choose(f));
+        }
     }
-    return false;
+    return count;
 }
 
 Kernel HostKernel() {

@@ -56,6 +56,11 @@ struct Kernel {
 bool LaneSetAvailable(LaneSet set);
 bool KernelAvailable(Kernel kernel);
 
+// Every kernel the choice below can give, on any processor: writes up to
+// room of them to out and returns how many (the tests hold them to the
+// registry, KernelRegistry.h).
+int DispatchKernels(Kernel* out, int room);
+
 // The kernel this processor gets (Cpu.cpp says why). Decided once, on the
 // first call, from what the processor reports, and never changed afterwards.
 Kernel HostKernel();

@@ -41,7 +41,6 @@
 // namespace so that every instantiation stays inside that file:
 //
 //   V::T                      a register of V::kWidth doubles (a std::size_t)
-//   V::kRegisters             how many registers one evaluation interleaves at most
 //   Load, Store, Set, Zero    moves
 //   Add, Sub, Mul, Div        lane by lane, correctly rounded
 //   C                         a register of V::kWidth 64-bit integers
@@ -419,14 +418,14 @@ VELTRANE_LANES_TARGET void RunLanes(const SolverContext& ctx, std::size_t first,
 }
 
 // QQp at the batch's lanes [0, lanes), lanes a whole number of registers,
-// at most `registers` (1 to V::kRegisters) registers per RunLanes: a larger
-// batch that many registers at a time, the rest in as few as hold it.
-template <class V, class D>
+// at most `registers` (1 to kMost, the kernel's registry line) registers
+// per RunLanes: a larger batch that many registers at a time, the rest in
+// as few as hold it.
+template <class V, class D, int kMost>
 VELTRANE_LANES_TARGET void RunBatch(const SolverContext& ctx, int registers, int lanes, LaneBatch* batch) {
     constexpr int kW = static_cast<int>(V::kWidth);
-    constexpr int kMost = static_cast<int>(V::kRegisters);
     static_assert(kMost >= 1 && kMost <= 8, "one to eight registers per evaluation");
-    static_assert(kMost * kW <= kBatchLanes || kW == 1, "a batch holds every register's lanes");
+    static_assert(kMost * kW <= kBatchLanes, "a batch holds every register's lanes");
     const int most = registers < 1 ? 1 : (registers > kMost ? kMost : registers);
     for (int first = 0; first < lanes; first += most * kW) {
         const std::size_t at = static_cast<std::size_t>(first);

@@ -32,6 +32,7 @@
 #include "GAUSSCORE/FastSolver.h"
 #include "GAUSSCORE/GaussMaster.h"
 #include "GAUSSCORE/GaussMasterPlain.h"
+#include "GAUSSCORE/KernelRegistry.h"
 #include "GAUSSCORE/QQp.h"
 #include "GAUSSCORE/QQpLanes.h"
 #include "gausscore/WideLanes.h"
@@ -59,11 +60,13 @@ using veltrane_test::Bits;
 constexpr int kJacobi = 0;
 constexpr int kLaguerre = 1;
 
-const Kernel kKernels[] = {
-    {LaneSet::kPortable, Division::kHardware}, {LaneSet::kSse2, Division::kHardware},
-    {LaneSet::kAvx2, Division::kHardware},     {LaneSet::kAvx2, Division::kFused},
-    {LaneSet::kAvx512, Division::kHardware},   {LaneSet::kAvx512, Division::kFused},
-};
+// Every kernel of the registry, those this machine cannot run reported as
+// skipped.
+std::vector<Kernel> RegistryKernels() {
+    std::vector<Kernel> kernels;
+    for (const veltrane::KernelEntry& e : veltrane::kKernelRegistry) kernels.push_back(e.kernel);
+    return kernels;
+}
 
 std::string Name(Kernel k) {
     return std::string(veltrane::LaneSetName(k.set)) + "/" + veltrane::DivisionName(k.division);
@@ -195,7 +198,7 @@ TEST_P(EveryKernel, EvaluatesAsQQp) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(FastPath, EveryKernel, testing::ValuesIn(kKernels), ParamName);
+INSTANTIATE_TEST_SUITE_P(FastPath, EveryKernel, testing::ValuesIn(RegistryKernels()), ParamName);
 
 // A kernel called directly, at a register count of its own choosing.
 struct DirectKernel {
@@ -205,13 +208,19 @@ struct DirectKernel {
     int most;  // registers
 };
 
-// The kernels whose registers the tests hold to QQp at every register count.
+// The kernels the tests hold to QQp at every register count: every kernel
+// of the registry this machine can run, and the portable eight-lane
+// register in the AVX-512 set's shape (WideLanes.h) on every machine.
 std::vector<DirectKernel> DirectKernels() {
-    return {
+    std::vector<DirectKernel> kernels = {
         {"wide/hardware", veltrane_test::QQpLanesWide, veltrane_test::kWideWidth, veltrane_test::kWideRegisters},
         {"wide/fused", veltrane_test::QQpLanesWideFusedDiv, veltrane_test::kWideWidth,
          veltrane_test::kWideRegisters},
     };
+    for (const veltrane::KernelEntry& e : veltrane::kKernelRegistry) {
+        if (veltrane::KernelAvailable(e.kernel)) kernels.push_back({Name(e.kernel), e.run, e.width, e.registers});
+    }
+    return kernels;
 }
 
 // Evaluates lanes points with the kernel at the register count, padding
@@ -293,6 +302,30 @@ TEST(FastPathKernels, EveryRegisterCountEvaluatesAsQQp) {
             }
         }
     }
+}
+
+// Every kernel the dispatch can choose, on any processor, has a line in the
+// registry, and on this build's target the code to run it; the registry
+// names each kernel once.
+TEST(FastPath, TheRegistryHoldsEveryKernelTheDispatchChooses) {
+    Kernel chosen[16];
+    const int count = veltrane::DispatchKernels(chosen, 16);
+    ASSERT_GE(count, 1);
+    for (int i = 0; i < count; ++i) {
+        const veltrane::KernelEntry* e = veltrane::FindKernel(chosen[i]);
+        ASSERT_NE(e, nullptr) << Name(chosen[i]) << " is chosen but not registered";
+        EXPECT_GE(e->registers, 1);
+        EXPECT_LE(e->registers * e->width, veltrane::kBatchLanes);
+    }
+    const std::size_t registered = sizeof veltrane::kKernelRegistry / sizeof veltrane::kKernelRegistry[0];
+    for (std::size_t i = 0; i < registered; ++i) {
+        for (std::size_t j = 0; j < i; ++j) {
+            EXPECT_FALSE(veltrane::kKernelRegistry[i].kernel.set == veltrane::kKernelRegistry[j].kernel.set &&
+                         veltrane::kKernelRegistry[i].kernel.division == veltrane::kKernelRegistry[j].kernel.division)
+                << Name(veltrane::kKernelRegistry[i].kernel) << " registered twice";
+        }
+    }
+    EXPECT_TRUE(veltrane::KernelAvailable(veltrane::HostKernel()));
 }
 
 // SSE2 is part of every x86 build; the portable set of every build.

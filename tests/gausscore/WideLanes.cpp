@@ -25,7 +25,6 @@ struct WideReg {
         std::int64_t v[veltrane_test::kWideWidth];
     };
     static constexpr std::size_t kWidth = veltrane_test::kWideWidth;
-    static constexpr std::size_t kRegisters = veltrane_test::kWideRegisters;
 
     template <class F>
     static T Map(F f) {
@@ -105,11 +104,11 @@ struct WideReg {
 namespace veltrane_test {
 
 void QQpLanesWide(const veltrane::SolverContext& ctx, int registers, int lanes, veltrane::LaneBatch* batch) {
-    veltrane::lanes::RunBatch<WideReg, veltrane::lanes::HardwareDivision>(ctx, registers, lanes, batch);
+    veltrane::lanes::RunBatch<WideReg, veltrane::lanes::HardwareDivision, kWideRegisters>(ctx, registers, lanes, batch);
 }
 
 void QQpLanesWideFusedDiv(const veltrane::SolverContext& ctx, int registers, int lanes, veltrane::LaneBatch* batch) {
-    veltrane::lanes::RunBatch<WideReg, veltrane::lanes::FusedDivision>(ctx, registers, lanes, batch);
+    veltrane::lanes::RunBatch<WideReg, veltrane::lanes::FusedDivision, kWideRegisters>(ctx, registers, lanes, batch);
 }
 
 }  // namespace veltrane_test

@@ -6,14 +6,15 @@
 #ifndef VELTRANE_TESTS_GAUSSCORE_WIDELANES_H
 #define VELTRANE_TESTS_GAUSSCORE_WIDELANES_H
 
+#include "GAUSSCORE/KernelRegistry.h"
 #include "GAUSSCORE/QQpLanes.h"
 #include "GAUSSCORE/SolverContext.h"
 
 namespace veltrane_test {
 
 // The register's width and the most registers one evaluation interleaves.
-constexpr int kWideWidth = 8;
-constexpr int kWideRegisters = 8;
+constexpr int kWideWidth = veltrane::RegisteredWidth(veltrane::LaneSet::kAvx512, veltrane::Division::kFused);
+constexpr int kWideRegisters = veltrane::RegisteredRegisters(veltrane::LaneSet::kAvx512, veltrane::Division::kFused);
 
 // As the library's kernels (QQpLanes.h): lanes a multiple of kWideWidth,
 // at most kBatchLanes, `registers` from 1 to kWideRegisters.
