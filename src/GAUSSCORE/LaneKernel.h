@@ -80,6 +80,17 @@ namespace lanes {
 
 constexpr int kBlock = 16;         // steps between two finiteness tests
 
+// Whether a register type's Laguerre steps whose k is a power of two
+// multiply by 1/k instead of dividing. The same bits: 1/k is exact, and
+// RN(a (1/k)) and RN(a/k) round the same real number (infinities, NaN and
+// the signs of zeros alike). In the vector sets the multiplication
+// shortens the latency-bound steps of small rules; the portable set, the
+// fast path of processors other than x86 where it could not be measured,
+// keeps the division (on x86 cores it was 5-9% slower on one, mixed on
+// another: docs/performance.md).
+template <class V>
+constexpr bool kPowersOfTwo = V::kWidth > 1;
+
 using recurrence::kRescaleBits;
 
 // The lane state of one evaluation: NV registers of each quantity.
@@ -124,16 +135,28 @@ VELTRANE_LANES_TARGET inline void MoveOn(std::size_t v, typename V::T pn, typena
     s->q[v] = qn;
 }
 
+// How a step divides by its scalar divisor (k in the Laguerre mode,
+// alpha + beta + k in the Jacobi mode's g).
+enum class StepDivision {
+    kDivide,    // the divider
+    kFuse,      // the fused division from RN(1/divisor) (D = FusedDivision)
+    kMultiply,  // the divisor is a power of two: times its exact reciprocal
+};
+
 // QQp's LaguerreStep in register v from (p, q), lane by lane (a = alpha + k,
-// kr = RN(1/k) for the fused division): the new pair. Grouping fixed:
-// results are reproducible to the bit.
-template <class V, class D, std::size_t NV>
+// kr = RN(1/k) for the fused division, 1/k where k is a power of two and
+// How = kMultiply): the new pair. Grouping fixed: results are reproducible
+// to the bit.
+template <class V, class D, std::size_t NV, StepDivision How = D::kFused ? StepDivision::kFuse : StepDivision::kDivide>
 VELTRANE_LANES_TARGET inline void LaguerrePair(typename V::T a, typename V::T k, typename V::T kr, std::size_t v,
                                                typename V::T p, typename V::T q, LaneState<V, NV>* s,
                                                typename V::T* pn, typename V::T* qn) {
     *qn = V::Sub(q, p);
     const typename V::T dividend = V::Add(V::Mul(a, p), V::Mul(s->x[v], *qn));
-    if constexpr (D::kFused) {
+    if constexpr (How == StepDivision::kMultiply) {
+        static_cast<void>(k);
+        *pn = V::Mul(dividend, kr);  // = RN(dividend/k): k is a power of two
+    } else if constexpr (How == StepDivision::kFuse) {
         NoteDividend<V>(dividend, &s->least[v]);
         *pn = FusedDivQuotient<V>(dividend, k, kr, V::Mul(dividend, kr));
     } else {
@@ -142,19 +165,39 @@ VELTRANE_LANES_TARGET inline void LaguerrePair(typename V::T a, typename V::T k,
     }
 }
 
-// Steps k0..k1 of every lane, Laguerre mode.
+// One Laguerre step of every register with the sign-change count.
+template <class V, class D, std::size_t NV, StepDivision How>
+VELTRANE_LANES_TARGET inline void LaguerreStepAll(typename V::T a, typename V::T k, typename V::T kr,
+                                                  LaneState<V, NV>* s) {
+    for (std::size_t v = 0; v < NV; ++v) {
+        typename V::T pn, qn;
+        LaguerrePair<V, D, NV, How>(a, k, kr, v, s->p[v], s->q[v], s, &pn, &qn);
+        MoveOn<V, NV>(v, pn, qn, s);
+    }
+}
+
+// Steps k0..k1 of every lane, Laguerre mode; k1 - k0 < kBlock. A step
+// whose k is a power of two multiplies (kPowersOfTwo).
 template <class V, class D, std::size_t NV>
 VELTRANE_LANES_TARGET inline void LaguerreBlock(double alpha, std::int32_t k0, std::int32_t k1,
                                                 LaneState<V, NV>* s) {
-    for (std::int32_t ki = k0;; ++ki) {
+    double reciprocal[kBlock];  // RN(1/k), fused division only
+    if constexpr (D::kFused) {
+        for (std::int32_t ki = k0, i = 0;; ++ki, ++i) {
+            reciprocal[i] = 1.0 / static_cast<double>(ki);
+            if (ki == k1) break;
+        }
+    }
+    for (std::int32_t ki = k0, i = 0;; ++ki, ++i) {
         const double kd = static_cast<double>(ki);
         const typename V::T k = V::Set(kd);
         const typename V::T a = V::Set(alpha + kd);
-        const typename V::T kr = D::kFused ? V::Set(1.0 / kd) : V::Zero();  // RN(1/k), fused division only
-        for (std::size_t v = 0; v < NV; ++v) {
-            typename V::T pn, qn;
-            LaguerrePair<V, D, NV>(a, k, kr, v, s->p[v], s->q[v], s, &pn, &qn);
-            MoveOn<V, NV>(v, pn, qn, s);
+        if (kPowersOfTwo<V> && (ki & (ki - 1)) == 0) {
+            LaguerreStepAll<V, D, NV, StepDivision::kMultiply>(a, k, V::Set(1.0 / kd), s);  // 1/k exact
+        } else if constexpr (D::kFused) {
+            LaguerreStepAll<V, D, NV, StepDivision::kFuse>(a, k, V::Set(reciprocal[i]), s);
+        } else {
+            LaguerreStepAll<V, D, NV, StepDivision::kDivide>(a, k, V::Zero(), s);
         }
         if (ki == k1) break;
     }
@@ -187,11 +230,28 @@ VELTRANE_LANES_TARGET inline void JacobiLaneStep(typename V::T a, typename V::T 
     MoveOn<V, NV>(v, pn, qn, s);
 }
 
-// Steps k0..k1 of every lane, Jacobi mode; k0 >= 2 (step 1 is JacobiFirst).
+// Steps k0..k1 of every lane, Jacobi mode; k0 >= 2 (step 1 is JacobiFirst),
+// k1 - k0 < kBlock. (Multiplying q by 1/d where d = alpha + beta + k is a
+// power of two, as the Laguerre steps do, gained nothing measurable here:
+// docs/performance.md.)
+//
+// With the fused division, the block's RN(1/(alpha + beta + k)) are formed
+// before its first step, each the step's own expression (so the same bits):
+// formed step by step, the scalar division waits behind the previous
+// step's vector divisions on the divider, and every register's g waits
+// for it.
 template <class V, class D, std::size_t NV>
 VELTRANE_LANES_TARGET inline void JacobiBlock(double alpha, double beta, std::int32_t k0, std::int32_t k1,
                                               LaneState<V, NV>* s) {
-    for (std::int32_t ki = k0;; ++ki) {
+    double reciprocal[kBlock];  // RN(1/d) where the fused division takes d, else NaN
+    if constexpr (D::kFused) {
+        for (std::int32_t ki = k0, i = 0;; ++ki, ++i) {
+            const double dd = beta + (alpha + static_cast<double>(ki));  // grouping fixed: as the step forms it
+            reciprocal[i] = (dd >= 1.0 && dd <= kLargestD) ? 1.0 / dd : std::numeric_limits<double>::quiet_NaN();
+            if (ki == k1) break;
+        }
+    }
+    for (std::int32_t ki = k0, i = 0;; ++ki, ++i) {
         const double kd = static_cast<double>(ki);
         const double ad = alpha + kd;
         const double bd = beta + kd;
@@ -201,8 +261,8 @@ VELTRANE_LANES_TARGET inline void JacobiBlock(double alpha, double beta, std::in
         const typename V::T b = V::Set(bd);
         const typename V::T c = V::Set(bd + ad);
         const typename V::T d = V::Set(dd);
-        if (D::kFused && dd >= 1.0 && dd <= kLargestD) {
-            const typename V::T dr = V::Set(1.0 / dd);  // RN(1/d)
+        if (D::kFused && !std::isnan(reciprocal[i])) {  // d in [1, kLargestD]
+            const typename V::T dr = V::Set(reciprocal[i]);
             for (std::size_t v = 0; v < NV; ++v) {
                 if constexpr (D::kFused) {
                     const typename V::T g = FusedDivQuotient<V>(s->q[v], d, dr, V::Mul(s->q[v], dr));
