@@ -125,11 +125,11 @@ int DoublingGuess(std::int32_t n, bool laguerre, int most) {
 // without finding n roots (the arrays are then NaN). Every count it
 // evaluates goes into the isolation's table: bisecting (0, 2^k] starts at
 // 2^(k-1), a point of this search.
-bool Doubling(Kernel kernel, const SolverContext& ctx, double* x, double* w, LaneBatch* batch,
+bool Doubling(const Dispatch& kernels, const SolverContext& ctx, double* x, double* w, LaneBatch* batch,
               Isolation* isolation) {
     const std::int32_t n = ctx.n1;
-    const int most = MaxLanes(kernel.set);
-    const int width = LaneWidth(kernel.set);
+    const int most = MaxLanes(kernels.main.set);
+    const int width = LaneWidth(kernels.main.set);
     int take = DoublingGuess(n, ctx.confl1 != 0, most);
     double z = 1.0;
     std::int32_t k = 0;
@@ -151,7 +151,7 @@ bool Doubling(Kernel kernel, const SolverContext& ctx, double* x, double* w, Lan
             double down = 1.0;
             for (; evaluated % width != 0; down = down / 2.0) batch->z[evaluated++] = down;
         }
-        QQpLanes(kernel, ctx, evaluated, batch);
+        QQpLanes(kernels.For(evaluated), ctx, evaluated, batch);
         isolation->Record(*batch, evaluated);
         for (int l = 0; l < lanes; ++l) {
             z = batch->z[l];
@@ -256,12 +256,12 @@ __attribute__((noinline)) int TakeGuessed(const Isolation& isolation, double f, 
     return kept;
 }
 
-void IsolateAndRefine(Kernel kernel, const SolverContext& ctx, double f, std::int32_t fscale, double* x,
+void IsolateAndRefine(const Dispatch& kernels, const SolverContext& ctx, double f, std::int32_t fscale, double* x,
                       double* w, LaneBatch* batch, Isolation* isolation) {
     const std::int32_t n = ctx.n1;
     const bool laguerre = ctx.confl1 != 0;
-    const int most = MaxLanes(kernel.set);
-    const int width = LaneWidth(kernel.set);
+    const int most = MaxLanes(kernels.main.set);
+    const int width = LaneWidth(kernels.main.set);
     NodeRefinement nodes[kMaxLanes];
     int active = 0;
     std::int32_t rising = 0;  // nodes [0, rising) started during the isolation
@@ -306,7 +306,7 @@ void IsolateAndRefine(Kernel kernel, const SolverContext& ctx, double f, std::in
         int lanes = guessed;
         for (int l = 0; l < active; ++l) batch->z[lanes++] = nodes[l].Point();
         if (lanes == 0) return;
-        QQpLanes(kernel, ctx, lanes, batch);
+        QQpLanes(kernels.For(lanes), ctx, lanes, batch);
         // Where the last nodes are guessed for, their own evaluations go
         // into the table too: a node that ends at an end of its interval
         // is weighed at a point it has evaluated before.
@@ -335,8 +335,10 @@ void IsolateAndRefine(Kernel kernel, const SolverContext& ctx, double f, std::in
 
 }  // namespace
 
-void GaussMasterFast(Kernel kernel, std::int32_t n, double alpha, double beta, std::int32_t flag, double* x,
+void GaussMasterFast(const Dispatch& dispatch, std::int32_t n, double alpha, double beta, std::int32_t flag, double* x,
                      double* w) {
+    const Dispatch kernels =
+        n <= dispatch.small_rules.up_to ? Dispatch{dispatch.small_rules.kernel, {}, {}} : dispatch;
     const bool laguerre = flag != 0;
     if (!steps::Admissible(alpha) || (!laguerre && !steps::Admissible(beta))) {
         steps::FillNaN(n, x, w);
@@ -348,10 +350,15 @@ void GaussMasterFast(Kernel kernel, std::int32_t n, double alpha, double beta, s
 
     LaneBatch batch;
     Isolation isolation(n, x, w);
-    if (!Doubling(kernel, ctx, x, w, &batch, &isolation)) return;
+    if (!Doubling(kernels, ctx, x, w, &batch, &isolation)) return;
     std::int32_t fscale;
     const double f = steps::Normalisation(n, alpha, beta, laguerre, &fscale);
-    IsolateAndRefine(kernel, ctx, f, fscale, x, w, &batch, &isolation);
+    IsolateAndRefine(kernels, ctx, f, fscale, x, w, &batch, &isolation);
+}
+
+void GaussMasterFast(Kernel kernel, std::int32_t n, double alpha, double beta, std::int32_t flag, double* x,
+                     double* w) {
+    GaussMasterFast(Dispatch{kernel, {}, {}}, n, alpha, beta, flag, x, w);
 }
 
 void GaussMasterFast(LaneSet set, std::int32_t n, double alpha, double beta, std::int32_t flag, double* x,

@@ -31,7 +31,7 @@ void QQpLanes(Kernel kernel, const SolverContext& ctx, int lanes, LaneBatch* bat
     const int width = e->width;
     const int padded = (lanes + width - 1) / width * width;
     for (int l = lanes; l < padded; ++l) batch->z[l] = 1.0;
-    e->run(ctx, MaxLanes(kernel.set) / width, padded, batch);
+    e->run(ctx, e->registers * width < kMaxLanes ? e->registers : kMaxLanes / width, padded, batch);
 }
 
 }  // namespace veltrane

@@ -150,6 +150,27 @@ TEST_P(EveryKernel, GivesThePlainSolversBits) {
     }
 }
 
+// The host's dispatch, which routes small batches to another kernel where
+// that is faster (Cpu.cpp), gives GaussMasterPlain's bits too.
+TEST(FastPath, HostDispatchGivesThePlainSolversBits) {
+    std::vector<Request> requests(std::begin(kFixed), std::end(kFixed));
+    veltrane_test::Draw draw(0xd15ba7cULL);
+    for (int r = 0; r < 1000; ++r) requests.push_back(Drawn(&draw));
+    const veltrane::Dispatch host = veltrane::HostDispatch();
+    for (const Request& r : requests) {
+        const std::size_t room = static_cast<std::size_t>(r.n > 0 ? r.n : 0) + 1;
+        std::vector<double> xp(room, 7.0), wp(room, 9.0), xf(room, 7.0), wf(room, 9.0);
+        veltrane::GaussMasterPlain(r.n, r.alpha, r.beta, r.flag, xp.data(), wp.data());
+        veltrane::GaussMasterFast(host, r.n, r.alpha, r.beta, r.flag, xf.data(), wf.data());
+        SCOPED_TRACE(testing::Message() << "n=" << r.n << " alpha=" << std::hexfloat << r.alpha << " beta=" << r.beta
+                                        << " flag=" << r.flag);
+        for (std::size_t i = 0; i < room; ++i) {
+            ASSERT_EQ(Bits(xp[i]), Bits(xf[i])) << "x[" << i << "]";
+            ASSERT_EQ(Bits(wp[i]), Bits(wf[i])) << "w[" << i << "]";
+        }
+    }
+}
+
 // A Newton quantity as the refinement reads it: its bits, or any NaN.
 std::uint64_t Newton(double v) { return std::isnan(v) ? 1 : Bits(v); }
 
@@ -325,7 +346,16 @@ TEST(FastPath, TheRegistryHoldsEveryKernelTheDispatchChooses) {
                 << Name(veltrane::kKernelRegistry[i].kernel) << " registered twice";
         }
     }
-    EXPECT_TRUE(veltrane::KernelAvailable(veltrane::HostKernel()));
+    const veltrane::Dispatch host = veltrane::HostDispatch();
+    EXPECT_TRUE(veltrane::KernelAvailable(host.main));
+    for (const veltrane::Route& r : host.small) {
+        if (r.up_to > 0) {
+            EXPECT_TRUE(veltrane::KernelAvailable(r.kernel)) << Name(r.kernel);
+        }
+    }
+    if (host.small_rules.up_to > 0) {
+        EXPECT_TRUE(veltrane::KernelAvailable(host.small_rules.kernel)) << Name(host.small_rules.kernel);
+    }
 }
 
 // SSE2 is part of every x86 build; the portable set of every build.
