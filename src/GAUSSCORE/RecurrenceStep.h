@@ -1,8 +1,10 @@
 // One step of the recurrence, from (p_(k-1), q_(k-1)) to (p_k, q_k), in each
-// family: the operations every evaluation of the library performs, shared by
-// the scalar evaluator (QQp.cpp) and the lanes (LaneKernel.h) so that both
-// run them in one grouping. Plain inline code, compiled for the baseline
-// target wherever it is included.
+// family, and QQp's rescaling rule: the scalar evaluator's operations
+// (QQp.cpp). The lanes (LaneKernel.h) write the same steps over registers,
+// operation for operation in the same grouping (LaguerrePair, JacobiPair),
+// and take only kRescaleBits from here; the kernels' tests hold every lane
+// to QQp bit for bit. Plain inline code, compiled for the baseline target
+// wherever it is included.
 //
 // Grouping fixed: every expression is evaluated exactly as written; results
 // are reproducible to the bit.
