@@ -37,58 +37,39 @@
 // right, those nodes start one evaluation ahead, and nothing else depends on
 // it.
 //
-// Where the time goes (benchmark rules). With the AVX2 set and the
-// divider a batch of 32 lanes costs about 1.25-1.5 ns per lane and step in
-// the Jacobi mode on Zen 3, where the divider's throughput (three divisions
-// per step, 1.2 ns) is the limit, and about 0.6 ns in the Laguerre mode
-// (one division, 0.4 ns); the rest of each is the sign-change count. On Intel's
-// AVX-512 cores the divider takes a 512-bit register at the same cost per
-// lane as a 256-bit one, and the kernel there divides by the divisors whose
-// reciprocal is known ahead without it (FusedDivision.h, Cpu.cpp): about
-// 2.1-2.5 ns per lane and step in the Jacobi mode against 3.5 with three
-// divisions, 1.3-1.6 ns in the Laguerre mode against 1.7-1.9, on a
-// Skylake-SP Xeon. At n = 10 a batch of one or two registers costs about
-// the same (the steps' latency is the limit), each further register adds
-// about 40%, and the bookkeeping between batches (the refinement machines,
-// the isolation's guesses, the table) is a third to a half of the solve:
-// fewer batches help only where they do not cost registers.
-//
-// Measured and left out: the fused division in 256-bit registers (20-40%
-// slower on Skylake-SP, 4-9% faster at n = 1000 on an idle Zen 3 but 5-10%
-// slower at n = 10 and slower everywhere when the core is shared); eight
-// 512-bit registers per evaluation, blocks of 8 steps, a finiteness test
-// per step in the Laguerre mode, the fused Jacobi step laid out stage by
-// stage across the registers (none faster on Skylake-SP); the steps laid
-// out stage by stage with the divider (no gain for Jacobi, 5-8% slower for
-// Laguerre, Zen 3); all guessed refinement starts in the isolation's
-// batches instead of its padding (7% slower at n = 10); the refinement
-// decisions without branches (10-18% slower). On Zen 3 (AVX2, divider):
-// the fused division for alpha + beta + k alone, two Jacobi divisions left
-// on the divider (1.44 against 1.27 ns per lane and step: the longer
-// chains, not the units, set the pace); QQp's rescaling rule taken at every
-// Laguerre step instead of replaying the lane's block (18% slower where
-// nothing overflows), or only in registers whose growth bound reaches the
-// end of the range (no gain beyond the noise). The bisection guesses
-// (GuessBisections) cost 0-3% where no node bisects, in the bookkeeping
-// between batches, and save 15-30% where one does: Jacobi rules with a
-// root at a point the isolation evaluated, such as the middle node 1 of
-// every symmetric rule of odd n, or t = 3/4 for alpha = beta = 1/2 and
-// n = 20, bisect for about twenty batches alone.
-// Also on Zen 3, each against the kernel as it is, in one process: the
-// sign of p carried from the step that formed it instead of compared again
-// (8-12% slower in the Laguerre mode); the block's sign changes counted
-// after the block from a trail of its p values (12-35% slower); two
-// Laguerre steps of a register back to back, its pair kept in registers
-// (5-8% slower); the count taken for all registers after the step of all
-// (7-10% slower); the next step's q/(alpha + beta + k) divided between this
-// step's two divisions, and the register loops unrolled by pragma (no
-// change). Without the count the kernels run at the divider's bound
-// (Jacobi 10%, Laguerre 17% faster), so the count is what is left; the
-// evaluations are the plain solver's to within 2%.
+// The measurements behind the kernels, the dispatch and the batch shapes
+// are in docs/performance.md, with their machines. Tried and left out
+// (figures there):
+//   - the fused division in 256-bit registers (Skylake-SP, Zen 3, Zen 5);
+//   - the fused division for alpha + beta + k alone, the other two Jacobi
+//     divisions on the divider;
+//   - multiplying by 1/(alpha + beta + k) where it is a power of two, and
+//     by 1/k in the portable set;
+//   - blocks of 8 steps, and a finiteness test per Laguerre step;
+//   - QQp's rescaling rule taken at every step instead of replaying the
+//     lane's block, or only in registers whose growth bound reaches the end
+//     of the range;
+//   - the steps laid out stage by stage across the registers (fused and
+//     divider kernels);
+//   - the sign of p carried from the step that formed it, the block's sign
+//     changes counted afterwards from a trail of its p values, the count
+//     taken for all registers after the step of all;
+//   - two Laguerre steps of a register back to back, its pair kept in
+//     registers; the next step's q/(alpha + beta + k) divided between this
+//     step's two divisions; the register loops unrolled by pragma;
+//   - small batches alone routed to a narrower kernel on Zen 5 (its rules
+//     of up to 8 nodes run wholly in the AVX2 kernel instead);
+//   - batches of eight 512-bit registers (64 lanes) in the Laguerre mode of
+//     large rules: faster kernels, no faster solves;
+//   - all guessed refinement starts in the isolation's batches instead of
+//     its padding; the refinement decisions without branches.
+// Kept although it costs a little where no node bisects: the bisection
+// guesses (GuessBisections), which save much where one does (the middle
+// node 1 of a symmetric rule of odd n bisects for about twenty batches).
 
 // No storage beyond a fixed set of batches and machines on the stack: the
 // bounds and counts of the plain solver stay in the caller's arrays, and the
-// nodes are taken kMaxLanes at a time however large n is.
+// nodes are taken a batch at a time however large n is.
 #include "FastSolver.h"
 
 #include <cfloat>
