@@ -16,7 +16,7 @@
 //      loop would, stopping at the first count >= n; the points evaluated
 //      past the stop are ignored. The padding of the first batch's last
 //      register takes 1, 1/2, 1/4, ..., where root 0's descent will bisect.
-//   2. Isolation. The loop runs in Isolation, which takes counts from a
+//   2. Isolation. The loop runs in Isolation, which takes counts from the
 //      table and, where the table has none, guesses the loop's next points
 //      and has them evaluated in one batch (Isolation.cpp).
 //   3. Refinement and weights. Once isolated, the nodes are independent:
@@ -30,7 +30,8 @@
 //      ones among them will reach if their counts go as guessed
 //      (GuessBisections), and the table hands those on.
 //
-// The table keeps whole evaluations (count, p, q, scale), and a node that
+// The table of known evaluations (EvaluationTable.h), shared by the three
+// phases, keeps whole evaluations (count, p, q, scale), and a node that
 // starts takes its evaluations from it for as long as it has them. The
 // isolation's batches give the padding of their last register to the first
 // points of refinements its guessed future isolates: where the guess was
@@ -75,6 +76,7 @@
 #include <cfloat>
 #include <cmath>
 
+#include "EvaluationTable.h"
 #include "Isolation.h"
 #include "QQpLanes.h"
 #include "Refinement.h"
@@ -104,10 +106,10 @@ int DoublingGuess(std::int32_t n, bool laguerre, int most) {
 
 // Phase 1. Returns false when the search ran past the largest double
 // without finding n roots (the arrays are then NaN). Every count it
-// evaluates goes into the isolation's table: bisecting (0, 2^k] starts at
+// evaluates goes into the table: bisecting (0, 2^k] starts at
 // 2^(k-1), a point of this search.
 bool Doubling(const Dispatch& kernels, const SolverContext& ctx, double* x, double* w, LaneBatch* batch,
-              Isolation* isolation) {
+              EvaluationTable* table) {
     const std::int32_t n = ctx.n1;
     const int most = MaxLanes(kernels.main.set);
     const int width = LaneWidth(kernels.main.set);
@@ -133,7 +135,7 @@ bool Doubling(const Dispatch& kernels, const SolverContext& ctx, double* x, doub
             for (; evaluated % width != 0; down = down / 2.0) batch->z[evaluated++] = down;
         }
         QQpLanes(kernels.For(evaluated), ctx, evaluated, batch);
-        isolation->Record(*batch, evaluated);
+        table->Record(*batch, evaluated);
         for (int l = 0; l < lanes; ++l) {
             z = batch->z[l];
             const std::int32_t m = batch->count[l];
@@ -151,11 +153,11 @@ bool Doubling(const Dispatch& kernels, const SolverContext& ctx, double* x, doub
 // Hands a node the evaluations the table already has, from its present
 // point on; returns true when that completes it (x[i] and w[i] then hold its
 // node and weight).
-bool TakeKnown(const Isolation& isolation, double f, std::int32_t fscale, double* x, double* w,
+bool TakeKnown(const EvaluationTable& table, double f, std::int32_t fscale, double* x, double* w,
                NodeRefinement* node) {
     std::int32_t m, scale;
     double p, q;
-    while (isolation.Known(node->Point(), &m, &p, &q, &scale)) {
+    while (table.Known(node->Point(), &m, &p, &q, &scale)) {
         if (node->Take(m, p, q)) {
             const std::int32_t i = node->Index();
             x[i] = node->Node();
@@ -179,7 +181,7 @@ bool TakeKnown(const Isolation& isolation, double f, std::int32_t fscale, double
 // listed. Returns how many; the table hands each to its node (TakeKnown)
 // if the node gets there. A guess the node does not reach is only an
 // evaluation too many, and nothing else depends on it.
-__attribute__((noinline)) int GuessBisections(const Isolation& isolation, const NodeRefinement* nodes, int active,
+__attribute__((noinline)) int GuessBisections(const EvaluationTable& table, const NodeRefinement* nodes, int active,
                                               double* z, int room) {
     struct Chain {
         double lo, z, hi;
@@ -195,7 +197,7 @@ __attribute__((noinline)) int GuessBisections(const Isolation& isolation, const 
     const auto list = [&](double point) {
         std::int32_t m, scale;
         double p, q;
-        bool seen = isolation.Known(point, &m, &p, &q, &scale);
+        bool seen = table.Known(point, &m, &p, &q, &scale);
         for (int l = 0; l < listed && !seen; ++l) seen = z[l] == point;
         if (!seen) z[listed++] = point;
     };
@@ -226,19 +228,32 @@ __attribute__((noinline)) int GuessBisections(const Isolation& isolation, const 
 
 // Hands the active nodes the evaluations the guesses made at their next
 // points; returns how many nodes are left, kept in order at the front.
-__attribute__((noinline)) int TakeGuessed(const Isolation& isolation, double f, std::int32_t fscale, double* x,
+__attribute__((noinline)) int TakeGuessed(const EvaluationTable& table, double f, std::int32_t fscale, double* x,
                                           double* w, NodeRefinement* nodes, int active) {
     int kept = 0;
     for (int l = 0; l < active; ++l) {
-        if (TakeKnown(isolation, f, fscale, x, w, &nodes[l])) continue;
+        if (TakeKnown(table, f, fscale, x, w, &nodes[l])) continue;
         if (kept != l) nodes[kept] = nodes[l];
         ++kept;
     }
     return kept;
 }
 
+// Phases 2 and 3 in one loop of batches. x[0..n) and w[0..n) hold the
+// phase-1/2 bounds B_i and counts that the isolation reads and rewrites, and
+// they receive each node and weight as the node completes, so the order of
+// the overwrites is what keeps the bounds right:
+//   - the isolation reads and writes only x[i], w[i] for i >= Passed(),
+//     and a node starts during the isolation only below Passed();
+//   - a node i takes its bounds (B_(i-1), B_i] when it starts, and x[i],
+//     w[i] are overwritten only when it completes, after its start;
+//   - the nodes started during the isolation rise from 0, so B_(i-1) may
+//     already be node i-1 when node i starts: it is carried in `below`;
+//     the nodes started after it fall from n-1 (x[top] and x[top-1] are
+//     still bounds, since nodes top and top-1 have not started) until they
+//     meet the rising ones, whose last bound is again `below`.
 void IsolateAndRefine(const Dispatch& kernels, const SolverContext& ctx, double f, std::int32_t fscale, double* x,
-                      double* w, LaneBatch* batch, Isolation* isolation) {
+                      double* w, LaneBatch* batch, EvaluationTable* table, Isolation* isolation) {
     const std::int32_t n = ctx.n1;
     const bool laguerre = ctx.confl1 != 0;
     const int most = MaxLanes(kernels.main.set);
@@ -259,14 +274,14 @@ void IsolateAndRefine(const Dispatch& kernels, const SolverContext& ctx, double 
                 nodes[active].Start(rising, below, bound, laguerre);
                 below = bound;
                 ++rising;
-                if (!TakeKnown(*isolation, f, fscale, x, w, &nodes[active])) ++active;
+                if (!TakeKnown(*table, f, fscale, x, w, &nodes[active])) ++active;
             }
         } else {
             while (active < most && top >= rising) {
                 const double lower = top == rising ? below : x[top - 1];
                 nodes[active].Start(top, lower, x[top], laguerre);
                 --top;
-                if (!TakeKnown(*isolation, f, fscale, x, w, &nodes[active])) ++active;
+                if (!TakeKnown(*table, f, fscale, x, w, &nodes[active])) ++active;
             }
         }
         int guessed = 0;
@@ -276,11 +291,11 @@ void IsolateAndRefine(const Dispatch& kernels, const SolverContext& ctx, double 
             // The last nodes fit one register: bisection guesses in a
             // second one, which adds little to the batch's latency.
             const int room = (2 * width < most ? 2 * width : most) - active;
-            if (room > 0) guessed = GuessBisections(*isolation, nodes, active, batch->z, room);
+            if (room > 0) guessed = GuessBisections(*table, nodes, active, batch->z, room);
             if (guessed > 0 && !guessing) {
                 // From here on the table also takes the last nodes' own
                 // evaluations, a few batches of them.
-                isolation->Widen(4 * kMaxLanes);
+                table->Widen(4 * kMaxLanes);
                 guessing = true;
             }
         }
@@ -292,9 +307,9 @@ void IsolateAndRefine(const Dispatch& kernels, const SolverContext& ctx, double 
         // into the table too: a node that ends at an end of its interval
         // is weighed at a point it has evaluated before.
         if (guessing) {
-            isolation->Record(*batch, lanes);
+            table->Record(*batch, lanes);
         } else if (guessed > 0) {
-            isolation->Record(*batch, guessed);
+            table->Record(*batch, guessed);
         }
         int kept = 0;
         for (int l = 0; l < active; ++l) {
@@ -310,7 +325,7 @@ void IsolateAndRefine(const Dispatch& kernels, const SolverContext& ctx, double 
             }
         }
         active = kept;
-        if (guessing) active = TakeGuessed(*isolation, f, fscale, x, w, nodes, active);
+        if (guessing) active = TakeGuessed(*table, f, fscale, x, w, nodes, active);
     }
 }
 
@@ -330,11 +345,12 @@ void GaussMasterFast(const Dispatch& dispatch, std::int32_t n, double alpha, dou
     for (std::int32_t i = 0; i < n; ++i) w[i] = 0.0;
 
     LaneBatch batch;
-    Isolation isolation(n, x, w);
-    if (!Doubling(kernels, ctx, x, w, &batch, &isolation)) return;
+    EvaluationTable table(n);
+    if (!Doubling(kernels, ctx, x, w, &batch, &table)) return;
+    Isolation isolation(n, x, w, &table);
     std::int32_t fscale;
     const double f = steps::Normalisation(n, alpha, beta, laguerre, &fscale);
-    IsolateAndRefine(kernels, ctx, f, fscale, x, w, &batch, &isolation);
+    IsolateAndRefine(kernels, ctx, f, fscale, x, w, &batch, &table, &isolation);
 }
 
 void GaussMasterFast(Kernel kernel, std::int32_t n, double alpha, double beta, std::int32_t flag, double* x,
