@@ -78,6 +78,8 @@
 
 #include "EvaluationTable.h"
 #include "Isolation.h"
+#define VELTRANE_LANES_TARGET
+#include "NewtonStep.h"
 #include "QQpLanes.h"
 #include "Refinement.h"
 #include "SolveSteps.h"
@@ -158,7 +160,10 @@ bool TakeKnown(const EvaluationTable& table, double f, std::int32_t fscale, doub
     std::int32_t m, scale;
     double p, q;
     while (table.Known(node->Point(), &m, &p, &q, &scale)) {
-        if (node->Take(m, p, q)) {
+        const double z = node->Point();
+        double d, candidate, step;
+        NewtonQuantities<ScalarRegister>(node->Laguerre(), p, q, z, z + 1.0, &d, &candidate, &step);
+        if (node->Take(m, q, d, candidate, step)) {
             const std::int32_t i = node->Index();
             x[i] = node->Node();
             w[i] = steps::NodeWeight(f, fscale, q, scale, node->Node());

@@ -71,6 +71,7 @@
 #include <limits>
 
 #include "FusedDivision.h"
+#include "NewtonStep.h"
 #include "QQpLanes.h"
 #include "RecurrenceStep.h"
 #include "SolverContext.h"
@@ -457,18 +458,13 @@ VELTRANE_LANES_TARGET void RunLanes(const SolverContext& ctx, std::size_t first,
         V::Store(batch->p + first + v * kW, s.p[v]);
         V::Store(batch->q + first + v * kW, s.q[v]);
         V::StoreC(c + v * kW, s.c[v]);
-        // The refinement's Newton quantities. -q as 0 - q: the same value
-        // wherever q is neither zero nor NaN, the only places they are used.
+        // The refinement's Newton quantities (NewtonStep.h); h = z + 1.0.
         const std::size_t at = first + v * kW;
-        const typename V::T d = V::Div(s.p[v], V::Sub(V::Zero(), s.q[v]));
+        typename V::T d, candidate, step;
+        NewtonQuantities<V>(laguerre, s.p[v], s.q[v], s.x[v], s.h[v], &d, &candidate, &step);
         V::Store(batch->d + at, d);
-        if (laguerre) {
-            V::Store(batch->candidate + at, V::Add(d, s.x[v]));
-            V::Store(batch->step + at, d);
-        } else {
-            V::Store(batch->candidate + at, V::Div(V::Add(d, s.x[v]), V::Sub(V::Set(1.0), d)));
-            V::Store(batch->step + at, V::Mul(s.h[v], d));  // h = z + 1.0, as the refinement forms it
-        }
+        V::Store(batch->candidate + at, candidate);
+        V::Store(batch->step + at, step);
     }
     for (std::size_t l = 0; l < NV * kW; ++l) {
         // A count of at most n sign changes: an exact integer within int32.
