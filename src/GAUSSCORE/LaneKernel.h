@@ -152,8 +152,7 @@ template <class V, class D, std::size_t NV, StepDivision How = D::kFused ? StepD
 VELTRANE_LANES_TARGET inline void LaguerrePair(typename V::T a, typename V::T k, typename V::T kr, std::size_t v,
                                                typename V::T p, typename V::T q, LaneState<V, NV>* s,
                                                typename V::T* pn, typename V::T* qn) {
-    *qn = V::Sub(q, p);
-    const typename V::T dividend = V::Add(V::Mul(a, p), V::Mul(s->x[v], *qn));
+    const typename V::T dividend = recurrence::LaguerreDividend<V>(a, s->x[v], p, q, qn);
     if constexpr (How == StepDivision::kMultiply) {
         static_cast<void>(k);
         *pn = V::Mul(dividend, kr);  // = RN(dividend/k): k is a power of two
@@ -211,8 +210,8 @@ template <class V, class D, std::size_t NV>
 VELTRANE_LANES_TARGET inline void JacobiPair(typename V::T a, typename V::T b, typename V::T c, typename V::T k,
                                              typename V::T g, std::size_t v, typename V::T p, LaneState<V, NV>* s,
                                              typename V::T* pn, typename V::T* qn) {
-    const typename V::T qnew = V::Sub(V::Mul(V::Sub(b, V::Mul(a, s->x[v])), g), V::Mul(c, p));
-    const typename V::T pnew = V::Add(V::Mul(V::Sub(a, V::Mul(b, s->x[v])), p), V::Mul(V::Mul(c, s->x[v]), g));
+    typename V::T qnew, pnew;
+    recurrence::JacobiNumerators<V>(a, b, c, s->x[v], g, p, &qnew, &pnew);
     if constexpr (D::kFused) {
         NoteDividend<V>(qnew, &s->least[v]);
         *qn = FusedDivQuotient<V>(qnew, s->h[v], s->hr[v], V::Mul(qnew, s->hr[v]));

@@ -22,18 +22,9 @@
 #error "define VELTRANE_LANES_TARGET before including NewtonStep.h"
 #endif
 
-namespace veltrane {
+#include "ScalarRegister.h"
 
-// A register of one lane: the plain operations on doubles.
-struct ScalarRegister {
-    using T = double;
-    static T Set(double v) { return v; }
-    static T Zero() { return 0.0; }
-    static T Add(T a, T b) { return a + b; }
-    static T Sub(T a, T b) { return a - b; }
-    static T Mul(T a, T b) { return a * b; }
-    static T Div(T a, T b) { return a / b; }
-};
+namespace veltrane {
 
 // d, candidate and step at z (h = z + 1.0, read in the Jacobi mode only).
 template <class V>

@@ -37,6 +37,7 @@
 #include <cmath>
 #include <cstdint>
 
+#define VELTRANE_LANES_TARGET
 #include "RecurrenceStep.h"
 
 namespace veltrane {

@@ -13,7 +13,7 @@
 #include <cstdint>
 #include <limits>
 
-#include "RecurrenceStep.h"
+#include "Rescale.h"
 
 namespace veltrane {
 namespace steps {
