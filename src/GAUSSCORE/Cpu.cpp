@@ -15,7 +15,8 @@
 // docs/performance.md; a processor family not measured keeps the choice
 // of the nearest one that was):
 //   - Intel with AVX-512F: AVX-512 with the fused division. Its divider
-//     takes a 512-bit register at half the 256-bit rate per lane, and with
+//     takes a 512-bit register at about the cost per lane of a 256-bit
+//     one, and with
 //     all three Jacobi divisions on it the recurrence runs at the divider's
 //     bound; the fused division moves two of them to the two FMA ports.
 //     Batches of up to 8 lanes, whose cost is the latency of one chain of
@@ -27,9 +28,9 @@
 //     of a Jacobi step are cheaper there than the fused quotients' FMAs
 //     and their longer chain. Rules of up to 8 nodes run in the AVX2
 //     divider kernel instead: their batches, shaped by 4-lane registers,
-//     guess fewer points ahead (5-25% faster there; from 9 nodes on the
-//     AVX-512 kernel wins). Routing small batches alone to another kernel
-//     changed nothing measurable.
+//     guess fewer points ahead, which was faster up to 8 nodes (from 9 on
+//     the AVX-512 kernel wins). Routing small batches alone to another
+//     kernel changed nothing measurable.
 //   - Every other processor with AVX2 (Intel without AVX-512F, AMD up to
 //     Zen 4, Hygon, others): AVX2 with the divider. In 256-bit registers the
 //     fused division lost on every core measured (Skylake-SP, Zen 3,
