@@ -10,20 +10,6 @@
 namespace veltrane {
 namespace {
 
-std::uint64_t KeyOf(double z) {
-    std::uint64_t key;
-    std::memcpy(&key, &z, sizeof key);
-    return key;
-}
-
-// Fibonacci hashing into 2^bits slots: the top bits of the product depend on
-// every bit of the key (the midpoints of bisections have mostly zero low
-// mantissa bits).
-int SlotOf(std::uint64_t key, int bits) {
-    const std::uint64_t h = key * 0x9E3779B97F4A7C15ULL;
-    return static_cast<int>(h >> (64 - bits));
-}
-
 // The fewest bits, from 4 up to most, whose slots hold twice entries.
 int BitsFor(int entries, int most) {
     int bits = 4;
@@ -39,18 +25,6 @@ EvaluationTable::EvaluationTable(std::int32_t n)
     std::memset(keys_, 0, static_cast<std::size_t>(slots_) * sizeof keys_[0]);
 }
 
-int EvaluationTable::Slot(double z, std::int32_t* m) const {
-    const std::uint64_t key = KeyOf(z);
-    if (key == 0) return -1;  // +0 is never stored: its key marks the empty slots
-    for (int s = SlotOf(key, bits_);; s = (s + 1) & (slots_ - 1)) {
-        if (keys_[s] == key) {
-            *m = counts_[s];
-            return s;
-        }
-        if (keys_[s] == 0) return -1;
-    }
-}
-
 bool EvaluationTable::Known(double z, std::int32_t* m, double* p, double* q, std::int32_t* scale) const {
     const int s = Slot(z, m);
     if (s < 0) return false;
@@ -61,9 +35,9 @@ bool EvaluationTable::Known(double z, std::int32_t* m, double* p, double* q, std
 }
 
 void EvaluationTable::Insert(double z, std::int32_t m, double p, double q, std::int32_t scale) {
-    const std::uint64_t key = KeyOf(z);
+    const std::uint64_t key = table::KeyOf(z);
     if (key == 0) return;
-    for (int s = SlotOf(key, bits_);; s = (s + 1) & (slots_ - 1)) {
+    for (int s = table::SlotOf(key, bits_);; s = (s + 1) & (slots_ - 1)) {
         if (keys_[s] == 0) {
             keys_[s] = key;
             ++stored_;

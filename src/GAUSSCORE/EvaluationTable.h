@@ -8,10 +8,28 @@
 #define VELTRANE_GAUSSCORE_EVALUATIONTABLE_H
 
 #include <cstdint>
+#include <cstring>
 
 #include "QQpLanes.h"
 
 namespace veltrane {
+namespace table {
+
+inline std::uint64_t KeyOf(double z) {
+    std::uint64_t key;
+    std::memcpy(&key, &z, sizeof key);
+    return key;
+}
+
+// Fibonacci hashing into 2^bits slots: the top bits of the product depend on
+// every bit of the key (the midpoints of bisections have mostly zero low
+// mantissa bits).
+inline int SlotOf(std::uint64_t key, int bits) {
+    const std::uint64_t h = key * 0x9E3779B97F4A7C15ULL;
+    return static_cast<int>(h >> (64 - bits));
+}
+
+}  // namespace table
 
 class EvaluationTable {
 public:
@@ -52,6 +70,19 @@ private:
     double qs_[kMemoSlots];
     int stored_ = 0;
 };
+
+// Inline: the isolation asks for counts at every step of its loop.
+inline int EvaluationTable::Slot(double z, std::int32_t* m) const {
+    const std::uint64_t key = table::KeyOf(z);
+    if (key == 0) return -1;  // +0 is never stored: its key marks the empty slots
+    for (int s = table::SlotOf(key, bits_);; s = (s + 1) & (slots_ - 1)) {
+        if (keys_[s] == key) {
+            *m = counts_[s];
+            return s;
+        }
+        if (keys_[s] == 0) return -1;
+    }
+}
 
 }  // namespace veltrane
 
