@@ -123,8 +123,20 @@ Errors RunGsl(const Reference& r) {
 
 int main(int argc, char** argv) {
     if (argc > 1 && std::strcmp(argv[1], "--lane-set") == 0) {
-        const veltrane::Kernel k = veltrane::HostKernel();
-        std::printf("%s lanes, %s division\n", veltrane::LaneSetName(k.set), veltrane::DivisionName(k.division));
+        const veltrane::Dispatch d = veltrane::HostDispatch();
+        std::printf("%s lanes, %s division", veltrane::LaneSetName(d.main.set), veltrane::DivisionName(d.main.division));
+        for (const veltrane::Route& r : d.small) {
+            if (r.up_to > 0) {
+                std::printf("; batches of up to %d lanes in %s lanes, %s division", r.up_to,
+                            veltrane::LaneSetName(r.kernel.set), veltrane::DivisionName(r.kernel.division));
+            }
+        }
+        if (d.small_rules.up_to > 0) {
+            std::printf("; rules of up to %d nodes in %s lanes, %s division", d.small_rules.up_to,
+                        veltrane::LaneSetName(d.small_rules.kernel.set),
+                        veltrane::DivisionName(d.small_rules.kernel.division));
+        }
+        std::printf("\n");
         return 0;
     }
     std::printf("Worst errors in ulps against bench/data references (weights: normal doubles only).\n\n");

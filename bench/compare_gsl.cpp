@@ -4,7 +4,7 @@
 // (Veltrane, GSL, Veltrane, GSL, ...), each sample a fixed number of calls
 // chosen so that it lasts a few milliseconds; alternating keeps both sides
 // under the same clock frequency, cache and load drift. The run goes round
-// all nine cases once per sample pair instead of finishing one case before
+// all fifteen cases once per sample pair instead of finishing one case before
 // the next, so that every case's samples are spread over the whole run: on
 // a shared machine the neighbours' load changes over seconds, and it slows
 // the two libraries by different amounts (the divider- and multiplier-bound
@@ -42,10 +42,11 @@ struct Rule {
     const char* name;
     Family family;
     const gsl_integration_fixed_type* gsl_type;
-    double target[3];  // for n = 10, 100, 1000
+    double target[5];  // for n = 5, 10, 20, 100, 1000
 };
 
-const int kSizes[] = {10, 100, 1000};
+const int kSizes[] = {5, 10, 20, 100, 1000};
+constexpr int kSizeCount = 5;
 
 // Calls one Veltrane rule; x and w have room for n doubles.
 void CallVeltrane(Family family, int n, double* x, double* w) {
@@ -131,13 +132,13 @@ int main(int argc, char** argv) {
     if (argc > 1) samples = std::atoi(argv[1]);
     if (samples < 1) samples = 1;
     static const Rule rules[] = {
-        {"Jacobi", Family::kJacobi, gsl_integration_fixed_jacobi, {2.0, 3.0, 3.0}},
-        {"Laguerre", Family::kLaguerre, gsl_integration_fixed_laguerre, {2.0, 3.0, 3.5}},
-        {"Hermite", Family::kHermite, gsl_integration_fixed_hermite, {4.0, 12.0, 15.0}},
+        {"Jacobi", Family::kJacobi, gsl_integration_fixed_jacobi, {1.0, 2.0, 1.0, 3.0, 3.0}},
+        {"Laguerre", Family::kLaguerre, gsl_integration_fixed_laguerre, {1.0, 2.0, 1.0, 3.0, 3.5}},
+        {"Hermite", Family::kHermite, gsl_integration_fixed_hermite, {1.0, 4.0, 1.0, 12.0, 15.0}},
     };
 
     std::vector<Case> cases;
-    for (int s = 0; s < 3; ++s) {
+    for (int s = 0; s < kSizeCount; ++s) {
         for (const Rule& rule : rules) {
             Case c;
             c.n = kSizes[s];
@@ -168,7 +169,7 @@ int main(int argc, char** argv) {
         }
     }
 
-    std::printf("Alternating samples, %d per side, the nine cases in turn; times are medians per call.\n\n",
+    std::printf("Alternating samples, %d per side, the fifteen cases in turn; times are medians per call.\n\n",
                 samples);
     std::printf("| n | rule | Veltrane | GSL | ratio GSL/Veltrane | sample ratios, quartiles | target |\n");
     std::printf("|---|---|---|---|---|---|---|\n");
@@ -184,6 +185,6 @@ int main(int argc, char** argv) {
                     Format(mv).c_str(), Format(mg).c_str(), ratio, Quartile(c.ratios, 1), Quartile(c.ratios, 3),
                     target, met ? "" : " (missed)");
     }
-    std::printf("\n%d of 9 targets missed\n", missed);
+    std::printf("\n%d of 15 targets missed\n", missed);
     return 0;
 }

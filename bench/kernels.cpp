@@ -10,6 +10,11 @@
 // medians, and the kernel costs also the least sample (the machine's
 // neighbours slow the median).
 //
+// Then every kernel at every register count it can run (called directly,
+// as the tests call it), and the cost of one small batch at n = 10 by its
+// number of lanes, the figures that choose the register count per mode and
+// the kernel of small batches (Cpu.cpp, QQpLanes.cpp).
+//
 // Usage: veltrane_bench_kernels [rounds]   (default 15)
 #include <algorithm>
 #include <ctime>
@@ -19,6 +24,7 @@
 
 #include "GAUSSCORE/Cpu.h"
 #include "GAUSSCORE/FastSolver.h"
+#include "GAUSSCORE/KernelRegistry.h"
 #include "GAUSSCORE/QQpLanes.h"
 #include "GAUSSCORE/SolverContext.h"
 
@@ -61,6 +67,43 @@ double KernelCost(Kernel k, int flag, int reps) {
     return t * 1e9 / (static_cast<double>(reps) * lanes * ctx.n1);
 }
 
+// ns per lane and step of the kernel called directly at a register count,
+// a batch of registers x width lanes (n = 1000, points as KernelCost).
+double ShapeCost(const veltrane::KernelEntry& e, int registers, int flag, int reps) {
+    const veltrane::SolverContext ctx{1000, flag, 0.5, 0.5};
+    const int lanes = registers * e.width;
+    veltrane::LaneBatch batch;
+    const double top = flag != 0 ? 3900.0 : 4.0e6;
+    double sink = 0.0;
+    const double t0 = Seconds();
+    for (int r = 0; r < reps; ++r) {
+        for (int l = 0; l < lanes; ++l) batch.z[l] = top * (l + 0.5 + 0.001 * r) / lanes;
+        e.run(ctx, registers, lanes, &batch);
+        sink += batch.p[0];
+    }
+    const double t = Seconds() - t0;
+    if (sink == 12345.678) std::printf(" ");
+    return t * 1e9 / (static_cast<double>(reps) * lanes * ctx.n1);
+}
+
+// ns per batch of `lanes` points at n = 10 through the dispatch's entry
+// (QQpLanes), the points spread over the rule's range.
+double BatchCost(Kernel k, int flag, int lanes, int reps) {
+    const veltrane::SolverContext ctx{10, flag, 0.5, 0.5};
+    veltrane::LaneBatch batch;
+    const double top = flag != 0 ? 30.0 : 400.0;
+    double sink = 0.0;
+    const double t0 = Seconds();
+    for (int r = 0; r < reps; ++r) {
+        for (int l = 0; l < lanes; ++l) batch.z[l] = top * (l + 0.5 + 0.001 * (r & 7)) / lanes;
+        veltrane::QQpLanes(k, ctx, lanes, &batch);
+        sink += batch.p[0];
+    }
+    const double t = Seconds() - t0;
+    if (sink == 12345.678) std::printf(" ");
+    return t * 1e9 / reps;
+}
+
 // Microseconds per solve.
 double SolveTime(Kernel k, int n, int flag, int calls) {
     std::vector<double> x(static_cast<std::size_t>(n)), w(static_cast<std::size_t>(n));
@@ -73,18 +116,25 @@ double SolveTime(Kernel k, int n, int flag, int calls) {
 
 int main(int argc, char** argv) {
     const int rounds = argc > 1 ? std::atoi(argv[1]) : 15;
-    const Kernel all[] = {
-        {LaneSet::kPortable, Division::kHardware}, {LaneSet::kSse2, Division::kHardware},
-        {LaneSet::kAvx2, Division::kHardware},     {LaneSet::kAvx2, Division::kFused},
-        {LaneSet::kAvx512, Division::kHardware},   {LaneSet::kAvx512, Division::kFused},
-    };
     std::vector<Kernel> kernels;
-    for (const Kernel& k : all) {
-        if (veltrane::KernelAvailable(k)) kernels.push_back(k);
+    for (const veltrane::KernelEntry& e : veltrane::kKernelRegistry) {
+        if (veltrane::KernelAvailable(e.kernel)) kernels.push_back(e.kernel);
     }
-    const Kernel host = veltrane::HostKernel();
-    std::printf("This processor's kernel: %s lanes, %s division\n\n", veltrane::LaneSetName(host.set),
-                veltrane::DivisionName(host.division));
+    const veltrane::Dispatch host = veltrane::HostDispatch();
+    std::printf("This processor's kernel: %s lanes, %s division", veltrane::LaneSetName(host.main.set),
+                veltrane::DivisionName(host.main.division));
+    for (const veltrane::Route& r : host.small) {
+        if (r.up_to > 0) {
+            std::printf("; up to %d lanes: %s lanes, %s division", r.up_to, veltrane::LaneSetName(r.kernel.set),
+                        veltrane::DivisionName(r.kernel.division));
+        }
+    }
+    if (host.small_rules.up_to > 0) {
+        std::printf("; rules of up to %d nodes: %s lanes, %s division", host.small_rules.up_to,
+                    veltrane::LaneSetName(host.small_rules.kernel.set),
+                    veltrane::DivisionName(host.small_rules.kernel.division));
+    }
+    std::printf("\n\n");
     const int sizes[] = {10, 100, 1000};
     const int calls[] = {4000, 100, 2};
     // [kernel][case]: 2 kernel costs, then 6 solves
@@ -113,6 +163,43 @@ int main(int argc, char** argv) {
             } else {
                 std::printf(" %.3g us |", us);
             }
+        }
+        std::printf("\n");
+    }
+    // The register counts (cost per lane-step at n = 1000) and the latency
+    // of small batches (n = 10), each kernel in turn per round.
+    const int shape_rounds = rounds < 5 ? rounds : 5;
+    std::printf("\nRegister counts, ns per lane-step (median of %d), Jacobi / Laguerre:\n\n", shape_rounds);
+    std::printf("| kernel | 1 | 2 | 3 | 4 | 5 | 6 | 7 | 8 |\n|---|---|---|---|---|---|---|---|---|\n");
+    for (const veltrane::KernelEntry& e : veltrane::kKernelRegistry) {
+        if (!veltrane::KernelAvailable(e.kernel)) continue;
+        std::printf("| %s %s |", veltrane::LaneSetName(e.kernel.set), veltrane::DivisionName(e.kernel.division));
+        for (int registers = 1; registers <= e.registers; ++registers) {
+            std::vector<double> j, l;
+            for (int r = 0; r < shape_rounds; ++r) {
+                j.push_back(ShapeCost(e, registers, 0, 200));
+                l.push_back(ShapeCost(e, registers, 1, 200));
+            }
+            std::printf(" %.2f / %.2f |", Median(j), Median(l));
+        }
+        std::printf("\n");
+    }
+    const int sizes_small[] = {1, 2, 4, 8, 12, 16, 24, 32};
+    std::printf("\nOne batch at n = 10, ns, by lanes (median of %d), Jacobi / Laguerre:\n\n", shape_rounds);
+    std::printf("| kernel | 1 | 2 | 4 | 8 | 12 | 16 | 24 | 32 |\n|---|---|---|---|---|---|---|---|---|\n");
+    for (const Kernel& k : kernels) {
+        std::printf("| %s %s |", veltrane::LaneSetName(k.set), veltrane::DivisionName(k.division));
+        for (int lanes : sizes_small) {
+            if (lanes > veltrane::MaxLanes(k.set)) {
+                std::printf(" |");
+                continue;
+            }
+            std::vector<double> j, l;
+            for (int r = 0; r < shape_rounds; ++r) {
+                j.push_back(BatchCost(k, 0, lanes, 20000));
+                l.push_back(BatchCost(k, 1, lanes, 20000));
+            }
+            std::printf(" %.0f / %.0f |", Median(j), Median(l));
         }
         std::printf("\n");
     }

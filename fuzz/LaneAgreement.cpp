@@ -7,6 +7,7 @@
 
 #include "GAUSSCORE/Cpu.h"
 #include "GAUSSCORE/FastSolver.h"
+#include "GAUSSCORE/KernelRegistry.h"
 #include "GAUSSCORE/GaussMasterPlain.h"
 #include "exports/Resolution.h"
 #include "Report.h"
@@ -14,16 +15,6 @@
 
 namespace veltrane_fuzz {
 namespace {
-
-const char* LaneName(veltrane::LaneSet set) {
-    switch (set) {
-        case veltrane::LaneSet::kPortable: return "portable";
-        case veltrane::LaneSet::kSse2: return "SSE2";
-        case veltrane::LaneSet::kAvx2: return "AVX2";
-        case veltrane::LaneSet::kAvx512: return "AVX-512";
-    }
-    return "?";
-}
 
 // The solver's rule as the entry point returns it: NaN where it is not
 // resolved.
@@ -48,13 +39,15 @@ void CheckLaneAgreement(const Request& r, const Outputs& out) {
     std::vector<double> w(out.nodes);
     veltrane::GaussMasterPlain(out.count, r.alpha, r.beta, family, x.data(), w.data());
     Compare(r, "plain", out, x, w);
-    for (veltrane::LaneSet set :
-         {veltrane::LaneSet::kPortable, veltrane::LaneSet::kSse2, veltrane::LaneSet::kAvx2,
-          veltrane::LaneSet::kAvx512}) {
-        if (!veltrane::LaneSetAvailable(set)) continue;
-        veltrane::GaussMasterFast(set, out.count, r.alpha, r.beta, family, x.data(), w.data());
-        char name[32];
-        std::snprintf(name, sizeof name, "scheduled (%s)", LaneName(set));
+    // Every kernel of the registry this processor can run, each division
+    // of each lane set (the divider kernels too where the set also has the
+    // fused one).
+    for (const veltrane::KernelEntry& e : veltrane::kKernelRegistry) {
+        if (!veltrane::KernelAvailable(e.kernel)) continue;
+        veltrane::GaussMasterFast(e.kernel, out.count, r.alpha, r.beta, family, x.data(), w.data());
+        char name[48];
+        std::snprintf(name, sizeof name, "scheduled (%s, %s division)", veltrane::LaneSetName(e.kernel.set),
+                      veltrane::DivisionName(e.kernel.division));
         Compare(r, name, out, x, w);
     }
 }

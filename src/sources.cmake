@@ -11,6 +11,7 @@ set(VELTRANE_SOURCES
   src/GAUSSCORE/QQpLanesAvx2FusedDiv.cpp
   src/GAUSSCORE/QQpLanesAvx512.cpp
   src/GAUSSCORE/QQpLanesAvx512FusedDiv.cpp
+  src/GAUSSCORE/EvaluationTable.cpp
   src/GAUSSCORE/Isolation.cpp
   src/GAUSSCORE/Refinement.cpp
   src/GAUSSCORE/FastSolver.cpp

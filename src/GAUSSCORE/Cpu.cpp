@@ -11,52 +11,73 @@
 // DLL stops at SSE2, and the AVX-512 code is compiled for ELF targets only.
 // Non-x86 targets have the portable set only.
 //
-// Which kernel each processor gets, and why:
-//   - Intel with AVX-512F (Skylake-SP and later Xeons, Ice Lake and later
-//     client cores that have it): AVX-512 with the fused division. The
-//     divider there takes a 4- or an 8-lane register at the same cost per
-//     lane (about 1 ns per lane on a 2 GHz Skylake-SP), so with all three
-//     Jacobi divisions on it the recurrence runs at the divider's bound;
-//     the fused division moves two of them to the two FMA ports, which
-//     take 8 lanes per instruction. Measured on a Xeon Skylake-SP
-//     (README, Speed).
-//   - Every other processor with AVX2 (Intel without AVX-512F, AMD,
-//     Hygon, others): AVX2 with the divider. In 256-bit registers the
-//     fused division does not pay on the Skylake-SP core (measured: about
-//     20% slower in the Jacobi mode, 40% in the Laguerre mode, whose one
-//     division the divider takes at two cycles per lane while the fused
-//     form needs about as many cycles of the two FMA ports). On Zen 3 the
-//     divider is faster still and the fused correction gained only 4-9%
-//     there, and lost where the core was shared. AMD's Zen 4 and Zen 5,
-//     which report AVX-512F, could not be measured, so they keep the
-//     kernel measured on their predecessor. The AVX2 set with the fused
-//     division stays available (and tested) for processors whose divider
-//     is slower, such as Haswell's, once measured there.
+// Which kernel each processor gets, and why (measured as said in
+// docs/performance.md; a processor family not measured keeps the choice
+// of the nearest one that was):
+//   - Intel with AVX-512F: AVX-512 with the fused division. Its divider
+//     takes a 512-bit register at about the cost per lane of a 256-bit
+//     one, and with
+//     all three Jacobi divisions on it the recurrence runs at the divider's
+//     bound; the fused division moves two of them to the two FMA ports.
+//     Batches of up to 8 lanes, whose cost is the latency of one chain of
+//     steps, go to the AVX2 divider kernel (a 256-bit division has about
+//     half the latency of a fused quotient there), up to 2 lanes to SSE2.
+//   - AMD family 1Ah (Zen 5) with AVX-512F: AVX-512 with the divider. Its
+//     divider takes a 512-bit division at the rate of a 256-bit one (twice
+//     the lanes per cycle) with a short latency, so the three divisions
+//     of a Jacobi step are cheaper there than the fused quotients' FMAs
+//     and their longer chain. Rules of up to 8 nodes run in the AVX2
+//     divider kernel instead: their batches, shaped by 4-lane registers,
+//     guess fewer points ahead, which was faster up to 8 nodes (from 9 on
+//     the AVX-512 kernel wins). Routing small batches alone to another
+//     kernel changed nothing measurable.
+//   - Every other processor with AVX2 (Intel without AVX-512F, AMD up to
+//     Zen 4, Hygon, others): AVX2 with the divider. In 256-bit registers the
+//     fused division lost on every core measured (Skylake-SP, Zen 3,
+//     Zen 5). Zen 4 has AVX-512F but splits 512-bit work in halves; it
+//     could not be measured and keeps its predecessor's kernel.
 //   - Without AVX2: SSE2 with the divider (x86), portable elsewhere.
 //
 // The answer is a function-local static const, initialised once in a
 // thread-safe way; nothing else is cached and nothing is ever changed.
 #include "Cpu.h"
 
+#if VELTRANE_AVX2_LANES
+#include <cpuid.h>
+#endif
+
+#include "KernelRegistry.h"
+
 namespace veltrane {
 namespace {
 
 struct Features {
     bool intel = false;
-    bool avx2 = false;
-    bool fma = false;
-    bool avx512f = false;
+    bool zen5 = false;             // AMD family 1Ah
+    unsigned has = kNeedsNothing;  // KernelNeeds the processor meets
 };
+
+#if VELTRANE_AVX2_LANES
+// The processor's family as CPUID leaf 1 reports it: the base family, plus
+// the extended family where the base is 0Fh.
+unsigned Family() {
+    unsigned eax = 0, ebx = 0, ecx = 0, edx = 0;
+    if (__get_cpuid(1, &eax, &ebx, &ecx, &edx) == 0) return 0;
+    const unsigned base = (eax >> 8) & 0xFU;
+    return base == 0xFU ? base + ((eax >> 20) & 0xFFU) : base;
+}
+#endif
 
 Features Ask() {
     Features f;
 #if VELTRANE_AVX2_LANES
     __builtin_cpu_init();
     f.intel = __builtin_cpu_is("intel") != 0;
-    f.avx2 = __builtin_cpu_supports("avx2") != 0;
-    f.fma = __builtin_cpu_supports("fma") != 0;
+    f.zen5 = __builtin_cpu_is("amd") != 0 && Family() == 0x1AU;
+    if (__builtin_cpu_supports("avx2") != 0) f.has |= kNeedsAvx2;
+    if (__builtin_cpu_supports("fma") != 0) f.has |= kNeedsFma;
 #if VELTRANE_AVX512_LANES
-    f.avx512f = __builtin_cpu_supports("avx512f") != 0;
+    if (__builtin_cpu_supports("avx512f") != 0) f.has |= kNeedsAvx512f;
 #endif
 #endif
     return f;
@@ -67,51 +88,68 @@ const Features& Processor() {
     return features;
 }
 
-Kernel Choose(const Features& f) {
-    if (f.intel && f.avx512f) return Kernel{LaneSet::kAvx512, Division::kFused};
-    if (f.avx2) return Kernel{LaneSet::kAvx2, Division::kHardware};
+Dispatch Choose(const Features& f) {
+    const bool avx512 = (f.has & kNeedsAvx512f) != 0;
+    const bool avx2 = (f.has & kNeedsAvx2) != 0;
+    const Kernel avx2_divider{LaneSet::kAvx2, Division::kHardware};
+    if (f.intel && avx512) {
+        const Route tiny{avx2 ? 2 : 0, Kernel{LaneSet::kSse2, Division::kHardware}};
+        const Route small{avx2 ? 8 : 0, avx2_divider};
+        return Dispatch{Kernel{LaneSet::kAvx512, Division::kFused}, {tiny, small}, {}};
+    }
+    if (f.zen5 && avx512) {
+        return Dispatch{Kernel{LaneSet::kAvx512, Division::kHardware}, {}, Route{avx2 ? 8 : 0, avx2_divider}};
+    }
+    if (avx2) return Dispatch{avx2_divider, {}, {}};
 #if VELTRANE_X86_LANES
-    return Kernel{LaneSet::kSse2, Division::kHardware};
+    return Dispatch{Kernel{LaneSet::kSse2, Division::kHardware}, {}, {}};
 #else
-    return Kernel{LaneSet::kPortable, Division::kHardware};
+    return Dispatch{Kernel{LaneSet::kPortable, Division::kHardware}, {}, {}};
 #endif
 }
 
 }  // namespace
 
-bool LaneSetAvailable(LaneSet set) {
-    switch (set) {
-        case LaneSet::kPortable:
-            return true;
-        case LaneSet::kSse2:
-            return VELTRANE_X86_LANES != 0;
-        case LaneSet::kAvx2:
-            return VELTRANE_AVX2_LANES != 0 && Processor().avx2;
-        case LaneSet::kAvx512:
-            return VELTRANE_AVX512_LANES != 0 && Processor().avx512f;
-    }
-    return false;
-}
-
 bool KernelAvailable(Kernel kernel) {
-    if (!LaneSetAvailable(kernel.set)) return false;
-    if (kernel.division == Division::kHardware) return true;
-    switch (kernel.set) {
-        case LaneSet::kAvx2:
-            return Processor().fma;
-        case LaneSet::kAvx512:
-            return true;  // the FMA instructions are part of AVX-512F
-        case LaneSet::kPortable:
-        case LaneSet::kSse2:
-            break;
-    }
-    return false;
+    const KernelEntry* e = FindKernel(kernel);
+    return e != nullptr && e->run != nullptr && (e->needs & ~Processor().has) == 0;
 }
 
-Kernel HostKernel() {
-    static const Kernel host = Choose(Processor());
+bool LaneSetAvailable(LaneSet set) {
+    return KernelAvailable({set, Division::kHardware}) || KernelAvailable({set, Division::kFused});
+}
+
+int DispatchKernels(Kernel* out, int room) {
+    int count = 0;
+    const auto note = [&](Kernel k) {
+        for (int i = 0; i < count; ++i) {
+            if (out[i].set == k.set && out[i].division == k.division) return;
+        }
+        if (count < room) out[count++] = k;
+    };
+    for (unsigned has = 0; has < 8; ++has) {
+        for (int vendor = 0; vendor < 3; ++vendor) {
+            Features f;
+            f.intel = vendor == 1;
+            f.zen5 = vendor == 2;
+            f.has = has;
+            const Dispatch d = Choose(f);
+            note(d.main);
+            for (const Route& r : d.small) {
+                if (r.up_to > 0) note(r.kernel);
+            }
+            if (d.small_rules.up_to > 0) note(d.small_rules.kernel);
+        }
+    }
+    return count;
+}
+
+Dispatch HostDispatch() {
+    static const Dispatch host = Choose(Processor());
     return host;
 }
+
+Kernel HostKernel() { return HostDispatch().main; }
 
 LaneSet HostLaneSet() { return HostKernel().set; }
 

@@ -51,14 +51,45 @@ struct Kernel {
     Division division;
 };
 
+// The kernels one solve runs its batches in: a batch of `lanes` lanes in
+// the first route whose up_to >= lanes, else in main, whose width and
+// batch size shape the batches. Every kernel gives the same bits, so the
+// routes change only the time: a small batch costs the latency of one
+// step chain, lowest in a narrower set on some processors (Cpu.cpp).
+struct Route {
+    int up_to;  // 0: unused
+    Kernel kernel;
+};
+struct Dispatch {
+    Kernel main;
+    Route small[2];
+    // Rules of at most small_rules.up_to nodes run wholly in its kernel:
+    // their batches take the shape of its narrower registers (fewer lanes
+    // guessed ahead), which was faster for them on some processors.
+    Route small_rules;
+    Kernel For(int lanes) const {
+        for (const Route& r : small) {
+            if (lanes <= r.up_to) return r.kernel;
+        }
+        return main;
+    }
+};
+
 // Whether this build has code for the set (or kernel) and this processor
 // can run it. kPortable with the hardware division is always available.
 bool LaneSetAvailable(LaneSet set);
 bool KernelAvailable(Kernel kernel);
 
-// The kernel this processor gets (Cpu.cpp says why). Decided once, on the
-// first call, from what the processor reports, and never changed afterwards.
+// Every kernel the choice below can give, main or routed, on any
+// processor: writes up to room of them to out and returns how many (the
+// tests hold them to the registry, KernelRegistry.h).
+int DispatchKernels(Kernel* out, int room);
+
+// The kernel this processor gets, and its routes for small batches
+// (Cpu.cpp says why). Decided once, on the first call, from what the
+// processor reports, and never changed afterwards.
 Kernel HostKernel();
+Dispatch HostDispatch();
 LaneSet HostLaneSet();
 
 // The kernel a lane set runs in when only the set is named: the fused

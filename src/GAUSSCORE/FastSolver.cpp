@@ -16,7 +16,7 @@
 //      loop would, stopping at the first count >= n; the points evaluated
 //      past the stop are ignored. The padding of the first batch's last
 //      register takes 1, 1/2, 1/4, ..., where root 0's descent will bisect.
-//   2. Isolation. The loop runs in Isolation, which takes counts from a
+//   2. Isolation. The loop runs in Isolation, which takes counts from the
 //      table and, where the table has none, guesses the loop's next points
 //      and has them evaluated in one batch (Isolation.cpp).
 //   3. Refinement and weights. Once isolated, the nodes are independent:
@@ -30,35 +30,56 @@
 //      ones among them will reach if their counts go as guessed
 //      (GuessBisections), and the table hands those on.
 //
-// The table keeps whole evaluations (count, p, q, scale), and a node that
+// The table of known evaluations (EvaluationTable.h), shared by the three
+// phases, keeps whole evaluations (count, p, q, scale), and a node that
 // starts takes its evaluations from it for as long as it has them. The
 // isolation's batches give the padding of their last register to the first
 // points of refinements its guessed future isolates: where the guess was
 // right, those nodes start one evaluation ahead, and nothing else depends on
 // it.
 //
-// Where the time goes. Nearly all of a solve is QQp's steps, each a short
-// chain of dependent divisions: a full batch is bound by the divider (three
-// divisions per Jacobi step, one per Laguerre step) or, with the fused
-// division, by the chains themselves, and what remains above that bound is
-// mostly the sign-change count. At small n a solve is a chain of about nine
-// dependent batches, a batch of one or two registers costs about as much as
-// one of a single lane, and the bookkeeping between batches (the refinement
-// machines, the isolation's guesses, the table) is a third to a half of the
-// solve: fewer batches help only where they do not cost registers. The
-// measurements per processor, the kernel each one gets, and the variants of
-// the step, the count and the scheduling that were timed and left out are
-// in docs/performance.md.
+// The measurements behind the kernels, the dispatch and the batch shapes
+// are in docs/performance.md, with their machines. Tried and left out
+// (figures there):
+//   - the fused division in 256-bit registers (Skylake-SP, Zen 3, Zen 5);
+//   - the fused division for alpha + beta + k alone, the other two Jacobi
+//     divisions on the divider;
+//   - multiplying by 1/(alpha + beta + k) where it is a power of two, and
+//     by 1/k in the portable set;
+//   - blocks of 8 steps, and a finiteness test per Laguerre step;
+//   - QQp's rescaling rule taken at every step instead of replaying the
+//     lane's block, or only in registers whose growth bound reaches the end
+//     of the range;
+//   - the steps laid out stage by stage across the registers (fused and
+//     divider kernels);
+//   - the sign of p carried from the step that formed it, the block's sign
+//     changes counted afterwards from a trail of its p values, the count
+//     taken for all registers after the step of all;
+//   - two Laguerre steps of a register back to back, its pair kept in
+//     registers; the next step's q/(alpha + beta + k) divided between this
+//     step's two divisions; the register loops unrolled by pragma;
+//   - small batches alone routed to a narrower kernel on Zen 5 (its rules
+//     of up to 8 nodes run wholly in the AVX2 kernel instead);
+//   - batches of eight 512-bit registers (64 lanes) in the Laguerre mode of
+//     large rules: faster kernels, no faster solves;
+//   - all guessed refinement starts in the isolation's batches instead of
+//     its padding; the refinement decisions without branches.
+// Kept although it costs a little where no node bisects: the bisection
+// guesses (GuessBisections), which save much where one does (the middle
+// node 1 of a symmetric rule of odd n bisects for about twenty batches).
 
 // No storage beyond a fixed set of batches and machines on the stack: the
 // bounds and counts of the plain solver stay in the caller's arrays, and the
-// nodes are taken kMaxLanes at a time however large n is.
+// nodes are taken a batch at a time however large n is.
 #include "FastSolver.h"
 
 #include <cfloat>
 #include <cmath>
 
+#include "EvaluationTable.h"
 #include "Isolation.h"
+#define VELTRANE_LANES_TARGET
+#include "NewtonStep.h"
 #include "QQpLanes.h"
 #include "Refinement.h"
 #include "SolveSteps.h"
@@ -87,13 +108,13 @@ int DoublingGuess(std::int32_t n, bool laguerre, int most) {
 
 // Phase 1. Returns false when the search ran past the largest double
 // without finding n roots (the arrays are then NaN). Every count it
-// evaluates goes into the isolation's table: bisecting (0, 2^k] starts at
+// evaluates goes into the table: bisecting (0, 2^k] starts at
 // 2^(k-1), a point of this search.
-bool Doubling(Kernel kernel, const SolverContext& ctx, double* x, double* w, LaneBatch* batch,
-              Isolation* isolation) {
+bool Doubling(const Dispatch& kernels, const SolverContext& ctx, double* x, double* w, LaneBatch* batch,
+              EvaluationTable* table) {
     const std::int32_t n = ctx.n1;
-    const int most = MaxLanes(kernel.set);
-    const int width = LaneWidth(kernel.set);
+    const int most = MaxLanes(kernels.main.set);
+    const int width = LaneWidth(kernels.main.set);
     int take = DoublingGuess(n, ctx.confl1 != 0, most);
     double z = 1.0;
     std::int32_t k = 0;
@@ -115,8 +136,8 @@ bool Doubling(Kernel kernel, const SolverContext& ctx, double* x, double* w, Lan
             double down = 1.0;
             for (; evaluated % width != 0; down = down / 2.0) batch->z[evaluated++] = down;
         }
-        QQpLanes(kernel, ctx, evaluated, batch);
-        isolation->Record(*batch, evaluated);
+        QQpLanes(kernels.For(evaluated), ctx, evaluated, batch);
+        table->Record(*batch, evaluated);
         for (int l = 0; l < lanes; ++l) {
             z = batch->z[l];
             const std::int32_t m = batch->count[l];
@@ -134,12 +155,15 @@ bool Doubling(Kernel kernel, const SolverContext& ctx, double* x, double* w, Lan
 // Hands a node the evaluations the table already has, from its present
 // point on; returns true when that completes it (x[i] and w[i] then hold its
 // node and weight).
-bool TakeKnown(const Isolation& isolation, double f, std::int32_t fscale, double* x, double* w,
+bool TakeKnown(const EvaluationTable& table, double f, std::int32_t fscale, double* x, double* w,
                NodeRefinement* node) {
     std::int32_t m, scale;
     double p, q;
-    while (isolation.Known(node->Point(), &m, &p, &q, &scale)) {
-        if (node->Take(m, p, q)) {
+    while (table.Known(node->Point(), &m, &p, &q, &scale)) {
+        const double z = node->Point();
+        double d, candidate, step;
+        NewtonQuantities<ScalarRegister>(node->Laguerre(), p, q, z, z + 1.0, &d, &candidate, &step);
+        if (node->Take(m, q, d, candidate, step)) {
             const std::int32_t i = node->Index();
             x[i] = node->Node();
             w[i] = steps::NodeWeight(f, fscale, q, scale, node->Node());
@@ -162,7 +186,7 @@ bool TakeKnown(const Isolation& isolation, double f, std::int32_t fscale, double
 // listed. Returns how many; the table hands each to its node (TakeKnown)
 // if the node gets there. A guess the node does not reach is only an
 // evaluation too many, and nothing else depends on it.
-__attribute__((noinline)) int GuessBisections(const Isolation& isolation, const NodeRefinement* nodes, int active,
+__attribute__((noinline)) int GuessBisections(const EvaluationTable& table, const NodeRefinement* nodes, int active,
                                               double* z, int room) {
     struct Chain {
         double lo, z, hi;
@@ -178,7 +202,7 @@ __attribute__((noinline)) int GuessBisections(const Isolation& isolation, const 
     const auto list = [&](double point) {
         std::int32_t m, scale;
         double p, q;
-        bool seen = isolation.Known(point, &m, &p, &q, &scale);
+        bool seen = table.Known(point, &m, &p, &q, &scale);
         for (int l = 0; l < listed && !seen; ++l) seen = z[l] == point;
         if (!seen) z[listed++] = point;
     };
@@ -209,23 +233,36 @@ __attribute__((noinline)) int GuessBisections(const Isolation& isolation, const 
 
 // Hands the active nodes the evaluations the guesses made at their next
 // points; returns how many nodes are left, kept in order at the front.
-__attribute__((noinline)) int TakeGuessed(const Isolation& isolation, double f, std::int32_t fscale, double* x,
+__attribute__((noinline)) int TakeGuessed(const EvaluationTable& table, double f, std::int32_t fscale, double* x,
                                           double* w, NodeRefinement* nodes, int active) {
     int kept = 0;
     for (int l = 0; l < active; ++l) {
-        if (TakeKnown(isolation, f, fscale, x, w, &nodes[l])) continue;
+        if (TakeKnown(table, f, fscale, x, w, &nodes[l])) continue;
         if (kept != l) nodes[kept] = nodes[l];
         ++kept;
     }
     return kept;
 }
 
-void IsolateAndRefine(Kernel kernel, const SolverContext& ctx, double f, std::int32_t fscale, double* x,
-                      double* w, LaneBatch* batch, Isolation* isolation) {
+// Phases 2 and 3 in one loop of batches. x[0..n) and w[0..n) hold the
+// phase-1/2 bounds B_i and counts that the isolation reads and rewrites, and
+// they receive each node and weight as the node completes, so the order of
+// the overwrites is what keeps the bounds right:
+//   - the isolation reads and writes only x[i], w[i] for i >= Passed(),
+//     and a node starts during the isolation only below Passed();
+//   - a node i takes its bounds (B_(i-1), B_i] when it starts, and x[i],
+//     w[i] are overwritten only when it completes, after its start;
+//   - the nodes started during the isolation rise from 0, so B_(i-1) may
+//     already be node i-1 when node i starts: it is carried in `below`;
+//     the nodes started after it fall from n-1 (x[top] and x[top-1] are
+//     still bounds, since nodes top and top-1 have not started) until they
+//     meet the rising ones, whose last bound is again `below`.
+void IsolateAndRefine(const Dispatch& kernels, const SolverContext& ctx, double f, std::int32_t fscale, double* x,
+                      double* w, LaneBatch* batch, EvaluationTable* table, Isolation* isolation) {
     const std::int32_t n = ctx.n1;
     const bool laguerre = ctx.confl1 != 0;
-    const int most = MaxLanes(kernel.set);
-    const int width = LaneWidth(kernel.set);
+    const int most = MaxLanes(kernels.main.set);
+    const int width = LaneWidth(kernels.main.set);
     NodeRefinement nodes[kMaxLanes];
     int active = 0;
     std::int32_t rising = 0;  // nodes [0, rising) started during the isolation
@@ -242,14 +279,14 @@ void IsolateAndRefine(Kernel kernel, const SolverContext& ctx, double f, std::in
                 nodes[active].Start(rising, below, bound, laguerre);
                 below = bound;
                 ++rising;
-                if (!TakeKnown(*isolation, f, fscale, x, w, &nodes[active])) ++active;
+                if (!TakeKnown(*table, f, fscale, x, w, &nodes[active])) ++active;
             }
         } else {
             while (active < most && top >= rising) {
                 const double lower = top == rising ? below : x[top - 1];
                 nodes[active].Start(top, lower, x[top], laguerre);
                 --top;
-                if (!TakeKnown(*isolation, f, fscale, x, w, &nodes[active])) ++active;
+                if (!TakeKnown(*table, f, fscale, x, w, &nodes[active])) ++active;
             }
         }
         int guessed = 0;
@@ -259,25 +296,25 @@ void IsolateAndRefine(Kernel kernel, const SolverContext& ctx, double f, std::in
             // The last nodes fit one register: bisection guesses in a
             // second one, which adds little to the batch's latency.
             const int room = (2 * width < most ? 2 * width : most) - active;
-            if (room > 0) guessed = GuessBisections(*isolation, nodes, active, batch->z, room);
+            if (room > 0) guessed = GuessBisections(*table, nodes, active, batch->z, room);
             if (guessed > 0 && !guessing) {
                 // From here on the table also takes the last nodes' own
                 // evaluations, a few batches of them.
-                isolation->Widen(4 * kMaxLanes);
+                table->Widen(4 * kMaxLanes);
                 guessing = true;
             }
         }
         int lanes = guessed;
         for (int l = 0; l < active; ++l) batch->z[lanes++] = nodes[l].Point();
         if (lanes == 0) return;
-        QQpLanes(kernel, ctx, lanes, batch);
+        QQpLanes(kernels.For(lanes), ctx, lanes, batch);
         // Where the last nodes are guessed for, their own evaluations go
         // into the table too: a node that ends at an end of its interval
         // is weighed at a point it has evaluated before.
         if (guessing) {
-            isolation->Record(*batch, lanes);
+            table->Record(*batch, lanes);
         } else if (guessed > 0) {
-            isolation->Record(*batch, guessed);
+            table->Record(*batch, guessed);
         }
         int kept = 0;
         for (int l = 0; l < active; ++l) {
@@ -293,14 +330,16 @@ void IsolateAndRefine(Kernel kernel, const SolverContext& ctx, double f, std::in
             }
         }
         active = kept;
-        if (guessing) active = TakeGuessed(*isolation, f, fscale, x, w, nodes, active);
+        if (guessing) active = TakeGuessed(*table, f, fscale, x, w, nodes, active);
     }
 }
 
 }  // namespace
 
-void GaussMasterFast(Kernel kernel, std::int32_t n, double alpha, double beta, std::int32_t flag, double* x,
+void GaussMasterFast(const Dispatch& dispatch, std::int32_t n, double alpha, double beta, std::int32_t flag, double* x,
                      double* w) {
+    const Dispatch kernels =
+        n <= dispatch.small_rules.up_to ? Dispatch{dispatch.small_rules.kernel, {}, {}} : dispatch;
     const bool laguerre = flag != 0;
     if (!steps::Admissible(alpha) || (!laguerre && !steps::Admissible(beta))) {
         steps::FillNaN(n, x, w);
@@ -311,11 +350,17 @@ void GaussMasterFast(Kernel kernel, std::int32_t n, double alpha, double beta, s
     for (std::int32_t i = 0; i < n; ++i) w[i] = 0.0;
 
     LaneBatch batch;
-    Isolation isolation(n, x, w);
-    if (!Doubling(kernel, ctx, x, w, &batch, &isolation)) return;
+    EvaluationTable table(n);
+    if (!Doubling(kernels, ctx, x, w, &batch, &table)) return;
+    Isolation isolation(n, x, w, &table);
     std::int32_t fscale;
     const double f = steps::Normalisation(n, alpha, beta, laguerre, &fscale);
-    IsolateAndRefine(kernel, ctx, f, fscale, x, w, &batch, &isolation);
+    IsolateAndRefine(kernels, ctx, f, fscale, x, w, &batch, &table, &isolation);
+}
+
+void GaussMasterFast(Kernel kernel, std::int32_t n, double alpha, double beta, std::int32_t flag, double* x,
+                     double* w) {
+    GaussMasterFast(Dispatch{kernel, {}, {}}, n, alpha, beta, flag, x, w);
 }
 
 void GaussMasterFast(LaneSet set, std::int32_t n, double alpha, double beta, std::int32_t flag, double* x,

@@ -9,9 +9,12 @@
 namespace veltrane {
 
 // GaussMaster's contract and GaussMasterPlain's results, bit for bit, with
-// the recurrence evaluated in the given kernel (which must be available:
-// KernelAvailable). GaussMaster calls it with HostKernel(); tests call it
-// with every kernel.
+// the recurrence evaluated in the given kernels (which must be available:
+// KernelAvailable). GaussMaster calls it with HostDispatch().
+void GaussMasterFast(const Dispatch& kernels, std::int32_t n, double alpha, double beta, std::int32_t flag,
+                     double* x, double* w);
+
+// The same with every batch in one kernel; tests call it with every kernel.
 void GaussMasterFast(Kernel kernel, std::int32_t n, double alpha, double beta, std::int32_t flag, double* x,
                      double* w);
 

@@ -59,6 +59,8 @@
 #include <cfloat>
 #include <cmath>
 
+#define VELTRANE_LANES_TARGET
+#include "NewtonStep.h"
 #include "QQp.h"
 #include "SolveSteps.h"
 #include "SolverContext.h"
@@ -87,16 +89,9 @@ double Refine(const SolverContext& ctx, std::int32_t i, double lo, double hi) {
         double candidate = 0.0;
         double step = 0.0;
         if (q != 0.0 && !std::isnan(q) && evaluations <= kBisectAfter) {
-            const double d = p / (-q);
-            if (laguerre) {
-                candidate = d + z;
-                step = d;
-                have = true;
-            } else if (d != 1.0 && !std::isnan(d)) {
-                candidate = (d + z) / (1.0 - d);
-                step = (z + 1.0) * d;
-                have = true;
-            }
+            double d;
+            NewtonQuantities<ScalarRegister>(laguerre, p, q, z, z + 1.0, &d, &candidate, &step);
+            have = laguerre || (d != 1.0 && !std::isnan(d));
         }
         if (have && lo <= candidate && candidate <= hi) {  // a NaN candidate fails both
             z = candidate;

@@ -41,42 +41,17 @@
 // refinements are mostly the longest). A node that later starts at such a
 // point takes the evaluation from the table.
 //
-// The table of known evaluations is an open-addressing hash on the bits of
-// the point, sized for the solve; when it fills, it is emptied before the
-// next batch goes in, which can only cost evaluations, never change a
-// result.
+// The counts come from the solver's table of known evaluations
+// (EvaluationTable.h), which the caller fills.
 #include "Isolation.h"
 
 #include <cmath>
-#include <cstddef>
-#include <cstring>
 
 #include "QQpLanes.h"
 #include "SolveSteps.h"
 
 namespace veltrane {
 namespace {
-
-std::uint64_t KeyOf(double z) {
-    std::uint64_t key;
-    std::memcpy(&key, &z, sizeof key);
-    return key;
-}
-
-// Fibonacci hashing into 2^bits slots: the top bits of the product depend on
-// every bit of the key (the midpoints of bisections have mostly zero low
-// mantissa bits).
-int SlotOf(std::uint64_t key, int bits) {
-    const std::uint64_t h = key * 0x9E3779B97F4A7C15ULL;
-    return static_cast<int>(h >> (64 - bits));
-}
-
-// The fewest bits, from 4 up to most, whose slots hold twice entries.
-int BitsFor(int entries, int most) {
-    int bits = 4;
-    while (bits < most && (1 << bits) < 2 * entries) ++bits;
-    return bits;
-}
 
 // The lattice model's guess of how many of the interval's roots lie below
 // the point at relative position u in (0, 1).
@@ -113,94 +88,8 @@ constexpr int kWalk = 4096;            // loop steps one guess may simulate
 
 }  // namespace
 
-Isolation::Isolation(std::int32_t n, double* x, double* w)
-    : n_(n),
-      x_(x),
-      w_(w),
-      bits_(BitsFor(n < kMaxLanes ? kMaxLanes : (n < kMemoSlots ? 2 * n : kMemoSlots), kMemoBits)),
-      slots_(1 << bits_) {
-    std::memset(keys_, 0, static_cast<std::size_t>(slots_) * sizeof keys_[0]);
-}
-
-int Isolation::Slot(double z, std::int32_t* m) const {
-    const std::uint64_t key = KeyOf(z);
-    if (key == 0) return -1;  // +0 is never stored: its key marks the empty slots
-    for (int s = SlotOf(key, bits_);; s = (s + 1) & (slots_ - 1)) {
-        if (keys_[s] == key) {
-            *m = counts_[s];
-            return s;
-        }
-        if (keys_[s] == 0) return -1;
-    }
-}
-
-bool Isolation::Known(double z, std::int32_t* m, double* p, double* q, std::int32_t* scale) const {
-    const int s = Slot(z, m);
-    if (s < 0) return false;
-    *p = ps_[s];
-    *q = qs_[s];
-    *scale = scales_[s];
-    return true;
-}
-
-void Isolation::Insert(double z, std::int32_t m, double p, double q, std::int32_t scale) {
-    const std::uint64_t key = KeyOf(z);
-    if (key == 0) return;
-    for (int s = SlotOf(key, bits_);; s = (s + 1) & (slots_ - 1)) {
-        if (keys_[s] == 0) {
-            keys_[s] = key;
-            ++stored_;
-        } else if (keys_[s] != key) {
-            continue;
-        }
-        counts_[s] = m;
-        ps_[s] = p;
-        qs_[s] = q;
-        scales_[s] = scale;
-        return;
-    }
-}
-
-void Isolation::Widen(int entries) {
-    const int bits = BitsFor(entries, kMemoBits);
-    if (bits <= bits_) return;
-    // The entries, at most half the present slots, moved aside and put
-    // back into the larger table.
-    constexpr int kMost = kMemoSlots / 2;
-    std::uint64_t keys[kMost];
-    std::int32_t counts[kMost], scales[kMost];
-    double ps[kMost], qs[kMost];
-    int kept = 0;
-    for (int s = 0; s < slots_ && kept < kMost; ++s) {
-        if (keys_[s] == 0) continue;
-        keys[kept] = keys_[s];
-        counts[kept] = counts_[s];
-        scales[kept] = scales_[s];
-        ps[kept] = ps_[s];
-        qs[kept] = qs_[s];
-        ++kept;
-    }
-    bits_ = bits;
-    slots_ = 1 << bits_;
-    std::memset(keys_, 0, static_cast<std::size_t>(slots_) * sizeof keys_[0]);
-    stored_ = 0;
-    for (int e = 0; e < kept; ++e) {
-        double z;
-        std::memcpy(&z, &keys[e], sizeof z);
-        Insert(z, counts[e], ps[e], qs[e], scales[e]);
-    }
-}
-
-void Isolation::Record(const LaneBatch& batch, int lanes) {
-    if (stored_ + lanes > slots_ / 2) {
-        std::memset(keys_, 0, static_cast<std::size_t>(slots_) * sizeof keys_[0]);
-        stored_ = 0;
-    }
-    // Never more than half the slots, so that every probe ends.
-    for (int l = 0; l < lanes && stored_ < slots_ / 2; ++l) {
-        Insert(batch.z[l], batch.count[l], batch.p[l], batch.q[l], batch.scale[l]);
-    }
-}
+Isolation::Isolation(std::int32_t n, double* x, double* w, const EvaluationTable* table)
+    : n_(n), x_(x), w_(w), table_(table) {}
 
 // GaussMaster.cpp's isolation loop, with QQp replaced by the table.
 bool Isolation::Advance() {
@@ -210,7 +99,7 @@ bool Isolation::Advance() {
             const double z = steps::Midpoint(lo_, x_[i]);
             if (!(z == lo_ || z == x_[i])) {
                 std::int32_t m;
-                if (!Find(z, &m)) {
+                if (!table_->Find(z, &m)) {
                     need_ = z;
                     return false;
                 }
@@ -258,7 +147,7 @@ int Isolation::Speculate(double* z, int room, int others, int width) {
             continue;
         }
         std::int32_t m;
-        if (!Find(mid, &m)) {
+        if (!table_->Find(mid, &m)) {
             bool seen = false;
             for (int l = 0; l < listed && !seen; ++l) seen = z[l] == mid;
             if (!seen) z[listed++] = mid;
@@ -283,7 +172,7 @@ int Isolation::Speculate(double* z, int room, int others, int width) {
     for (int low = 0, high = started - 1, turn = 0; spare > 0 && low <= high; turn ^= 1) {
         const double start = turn == 0 ? starts[low++] : starts[high--];
         std::int32_t m;
-        if (Find(start, &m)) continue;
+        if (table_->Find(start, &m)) continue;
         bool seen = false;
         for (int l = 0; l < listed && !seen; ++l) seen = z[l] == start;
         if (seen) continue;

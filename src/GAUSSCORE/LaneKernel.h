@@ -41,7 +41,6 @@
 // namespace so that every instantiation stays inside that file:
 //
 //   V::T                      a register of V::kWidth doubles (a std::size_t)
-//   V::kRegisters             how many registers one evaluation interleaves at most
 //   Load, Store, Set, Zero    moves
 //   Add, Sub, Mul, Div        lane by lane, correctly rounded
 //   C                         a register of V::kWidth 64-bit integers
@@ -72,6 +71,7 @@
 #include <limits>
 
 #include "FusedDivision.h"
+#include "NewtonStep.h"
 #include "QQpLanes.h"
 #include "RecurrenceStep.h"
 #include "SolverContext.h"
@@ -80,6 +80,17 @@ namespace veltrane {
 namespace lanes {
 
 constexpr int kBlock = 16;         // steps between two finiteness tests
+
+// Whether a register type's Laguerre steps whose k is a power of two
+// multiply by 1/k instead of dividing. The same bits: 1/k is exact, and
+// RN(a (1/k)) and RN(a/k) round the same real number (infinities, NaN and
+// the signs of zeros alike). In the vector sets the multiplication
+// shortens the latency-bound steps of small rules; the portable set, the
+// fast path of processors other than x86 where it could not be measured,
+// keeps the division (on x86 cores it was 5-9% slower on one, mixed on
+// another: docs/performance.md).
+template <class V>
+constexpr bool kPowersOfTwo = V::kWidth > 1;
 
 using recurrence::kRescaleBits;
 
@@ -125,16 +136,27 @@ VELTRANE_LANES_TARGET inline void MoveOn(std::size_t v, typename V::T pn, typena
     s->q[v] = qn;
 }
 
+// How a step divides by its scalar divisor (k in the Laguerre mode,
+// alpha + beta + k in the Jacobi mode's g).
+enum class StepDivision {
+    kDivide,    // the divider
+    kFuse,      // the fused division from RN(1/divisor) (D = FusedDivision)
+    kMultiply,  // the divisor is a power of two: times its exact reciprocal
+};
+
 // QQp's LaguerreStep in register v from (p, q), lane by lane (a = alpha + k,
-// kr = RN(1/k) for the fused division): the new pair. Grouping fixed:
-// results are reproducible to the bit.
-template <class V, class D, std::size_t NV>
+// kr = RN(1/k) for the fused division, 1/k where k is a power of two and
+// How = kMultiply): the new pair. Grouping fixed: results are reproducible
+// to the bit.
+template <class V, class D, std::size_t NV, StepDivision How = D::kFused ? StepDivision::kFuse : StepDivision::kDivide>
 VELTRANE_LANES_TARGET inline void LaguerrePair(typename V::T a, typename V::T k, typename V::T kr, std::size_t v,
                                                typename V::T p, typename V::T q, LaneState<V, NV>* s,
                                                typename V::T* pn, typename V::T* qn) {
-    *qn = V::Sub(q, p);
-    const typename V::T dividend = V::Add(V::Mul(a, p), V::Mul(s->x[v], *qn));
-    if constexpr (D::kFused) {
+    const typename V::T dividend = recurrence::LaguerreDividend<V>(a, s->x[v], p, q, qn);
+    if constexpr (How == StepDivision::kMultiply) {
+        static_cast<void>(k);
+        *pn = V::Mul(dividend, kr);  // = RN(dividend/k): k is a power of two
+    } else if constexpr (How == StepDivision::kFuse) {
         NoteDividend<V>(dividend, &s->least[v]);
         *pn = FusedDivQuotient<V>(dividend, k, kr, V::Mul(dividend, kr));
     } else {
@@ -143,19 +165,39 @@ VELTRANE_LANES_TARGET inline void LaguerrePair(typename V::T a, typename V::T k,
     }
 }
 
-// Steps k0..k1 of every lane, Laguerre mode.
+// One Laguerre step of every register with the sign-change count.
+template <class V, class D, std::size_t NV, StepDivision How>
+VELTRANE_LANES_TARGET inline void LaguerreStepAll(typename V::T a, typename V::T k, typename V::T kr,
+                                                  LaneState<V, NV>* s) {
+    for (std::size_t v = 0; v < NV; ++v) {
+        typename V::T pn, qn;
+        LaguerrePair<V, D, NV, How>(a, k, kr, v, s->p[v], s->q[v], s, &pn, &qn);
+        MoveOn<V, NV>(v, pn, qn, s);
+    }
+}
+
+// Steps k0..k1 of every lane, Laguerre mode; k1 - k0 < kBlock. A step
+// whose k is a power of two multiplies (kPowersOfTwo).
 template <class V, class D, std::size_t NV>
 VELTRANE_LANES_TARGET inline void LaguerreBlock(double alpha, std::int32_t k0, std::int32_t k1,
                                                 LaneState<V, NV>* s) {
-    for (std::int32_t ki = k0;; ++ki) {
+    double reciprocal[kBlock];  // RN(1/k), fused division only
+    if constexpr (D::kFused) {
+        for (std::int32_t ki = k0, i = 0;; ++ki, ++i) {
+            reciprocal[i] = 1.0 / static_cast<double>(ki);
+            if (ki == k1) break;
+        }
+    }
+    for (std::int32_t ki = k0, i = 0;; ++ki, ++i) {
         const double kd = static_cast<double>(ki);
         const typename V::T k = V::Set(kd);
         const typename V::T a = V::Set(alpha + kd);
-        const typename V::T kr = D::kFused ? V::Set(1.0 / kd) : V::Zero();  // RN(1/k), fused division only
-        for (std::size_t v = 0; v < NV; ++v) {
-            typename V::T pn, qn;
-            LaguerrePair<V, D, NV>(a, k, kr, v, s->p[v], s->q[v], s, &pn, &qn);
-            MoveOn<V, NV>(v, pn, qn, s);
+        if (kPowersOfTwo<V> && (ki & (ki - 1)) == 0) {
+            LaguerreStepAll<V, D, NV, StepDivision::kMultiply>(a, k, V::Set(1.0 / kd), s);  // 1/k exact
+        } else if constexpr (D::kFused) {
+            LaguerreStepAll<V, D, NV, StepDivision::kFuse>(a, k, V::Set(reciprocal[i]), s);
+        } else {
+            LaguerreStepAll<V, D, NV, StepDivision::kDivide>(a, k, V::Zero(), s);
         }
         if (ki == k1) break;
     }
@@ -168,8 +210,8 @@ template <class V, class D, std::size_t NV>
 VELTRANE_LANES_TARGET inline void JacobiPair(typename V::T a, typename V::T b, typename V::T c, typename V::T k,
                                              typename V::T g, std::size_t v, typename V::T p, LaneState<V, NV>* s,
                                              typename V::T* pn, typename V::T* qn) {
-    const typename V::T qnew = V::Sub(V::Mul(V::Sub(b, V::Mul(a, s->x[v])), g), V::Mul(c, p));
-    const typename V::T pnew = V::Add(V::Mul(V::Sub(a, V::Mul(b, s->x[v])), p), V::Mul(V::Mul(c, s->x[v]), g));
+    typename V::T qnew, pnew;
+    recurrence::JacobiNumerators<V>(a, b, c, s->x[v], g, p, &qnew, &pnew);
     if constexpr (D::kFused) {
         NoteDividend<V>(qnew, &s->least[v]);
         *qn = FusedDivQuotient<V>(qnew, s->h[v], s->hr[v], V::Mul(qnew, s->hr[v]));
@@ -188,11 +230,28 @@ VELTRANE_LANES_TARGET inline void JacobiLaneStep(typename V::T a, typename V::T 
     MoveOn<V, NV>(v, pn, qn, s);
 }
 
-// Steps k0..k1 of every lane, Jacobi mode; k0 >= 2 (step 1 is JacobiFirst).
+// Steps k0..k1 of every lane, Jacobi mode; k0 >= 2 (step 1 is JacobiFirst),
+// k1 - k0 < kBlock. (Multiplying q by 1/d where d = alpha + beta + k is a
+// power of two, as the Laguerre steps do, gained nothing measurable here:
+// docs/performance.md.)
+//
+// With the fused division, the block's RN(1/(alpha + beta + k)) are formed
+// before its first step, each the step's own expression (so the same bits):
+// formed step by step, the scalar division waits behind the previous
+// step's vector divisions on the divider, and every register's g waits
+// for it.
 template <class V, class D, std::size_t NV>
 VELTRANE_LANES_TARGET inline void JacobiBlock(double alpha, double beta, std::int32_t k0, std::int32_t k1,
                                               LaneState<V, NV>* s) {
-    for (std::int32_t ki = k0;; ++ki) {
+    double reciprocal[kBlock];  // RN(1/d) where the fused division takes d, else NaN
+    if constexpr (D::kFused) {
+        for (std::int32_t ki = k0, i = 0;; ++ki, ++i) {
+            const double dd = beta + (alpha + static_cast<double>(ki));  // grouping fixed: as the step forms it
+            reciprocal[i] = (dd >= 1.0 && dd <= kLargestD) ? 1.0 / dd : std::numeric_limits<double>::quiet_NaN();
+            if (ki == k1) break;
+        }
+    }
+    for (std::int32_t ki = k0, i = 0;; ++ki, ++i) {
         const double kd = static_cast<double>(ki);
         const double ad = alpha + kd;
         const double bd = beta + kd;
@@ -202,8 +261,8 @@ VELTRANE_LANES_TARGET inline void JacobiBlock(double alpha, double beta, std::in
         const typename V::T b = V::Set(bd);
         const typename V::T c = V::Set(bd + ad);
         const typename V::T d = V::Set(dd);
-        if (D::kFused && dd >= 1.0 && dd <= kLargestD) {
-            const typename V::T dr = V::Set(1.0 / dd);  // RN(1/d)
+        if (D::kFused && !std::isnan(reciprocal[i])) {  // d in [1, kLargestD]
+            const typename V::T dr = V::Set(reciprocal[i]);
             for (std::size_t v = 0; v < NV; ++v) {
                 if constexpr (D::kFused) {
                     const typename V::T g = FusedDivQuotient<V>(s->q[v], d, dr, V::Mul(s->q[v], dr));
@@ -260,11 +319,11 @@ VELTRANE_LANES_TARGET inline void DividerStep(bool laguerre, bool first, typenam
 // steps exactly. The lanes of a register that go non-finite mostly do so
 // in the same block, and then share one replay.
 template <class V, std::size_t NV>
-VELTRANE_LANES_TARGET void ReplayLost(const SolverContext& ctx, unsigned lost, std::int32_t k0, std::int32_t k1,
+VELTRANE_LANES_TARGET void ReplayLost(const SolverContext& ctx, std::uint64_t lost, std::int32_t k0, std::int32_t k1,
                                       const typename V::T* p0, const typename V::T* q0, const typename V::C* c0,
                                       LaneState<V, NV>* s, std::int32_t* scale) {
     constexpr std::size_t kW = V::kWidth;
-    constexpr unsigned kLanes = (1U << kW) - 1U;
+    constexpr std::uint64_t kLanes = (std::uint64_t{1} << kW) - 1U;
     const bool laguerre = ctx.confl1 != 0;
     const double down = std::ldexp(1.0, -kRescaleBits);
     std::size_t replayed[NV];
@@ -328,6 +387,10 @@ VELTRANE_LANES_TARGET void ReplayLost(const SolverContext& ctx, unsigned lost, s
 template <class V, class D, std::size_t NV>
 VELTRANE_LANES_TARGET void RunLanes(const SolverContext& ctx, std::size_t first, LaneBatch* batch) {
     constexpr std::size_t kW = V::kWidth;
+    // The lanes to replay, bit v * kW + l for lane l of register v: one bit
+    // for every lane of the evaluation.
+    static_assert(NV * kW <= 64, "the replay mask holds every lane of the evaluation");
+    static_assert(kW <= 32, "a register's lanes fit the unsigned its tests return");
     const std::int32_t n = ctx.n1;
     const bool laguerre = ctx.confl1 != 0;
     LaneState<V, NV> s;
@@ -375,9 +438,9 @@ VELTRANE_LANES_TARGET void RunLanes(const SolverContext& ctx, std::size_t first,
         } else {
             JacobiBlock<V, D, NV>(ctx.alf1, ctx.bet1, k0, k1, &s);
         }
-        unsigned lost = 0;
+        std::uint64_t lost = 0;
         for (std::size_t v = 0; v < NV; ++v) {
-            unsigned bits;
+            std::uint64_t bits;
             if constexpr (D::kFused) {
                 bits = V::Unsafe(V::Finite(p0[v], q0[v]), V::Finite(s.p[v], s.q[v]), s.least[v], kLeastDividend);
             } else {
@@ -394,18 +457,13 @@ VELTRANE_LANES_TARGET void RunLanes(const SolverContext& ctx, std::size_t first,
         V::Store(batch->p + first + v * kW, s.p[v]);
         V::Store(batch->q + first + v * kW, s.q[v]);
         V::StoreC(c + v * kW, s.c[v]);
-        // The refinement's Newton quantities. -q as 0 - q: the same value
-        // wherever q is neither zero nor NaN, the only places they are used.
+        // The refinement's Newton quantities (NewtonStep.h); h = z + 1.0.
         const std::size_t at = first + v * kW;
-        const typename V::T d = V::Div(s.p[v], V::Sub(V::Zero(), s.q[v]));
+        typename V::T d, candidate, step;
+        NewtonQuantities<V>(laguerre, s.p[v], s.q[v], s.x[v], s.h[v], &d, &candidate, &step);
         V::Store(batch->d + at, d);
-        if (laguerre) {
-            V::Store(batch->candidate + at, V::Add(d, s.x[v]));
-            V::Store(batch->step + at, d);
-        } else {
-            V::Store(batch->candidate + at, V::Div(V::Add(d, s.x[v]), V::Sub(V::Set(1.0), d)));
-            V::Store(batch->step + at, V::Mul(s.h[v], d));  // h = z + 1.0, as the refinement forms it
-        }
+        V::Store(batch->candidate + at, candidate);
+        V::Store(batch->step + at, step);
     }
     for (std::size_t l = 0; l < NV * kW; ++l) {
         // A count of at most n sign changes: an exact integer within int32.
@@ -414,18 +472,20 @@ VELTRANE_LANES_TARGET void RunLanes(const SolverContext& ctx, std::size_t first,
     }
 }
 
-// QQp at the batch's lanes [0, lanes), lanes a whole number of registers:
-// up to V::kRegisters registers in one RunLanes, a larger batch (the
-// portable set's, one lane per register) that many registers at a time.
-template <class V, class D>
-VELTRANE_LANES_TARGET void RunBatch(const SolverContext& ctx, int lanes, LaneBatch* batch) {
+// QQp at the batch's lanes [0, lanes), lanes a whole number of registers,
+// at most `registers` (1 to kMost, the kernel's registry line) registers
+// per RunLanes: a larger batch that many registers at a time, the rest in
+// as few as hold it.
+template <class V, class D, int kMost>
+VELTRANE_LANES_TARGET void RunBatch(const SolverContext& ctx, int registers, int lanes, LaneBatch* batch) {
     constexpr int kW = static_cast<int>(V::kWidth);
-    constexpr int kMost = static_cast<int>(V::kRegisters);
     static_assert(kMost >= 1 && kMost <= 8, "one to eight registers per evaluation");
-    for (int first = 0; first < lanes; first += kMost * kW) {
+    static_assert(kMost * kW <= kBatchLanes, "a batch holds every register's lanes");
+    const int most = registers < 1 ? 1 : (registers > kMost ? kMost : registers);
+    for (int first = 0; first < lanes; first += most * kW) {
         const std::size_t at = static_cast<std::size_t>(first);
-        const int registers = (lanes - first + kW - 1) / kW;
-        switch (registers < kMost ? registers : kMost) {
+        const int left = (lanes - first + kW - 1) / kW;
+        switch (left < most ? left : most) {
             case 1: RunLanes<V, D, 1>(ctx, at, batch); break;
             case 2: RunLanes<V, D, (kMost < 2 ? kMost : 2)>(ctx, at, batch); break;
             case 3: RunLanes<V, D, (kMost < 3 ? kMost : 3)>(ctx, at, batch); break;

@@ -12,7 +12,6 @@
 struct Avx2Reg {
     using T = __m256d;
     static constexpr std::size_t kWidth = 4;
-    static constexpr std::size_t kRegisters = 8;  // registers in flight per evaluation
     VELTRANE_LANES_TARGET static T Load(const double* s) { return _mm256_loadu_pd(s); }
     VELTRANE_LANES_TARGET static void Store(double* d, T v) { _mm256_storeu_pd(d, v); }
     VELTRANE_LANES_TARGET static T Set(double v) { return _mm256_set1_pd(v); }

@@ -14,10 +14,6 @@ struct Avx512Reg {
     using T = __m512d;
     using M = __mmask8;
     static constexpr std::size_t kWidth = 8;
-    // Four registers in flight cover the latency of a step (two dependent
-    // fused divisions and a multiply chain, about 50 cycles) with the
-    // throughput of the units (about 16 cycles per register and step).
-    static constexpr std::size_t kRegisters = 4;
     VELTRANE_LANES_TARGET static T Load(const double* s) { return _mm512_loadu_pd(s); }
     VELTRANE_LANES_TARGET static void Store(double* d, T v) { _mm512_storeu_pd(d, v); }
     VELTRANE_LANES_TARGET static T Set(double v) { return _mm512_set1_pd(v); }

@@ -35,7 +35,9 @@
 #include "QQp.h"
 
 #include <cmath>
+#include <cstdint>
 
+#define VELTRANE_LANES_TARGET
 #include "RecurrenceStep.h"
 
 namespace veltrane {
@@ -52,7 +54,9 @@ std::int32_t QQp(const SolverContext& ctx, double x, double* p_out, double* q_ou
     const double beta = ctx.bet1;
 
     if (ctx.confl1 != 0) {
-        for (std::int32_t ki = 1; ki <= n; ++ki) {
+        // A 64-bit counter: ki <= n with an int32 ki would overflow at n = INT32_MAX.
+        for (std::int64_t kk = 1; kk <= n; ++kk) {
+            const std::int32_t ki = static_cast<std::int32_t>(kk);  // in [1, n]
             const double k = static_cast<double>(ki);
             const bool was_negative = p < 0.0;
             RescaledStep([&](double p0, double q0, double* pn, double* qn) { LaguerreStep(alpha, x, k, p0, q0, pn, qn); },
@@ -60,7 +64,9 @@ std::int32_t QQp(const SolverContext& ctx, double x, double* p_out, double* q_ou
             if ((p < 0.0) != was_negative) ++count;
         }
     } else {
-        for (std::int32_t ki = 1; ki <= n; ++ki) {
+        // A 64-bit counter: ki <= n with an int32 ki would overflow at n = INT32_MAX.
+        for (std::int64_t kk = 1; kk <= n; ++kk) {
+            const std::int32_t ki = static_cast<std::int32_t>(kk);  // in [1, n]
             const bool was_negative = p < 0.0;
             RescaledStep(
                 [&](double p0, double q0, double* pn, double* qn) { JacobiStep(alpha, beta, x, ki, p0, q0, pn, qn); },

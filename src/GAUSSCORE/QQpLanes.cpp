@@ -7,59 +7,31 @@
 // divider is kept busy, which is why callers fill batches as far as they can.
 #include "QQpLanes.h"
 
+#include "KernelRegistry.h"
+
 namespace veltrane {
 
 int LaneWidth(LaneSet set) {
-    switch (set) {
-        case LaneSet::kAvx512:
-            return 8;
-        case LaneSet::kAvx2:
-            return 4;
-        case LaneSet::kSse2:
-            return 2;
-        case LaneSet::kPortable:
-            break;
-    }
-    return 1;
+    const KernelEntry* e = FindKernel({set, Division::kHardware});
+    return e != nullptr ? e->width : 1;
 }
 
-// Eight registers in the narrower sets: enough chains to cover the
-// divider's latency. Four in the AVX-512 set (LanesAvx512Reg.h), which
-// keeps batches at the AVX2 set's 32 lanes.
-int MaxLanes(LaneSet set) { return (set == LaneSet::kAvx512 ? 4 : 8) * LaneWidth(set); }
+// Registers per evaluation as the solver fills them: at most kMaxLanes
+// lanes (four registers of the AVX-512 set, eight of the narrower ones).
+int MaxLanes(LaneSet set) {
+    const KernelEntry* e = FindKernel({set, Division::kHardware});
+    const int width = e != nullptr ? e->width : 1;
+    const int registers = e != nullptr ? e->registers : 1;
+    return (registers * width < kMaxLanes ? registers * width : kMaxLanes);
+}
 
 void QQpLanes(Kernel kernel, const SolverContext& ctx, int lanes, LaneBatch* batch) {
-    const int width = LaneWidth(kernel.set);
+    const KernelEntry* e = FindKernel(kernel);
+    if (e == nullptr || e->run == nullptr) e = FindKernel({LaneSet::kPortable, Division::kHardware});
+    const int width = e->width;
     const int padded = (lanes + width - 1) / width * width;
     for (int l = lanes; l < padded; ++l) batch->z[l] = 1.0;
-    const bool fused = kernel.division == Division::kFused;
-    switch (kernel.set) {
-        case LaneSet::kAvx512:
-#if VELTRANE_AVX512_LANES
-            (fused ? lanes::QQpLanesAvx512FusedDiv : lanes::QQpLanesAvx512)(ctx, padded, batch);
-            return;
-#else
-            break;
-#endif
-        case LaneSet::kAvx2:
-#if VELTRANE_AVX2_LANES
-            (fused ? lanes::QQpLanesAvx2FusedDiv : lanes::QQpLanesAvx2)(ctx, padded, batch);
-            return;
-#else
-            break;
-#endif
-        case LaneSet::kSse2:
-#if VELTRANE_X86_LANES
-            lanes::QQpLanesSse2(ctx, padded, batch);
-            return;
-#else
-            break;
-#endif
-        case LaneSet::kPortable:
-            break;
-    }
-    static_cast<void>(fused);
-    lanes::QQpLanesPortable(ctx, padded, batch);
+    e->run(ctx, e->registers * width < kMaxLanes ? e->registers : kMaxLanes / width, padded, batch);
 }
 
 }  // namespace veltrane

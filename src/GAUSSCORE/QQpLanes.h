@@ -12,19 +12,24 @@ namespace veltrane {
 
 constexpr int kMaxLanes = 32;
 
+// The lanes one batch has room for: eight registers of eight lanes, the
+// most any kernel interleaves (the solver fills at most kMaxLanes of them;
+// the kernels' tests, every register count).
+constexpr int kBatchLanes = 64;
+
 // One batch: the caller fills z[0..lanes-1]; the evaluation fills the rest.
 // For every lane l, (count[l], p[l], q[l], scale[l]) are bit for bit what
 // QQp(ctx, z[l], ...) returns and stores, and d[l], candidate[l], step[l]
 // the refinement's Newton quantities formed from them (LaneKernel.h).
 struct LaneBatch {
-    double z[kMaxLanes];
-    double p[kMaxLanes];
-    double q[kMaxLanes];
-    double d[kMaxLanes];
-    double candidate[kMaxLanes];
-    double step[kMaxLanes];
-    std::int32_t scale[kMaxLanes];
-    std::int32_t count[kMaxLanes];
+    double z[kBatchLanes];
+    double p[kBatchLanes];
+    double q[kBatchLanes];
+    double d[kBatchLanes];
+    double candidate[kBatchLanes];
+    double step[kBatchLanes];
+    std::int32_t scale[kBatchLanes];
+    std::int32_t count[kBatchLanes];
 };
 
 // How many lanes one register of the set holds: a batch costs the same
@@ -38,16 +43,17 @@ int MaxLanes(LaneSet set);
 // ctx.n1 >= 1. The kernel must be available (KernelAvailable).
 void QQpLanes(Kernel kernel, const SolverContext& ctx, int lanes, LaneBatch* batch);
 
-// The evaluation in each set, as QQpLanes calls it: lanes within the set's
-// limit, and the batch padded by the caller up to a whole number of
-// registers. Only the sets the build has are defined.
+// The evaluation in each kernel, as QQpLanes calls it: lanes within
+// kBatchLanes, padded by the caller up to a whole number of registers, and
+// evaluated at most `registers` registers at a time (1 to the kernel's
+// most; beyond are clamped). Only the sets the build has are defined.
 namespace lanes {
-void QQpLanesPortable(const SolverContext& ctx, int lanes, LaneBatch* batch);
-void QQpLanesSse2(const SolverContext& ctx, int lanes, LaneBatch* batch);
-void QQpLanesAvx2(const SolverContext& ctx, int lanes, LaneBatch* batch);
-void QQpLanesAvx2FusedDiv(const SolverContext& ctx, int lanes, LaneBatch* batch);
-void QQpLanesAvx512(const SolverContext& ctx, int lanes, LaneBatch* batch);
-void QQpLanesAvx512FusedDiv(const SolverContext& ctx, int lanes, LaneBatch* batch);
+void QQpLanesPortable(const SolverContext& ctx, int registers, int lanes, LaneBatch* batch);
+void QQpLanesSse2(const SolverContext& ctx, int registers, int lanes, LaneBatch* batch);
+void QQpLanesAvx2(const SolverContext& ctx, int registers, int lanes, LaneBatch* batch);
+void QQpLanesAvx2FusedDiv(const SolverContext& ctx, int registers, int lanes, LaneBatch* batch);
+void QQpLanesAvx512(const SolverContext& ctx, int registers, int lanes, LaneBatch* batch);
+void QQpLanesAvx512FusedDiv(const SolverContext& ctx, int registers, int lanes, LaneBatch* batch);
 }  // namespace lanes
 
 }  // namespace veltrane

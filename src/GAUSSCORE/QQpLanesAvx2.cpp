@@ -1,5 +1,5 @@
-// The AVX2 lane set with the divider: four doubles per register, up to
-// eight registers.
+// The AVX2 lane set with the divider: four doubles per register
+// (register counts: KernelRegistry.h).
 //
 // Compiled for every x86 ELF target and for 64-bit Windows (see Cpu.h) with
 // the function attribute target("avx2") instead of a file-wide -mavx2, so
@@ -20,6 +20,7 @@
 #include <cstdint>
 
 #define VELTRANE_LANES_TARGET __attribute__((target("avx2")))
+#include "KernelRegistry.h"
 #include "LaneKernel.h"
 
 namespace veltrane {
@@ -31,8 +32,11 @@ namespace {
 
 namespace lanes {
 
-VELTRANE_LANES_TARGET void QQpLanesAvx2(const SolverContext& ctx, int lanes, LaneBatch* batch) {
-    RunBatch<Avx2Reg, HardwareDivision>(ctx, lanes, batch);
+VELTRANE_LANES_TARGET void QQpLanesAvx2(const SolverContext& ctx, int registers, int lanes, LaneBatch* batch) {
+    constexpr LaneSet kSet = LaneSet::kAvx2;
+    constexpr Division kDivision = Division::kHardware;
+    static_assert(RegisteredWidth(kSet, kDivision) == static_cast<int>(Avx2Reg::kWidth), "the registry's width");
+    RunBatch<Avx2Reg, HardwareDivision, RegisteredRegisters(kSet, kDivision)>(ctx, registers, lanes, batch);
 }
 
 }  // namespace lanes

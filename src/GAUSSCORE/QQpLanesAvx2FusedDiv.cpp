@@ -1,5 +1,5 @@
 // The AVX2 lane set with the fused division (FusedDivision.h): four
-// doubles per register, up to eight registers, for processors with AVX2
+// doubles per register, for processors with AVX2
 // and FMA.
 //
 // The attribute target("avx2,fma") makes the FMA instructions available to
@@ -19,6 +19,7 @@
 
 #define VELTRANE_LANES_TARGET __attribute__((target("avx2,fma")))
 #include "FusedDivisionX86.h"
+#include "KernelRegistry.h"
 #include "LaneKernel.h"
 
 namespace veltrane {
@@ -37,8 +38,11 @@ struct Avx2FmaReg : Avx2Reg {
 
 namespace lanes {
 
-VELTRANE_LANES_TARGET void QQpLanesAvx2FusedDiv(const SolverContext& ctx, int lanes, LaneBatch* batch) {
-    RunBatch<Avx2FmaReg, FusedDivision>(ctx, lanes, batch);
+VELTRANE_LANES_TARGET void QQpLanesAvx2FusedDiv(const SolverContext& ctx, int registers, int lanes, LaneBatch* batch) {
+    constexpr LaneSet kSet = LaneSet::kAvx2;
+    constexpr Division kDivision = Division::kFused;
+    static_assert(RegisteredWidth(kSet, kDivision) == static_cast<int>(Avx2FmaReg::kWidth), "the registry's width");
+    RunBatch<Avx2FmaReg, FusedDivision, RegisteredRegisters(kSet, kDivision)>(ctx, registers, lanes, batch);
 }
 
 }  // namespace lanes

@@ -1,5 +1,5 @@
-// The AVX-512 lane set with the divider: eight doubles per register, up to
-// four registers.
+// The AVX-512 lane set with the divider: eight doubles per register
+// (register counts: KernelRegistry.h).
 //
 // Compiled for x86-64 ELF targets with the function attribute
 // target("avx512f"), so that nothing outside these functions can use the
@@ -19,6 +19,7 @@
 #include <cstdint>
 
 #define VELTRANE_LANES_TARGET __attribute__((target("avx512f")))
+#include "KernelRegistry.h"
 #include "LaneKernel.h"
 
 namespace veltrane {
@@ -30,8 +31,11 @@ namespace {
 
 namespace lanes {
 
-VELTRANE_LANES_TARGET void QQpLanesAvx512(const SolverContext& ctx, int lanes, LaneBatch* batch) {
-    RunBatch<Avx512Reg, HardwareDivision>(ctx, lanes, batch);
+VELTRANE_LANES_TARGET void QQpLanesAvx512(const SolverContext& ctx, int registers, int lanes, LaneBatch* batch) {
+    constexpr LaneSet kSet = LaneSet::kAvx512;
+    constexpr Division kDivision = Division::kHardware;
+    static_assert(RegisteredWidth(kSet, kDivision) == static_cast<int>(Avx512Reg::kWidth), "the registry's width");
+    RunBatch<Avx512Reg, HardwareDivision, RegisteredRegisters(kSet, kDivision)>(ctx, registers, lanes, batch);
 }
 
 }  // namespace lanes

@@ -1,5 +1,5 @@
 // The AVX-512 lane set with the fused division (FusedDivision.h): eight
-// doubles per register, up to four registers.
+// doubles per register.
 //
 // -ffp-contract=off keeps the compiler from fusing anything by itself: the
 // only fused multiply-adds are the division's. Every function of this file
@@ -17,6 +17,7 @@
 
 #define VELTRANE_LANES_TARGET __attribute__((target("avx512f")))
 #include "FusedDivisionX86.h"
+#include "KernelRegistry.h"
 #include "LaneKernel.h"
 
 namespace veltrane {
@@ -35,8 +36,11 @@ struct Avx512FmaReg : Avx512Reg {
 
 namespace lanes {
 
-VELTRANE_LANES_TARGET void QQpLanesAvx512FusedDiv(const SolverContext& ctx, int lanes, LaneBatch* batch) {
-    RunBatch<Avx512FmaReg, FusedDivision>(ctx, lanes, batch);
+VELTRANE_LANES_TARGET void QQpLanesAvx512FusedDiv(const SolverContext& ctx, int registers, int lanes, LaneBatch* batch) {
+    constexpr LaneSet kSet = LaneSet::kAvx512;
+    constexpr Division kDivision = Division::kFused;
+    static_assert(RegisteredWidth(kSet, kDivision) == static_cast<int>(Avx512FmaReg::kWidth), "the registry's width");
+    RunBatch<Avx512FmaReg, FusedDivision, RegisteredRegisters(kSet, kDivision)>(ctx, registers, lanes, batch);
 }
 
 }  // namespace lanes

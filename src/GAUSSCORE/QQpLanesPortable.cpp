@@ -10,6 +10,7 @@
 #include <cstdint>
 
 #define VELTRANE_LANES_TARGET
+#include "KernelRegistry.h"
 #include "LaneKernel.h"
 
 namespace veltrane {
@@ -18,7 +19,6 @@ namespace {
 struct PortableReg {
     using T = double;
     static constexpr std::size_t kWidth = 1;
-    static constexpr std::size_t kRegisters = 8;
     static T Load(const double* s) { return *s; }
     static void Store(double* d, T v) { *d = v; }
     static T Set(double v) { return v; }
@@ -42,8 +42,11 @@ struct PortableReg {
 
 namespace lanes {
 
-void QQpLanesPortable(const SolverContext& ctx, int lanes, LaneBatch* batch) {
-    RunBatch<PortableReg, HardwareDivision>(ctx, lanes, batch);
+void QQpLanesPortable(const SolverContext& ctx, int registers, int lanes, LaneBatch* batch) {
+    constexpr LaneSet kSet = LaneSet::kPortable;
+    constexpr Division kDivision = Division::kHardware;
+    static_assert(RegisteredWidth(kSet, kDivision) == static_cast<int>(PortableReg::kWidth), "the registry's width");
+    RunBatch<PortableReg, HardwareDivision, RegisteredRegisters(kSet, kDivision)>(ctx, registers, lanes, batch);
 }
 
 }  // namespace lanes

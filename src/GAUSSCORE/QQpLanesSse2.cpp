@@ -1,4 +1,4 @@
-// The SSE2 lane set: two doubles per register, up to eight registers.
+// The SSE2 lane set: two doubles per register.
 //
 // SSE2 is part of x86-64 and the library's 32-bit x86 build is compiled
 // with -msse2, so these instructions need no attribute and no test. The
@@ -15,6 +15,7 @@
 #include <cstdint>
 
 #define VELTRANE_LANES_TARGET
+#include "KernelRegistry.h"
 #include "LaneKernel.h"
 
 namespace veltrane {
@@ -23,7 +24,6 @@ namespace {
 struct Sse2Reg {
     using T = __m128d;
     static constexpr std::size_t kWidth = 2;
-    static constexpr std::size_t kRegisters = 8;
     static T Load(const double* s) { return _mm_loadu_pd(s); }
     static void Store(double* d, T v) { _mm_storeu_pd(d, v); }
     static T Set(double v) { return _mm_set1_pd(v); }
@@ -54,8 +54,11 @@ struct Sse2Reg {
 
 namespace lanes {
 
-void QQpLanesSse2(const SolverContext& ctx, int lanes, LaneBatch* batch) {
-    RunBatch<Sse2Reg, HardwareDivision>(ctx, lanes, batch);
+void QQpLanesSse2(const SolverContext& ctx, int registers, int lanes, LaneBatch* batch) {
+    constexpr LaneSet kSet = LaneSet::kSse2;
+    constexpr Division kDivision = Division::kHardware;
+    static_assert(RegisteredWidth(kSet, kDivision) == static_cast<int>(Sse2Reg::kWidth), "the registry's width");
+    RunBatch<Sse2Reg, HardwareDivision, RegisteredRegisters(kSet, kDivision)>(ctx, registers, lanes, batch);
 }
 
 }  // namespace lanes

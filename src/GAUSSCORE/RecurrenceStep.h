@@ -1,32 +1,57 @@
 // One step of the recurrence, from (p_(k-1), q_(k-1)) to (p_k, q_k), in each
-// family: the operations every evaluation of the library performs, shared by
-// the scalar evaluator (QQp.cpp) and the lanes (LaneKernel.h) so that both
-// run them in one grouping. Plain inline code, compiled for the baseline
-// target wherever it is included.
+// family, written once over a register type V (a register of one lane,
+// ScalarRegister, or a lane set's): the numerators here, each shared by
+// QQp's steps below and the lanes' (LaneKernel.h: LaguerrePair,
+// JacobiPair), which divide them by the same divisors in their own ways
+// (the divider, a fused division, or an exact reciprocal, each correctly
+// rounded, so the same bits). Then QQp's steps and its rescaling rule.
+//
+// The including file defines VELTRANE_LANES_TARGET (the function attribute
+// its register type's instructions need, or nothing).
 //
 // Grouping fixed: every expression is evaluated exactly as written; results
 // are reproducible to the bit.
 #ifndef VELTRANE_GAUSSCORE_RECURRENCESTEP_H
 #define VELTRANE_GAUSSCORE_RECURRENCESTEP_H
 
+#ifndef VELTRANE_LANES_TARGET
+#error "define VELTRANE_LANES_TARGET before including RecurrenceStep.h"
+#endif
+
 #include <cmath>
 #include <cstdint>
+
+#include "Rescale.h"
+#include "ScalarRegister.h"
 
 namespace veltrane {
 namespace recurrence {
 
-// 2^-512 keeps a rescaled pair far from both ends of the exponent range: the
-// larger member drops to about 2^511 and the smaller one would have to be
-// below 2^-510 (negligible next to the larger in every later operation)
-// before it could lose bits as a subnormal.
-constexpr int kRescaleBits = 512;
+// Laguerre, a = alpha + k: q_k = q - p, and the dividend a p + x q_k of
+// p_k = (a p + x q_k)/k.
+template <class V>
+VELTRANE_LANES_TARGET inline typename V::T LaguerreDividend(typename V::T a, typename V::T x, typename V::T p,
+                                                            typename V::T q, typename V::T* qn) {
+    *qn = V::Sub(q, p);
+    return V::Add(V::Mul(a, p), V::Mul(x, *qn));
+}
+
+// Jacobi, a = alpha + k, b = beta + k, c = b + a, g = q_(k-1)/(alpha + beta + k)
+// (0 at k = 1): the numerators of q_k = qnew/(x + 1) and
+// p_k = pnew/((x + 1) k).
+template <class V>
+VELTRANE_LANES_TARGET inline void JacobiNumerators(typename V::T a, typename V::T b, typename V::T c,
+                                                   typename V::T x, typename V::T g, typename V::T p,
+                                                   typename V::T* qnew, typename V::T* pnew) {
+    *qnew = V::Sub(V::Mul(V::Sub(b, V::Mul(a, x)), g), V::Mul(c, p));
+    *pnew = V::Add(V::Mul(V::Sub(a, V::Mul(b, x)), p), V::Mul(V::Mul(c, x), g));
+}
 
 inline bool Finite2(double u, double v) { return std::isfinite(u) && std::isfinite(v); }
 
 inline void LaguerreStep(double alpha, double x, double k, double p, double q, double* pn, double* qn) {
     const double a = alpha + k;
-    *qn = q - p;
-    *pn = (a * p + x * *qn) / k;
+    *pn = LaguerreDividend<ScalarRegister>(a, x, p, q, qn) / k;
 }
 
 inline void JacobiStep(double alpha, double beta, double x, std::int32_t ki, double p, double q, double* pn,
@@ -36,8 +61,8 @@ inline void JacobiStep(double alpha, double beta, double x, std::int32_t ki, dou
     const double b = beta + k;
     const double c = b + a;                          // alpha + beta + 2k
     const double g = (ki == 1) ? 0.0 : q / (beta + a);  // q_(k-1) / (alpha + beta + k)
-    const double qnew = (b - a * x) * g - c * p;
-    const double pnew = (a - b * x) * p + (c * x) * g;
+    double qnew, pnew;
+    JacobiNumerators<ScalarRegister>(a, b, c, x, g, p, &qnew, &pnew);
     const double h = x + 1.0;
     *qn = qnew / h;
     *pn = pnew / (h * k);  // grouping fixed: (h*k), not (pnew/h)/k

@@ -12,15 +12,13 @@
 // the loop returns its node, the machine asks for one more evaluation at the
 // node, the one whose q gives the weight. The Newton quantities (d, the
 // candidate and the step) are the loop's operations on the evaluation's p,
-// q and point; the batches form them in the lanes (LaneKernel.h), and Take
-// only decides with them (that Take, inline, is in Refinement.h; this file
-// keeps Start and the Take that forms the quantities itself).
+// q and point, written once (NewtonStep.h): the batches form them in the
+// lanes, the table's evaluations in the solver, and Take only decides with
+// them (inline, in Refinement.h; this file keeps Start).
 //
 // Grouping fixed: every expression is evaluated exactly as written; results
 // are reproducible to the bit.
 #include "Refinement.h"
-
-#include <cmath>
 
 #include "SolveSteps.h"
 
@@ -39,24 +37,6 @@ double NodeRefinement::Start(std::int32_t i, double lo, double hi, bool laguerre
     z_ = steps::Midpoint(lo, hi);
     weighing_ = z_ == lo || z_ == hi;
     return z_;
-}
-
-bool NodeRefinement::Take(std::int32_t m, double p, double q) {
-    // Formed only where they are used, as the loop forms them.
-    double d = 0.0;
-    double candidate = 0.0;
-    double step = 0.0;
-    if (q != 0.0 && !std::isnan(q)) {
-        d = p / (-q);
-        if (laguerre_) {
-            candidate = d + z_;
-            step = d;
-        } else if (d != 1.0 && !std::isnan(d)) {
-            candidate = (d + z_) / (1.0 - d);
-            step = (z_ + 1.0) * d;
-        }
-    }
-    return Take(m, q, d, candidate, step);
 }
 
 }  // namespace veltrane

@@ -17,14 +17,11 @@ public:
     // to evaluate.
     double Start(std::int32_t i, double lo, double hi, bool laguerre);
 
-    // The evaluation at the point last asked for. Returns true when the node
-    // is complete: then Node() is the node and the evaluation was the one at
-    // the node, for its weight. Otherwise Point() is the next point to
-    // evaluate.
-    bool Take(std::int32_t m, double p, double q);
-
-    // The same, with the Newton quantities the lanes formed from p and q
-    // at Point() (LaneBatch): d = p/(-q) and the mode's candidate and step.
+    // The evaluation at the point last asked for: its count m and q, and
+    // the Newton quantities formed from p and q at Point() (NewtonStep.h).
+    // Returns true when the node is complete: then Node() is the node and
+    // the evaluation was the one at the node, for its weight. Otherwise
+    // Point() is the next point to evaluate.
     bool Take(std::int32_t m, double q, double d, double candidate, double step);
 
     double Point() const { return z_; }
@@ -41,6 +38,7 @@ public:
     // up to the point (the count there did not pass the node's index).
     bool BisectedUp() const { return bisected_up_; }
     double Lo() const { return lo_; }
+    bool Laguerre() const { return laguerre_; }
     double Hi() const { return hi_; }
 
 private:

@@ -13,7 +13,7 @@
 #include <cstdint>
 #include <limits>
 
-#include "RecurrenceStep.h"
+#include "Rescale.h"
 
 namespace veltrane {
 namespace steps {
@@ -49,7 +49,9 @@ inline double Normalisation(std::int32_t n, double alpha, double beta, bool lagu
     std::int32_t e = 0;
     double f = alpha + 1.0;
     if (!laguerre) f = (beta + 1.0) * f;
-    for (std::int32_t ki = 2; ki <= n; ++ki) {
+    // A 64-bit counter: ki <= n with an int32 ki would overflow at n = INT32_MAX.
+    for (std::int64_t kk = 2; kk <= n; ++kk) {
+        const std::int32_t ki = static_cast<std::int32_t>(kk);  // in [2, n]
         const double k = static_cast<double>(ki);
         double factor;
         if (laguerre) {
@@ -82,7 +84,7 @@ inline double NodeWeight(double f, std::int32_t fs, double q, std::int32_t qs, d
     int qe = 0;
     const double fm = std::frexp(f, &fe);
     const double qm = std::frexp(q, &qe);
-    const long e = (static_cast<long>(fe) + fs) - 2 * (static_cast<long>(qe) + qs);
+    const std::int64_t e = (static_cast<std::int64_t>(fe) + fs) - 2 * (static_cast<std::int64_t>(qe) + qs);
     const int clamped = e < -4000 ? -4000 : (e > 4000 ? 4000 : static_cast<int>(e));
     return std::ldexp(fm / ((qm * qm) * z), clamped);
 }

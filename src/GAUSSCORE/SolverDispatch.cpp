@@ -1,4 +1,4 @@
-// GaussMaster: the scheduled solver in the kernel this processor gets
+// GaussMaster: the scheduled solver in the kernels this processor gets
 // (Cpu.cpp). The plain solver (GaussMaster.cpp) stays the definition of the
 // results; the scheduled one gives the same bits faster, in every lane set.
 //
@@ -12,7 +12,7 @@
 namespace veltrane {
 
 void GaussMaster(std::int32_t n, double alpha, double beta, std::int32_t flag, double* x, double* w) {
-    GaussMasterFast(HostKernel(), n, alpha, beta, flag, x, w);
+    GaussMasterFast(HostDispatch(), n, alpha, beta, flag, x, w);
 }
 
 }  // namespace veltrane

@@ -14,6 +14,7 @@
 //
 // Grouping fixed: every expression is evaluated exactly as written.
 #include <cmath>
+#include <cstdint>
 #include <limits>
 
 #include "GAUSSCORE/GaussCheck.h"
@@ -26,7 +27,9 @@ namespace {
 // (first/(first+second)) prod_(k=1..n) k (k+second) / ((k+first)(k+first+second))
 double EndWeight(std::int32_t n, double first, double second) {
     double r = second / (second + first);
-    for (std::int32_t ki = 1; ki <= n; ++ki) {
+    // A 64-bit counter: ki <= n with an int32 ki would overflow at n = INT32_MAX.
+    for (std::int64_t kk = 1; kk <= n; ++kk) {
+        const std::int32_t ki = static_cast<std::int32_t>(kk);  // in [1, n]
         const double k = static_cast<double>(ki);
         const double m = k + first;
         r = ((k * (k + second)) / (m * (m + second))) * r;

@@ -26,6 +26,7 @@
 //
 // Grouping fixed: every expression is evaluated exactly as written.
 #include <cmath>
+#include <cstdint>
 #include <limits>
 
 #include "GAUSSCORE/GaussCheck.h"
@@ -53,7 +54,9 @@ void Radau_Jacobi(std::int32_t n, double alpha, double beta, double* x, double* 
     }
     const double s = static_cast<double>(static_cast<std::int64_t>(n) + 1) + alpha;  // (n+1) as an integer
     double r = (beta + 1.0) / (((n == 1 && cancelling) ? sum2 : beta + s) * s);
-    for (std::int32_t ki = 2; ki <= n; ++ki) {
+    // A 64-bit counter: ki <= n with an int32 ki would overflow at n = INT32_MAX.
+    for (std::int64_t kk = 2; kk <= n; ++kk) {
+        const std::int32_t ki = static_cast<std::int32_t>(kk);  // in [2, n]
         const double k = static_cast<double>(ki);
         const double m = k + alpha;
         const double mb = (ki == 2 && cancelling) ? sum2 : m + beta;

@@ -13,6 +13,7 @@
 //
 // Grouping fixed: every expression is evaluated exactly as written.
 #include <cmath>
+#include <cstdint>
 #include <limits>
 
 #include "GAUSSCORE/GaussCheck.h"
@@ -31,7 +32,9 @@ void Radau_Laguerre(std::int32_t n, double alpha, double* x, double* w, double* 
         return;
     }
     double r = 1.0;
-    for (std::int32_t ki = 1; ki <= n; ++ki) {
+    // A 64-bit counter: ki <= n with an int32 ki would overflow at n = INT32_MAX.
+    for (std::int64_t kk = 1; kk <= n; ++kk) {
+        const std::int32_t ki = static_cast<std::int32_t>(kk);  // in [1, n]
         const double k = static_cast<double>(ki);
         r = (k / ((k + 1.0) + alpha)) * r;
     }

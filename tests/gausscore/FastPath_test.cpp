@@ -32,8 +32,10 @@
 #include "GAUSSCORE/FastSolver.h"
 #include "GAUSSCORE/GaussMaster.h"
 #include "GAUSSCORE/GaussMasterPlain.h"
+#include "GAUSSCORE/KernelRegistry.h"
 #include "GAUSSCORE/QQp.h"
 #include "GAUSSCORE/QQpLanes.h"
+#include "gausscore/WideLanes.h"
 #include "support/library.h"
 #include "support/random_requests.h"
 #include "support/ulps.h"
@@ -58,11 +60,13 @@ using veltrane_test::Bits;
 constexpr int kJacobi = 0;
 constexpr int kLaguerre = 1;
 
-const Kernel kKernels[] = {
-    {LaneSet::kPortable, Division::kHardware}, {LaneSet::kSse2, Division::kHardware},
-    {LaneSet::kAvx2, Division::kHardware},     {LaneSet::kAvx2, Division::kFused},
-    {LaneSet::kAvx512, Division::kHardware},   {LaneSet::kAvx512, Division::kFused},
-};
+// Every kernel of the registry, those this machine cannot run reported as
+// skipped.
+std::vector<Kernel> RegistryKernels() {
+    std::vector<Kernel> kernels;
+    for (const veltrane::KernelEntry& e : veltrane::kKernelRegistry) kernels.push_back(e.kernel);
+    return kernels;
+}
 
 std::string Name(Kernel k) {
     return std::string(veltrane::LaneSetName(k.set)) + "/" + veltrane::DivisionName(k.division);
@@ -146,6 +150,27 @@ TEST_P(EveryKernel, GivesThePlainSolversBits) {
     }
 }
 
+// The host's dispatch, which routes small batches to another kernel where
+// that is faster (Cpu.cpp), gives GaussMasterPlain's bits too.
+TEST(FastPath, HostDispatchGivesThePlainSolversBits) {
+    std::vector<Request> requests(std::begin(kFixed), std::end(kFixed));
+    veltrane_test::Draw draw(0xd15ba7cULL);
+    for (int r = 0; r < 1000; ++r) requests.push_back(Drawn(&draw));
+    const veltrane::Dispatch host = veltrane::HostDispatch();
+    for (const Request& r : requests) {
+        const std::size_t room = static_cast<std::size_t>(r.n > 0 ? r.n : 0) + 1;
+        std::vector<double> xp(room, 7.0), wp(room, 9.0), xf(room, 7.0), wf(room, 9.0);
+        veltrane::GaussMasterPlain(r.n, r.alpha, r.beta, r.flag, xp.data(), wp.data());
+        veltrane::GaussMasterFast(host, r.n, r.alpha, r.beta, r.flag, xf.data(), wf.data());
+        SCOPED_TRACE(testing::Message() << "n=" << r.n << " alpha=" << std::hexfloat << r.alpha << " beta=" << r.beta
+                                        << " flag=" << r.flag);
+        for (std::size_t i = 0; i < room; ++i) {
+            ASSERT_EQ(Bits(xp[i]), Bits(xf[i])) << "x[" << i << "]";
+            ASSERT_EQ(Bits(wp[i]), Bits(wf[i])) << "w[" << i << "]";
+        }
+    }
+}
+
 // A Newton quantity as the refinement reads it: its bits, or any NaN.
 std::uint64_t Newton(double v) { return std::isnan(v) ? 1 : Bits(v); }
 
@@ -194,7 +219,144 @@ TEST_P(EveryKernel, EvaluatesAsQQp) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(FastPath, EveryKernel, testing::ValuesIn(kKernels), ParamName);
+INSTANTIATE_TEST_SUITE_P(FastPath, EveryKernel, testing::ValuesIn(RegistryKernels()), ParamName);
+
+// A kernel called directly, at a register count of its own choosing.
+struct DirectKernel {
+    std::string name;
+    void (*run)(const veltrane::SolverContext&, int registers, int lanes, veltrane::LaneBatch*);
+    int width;
+    int most;  // registers
+};
+
+// The kernels the tests hold to QQp at every register count: every kernel
+// of the registry this machine can run, and the portable eight-lane
+// register in the AVX-512 set's shape (WideLanes.h) on every machine.
+std::vector<DirectKernel> DirectKernels() {
+    std::vector<DirectKernel> kernels = {
+        {"wide/hardware", veltrane_test::QQpLanesWide, veltrane_test::kWideWidth, veltrane_test::kWideRegisters},
+        {"wide/fused", veltrane_test::QQpLanesWideFusedDiv, veltrane_test::kWideWidth,
+         veltrane_test::kWideRegisters},
+    };
+    for (const veltrane::KernelEntry& e : veltrane::kKernelRegistry) {
+        if (veltrane::KernelAvailable(e.kernel)) kernels.push_back({Name(e.kernel), e.run, e.width, e.registers});
+    }
+    return kernels;
+}
+
+// Evaluates lanes points with the kernel at the register count, padding
+// the last register as QQpLanes does, and holds every lane to QQp: count,
+// p, q, scale bit for bit.
+void ExpectQQp(const DirectKernel& k, int registers, const veltrane::SolverContext& ctx, int lanes,
+               veltrane::LaneBatch* batch) {
+    const int padded = (lanes + k.width - 1) / k.width * k.width;
+    for (int l = lanes; l < padded; ++l) batch->z[l] = 1.0;
+    k.run(ctx, registers, padded, batch);
+    for (int l = 0; l < lanes; ++l) {
+        SCOPED_TRACE(testing::Message() << k.name << " registers=" << registers << " lanes=" << lanes << " lane "
+                                        << l << " n=" << ctx.n1 << " flag=" << ctx.confl1 << " alpha="
+                                        << std::hexfloat << ctx.alf1 << " beta=" << ctx.bet1
+                                        << " z=" << batch->z[l]);
+        double p, q;
+        std::int32_t scale;
+        const std::int32_t m = veltrane::QQp(ctx, batch->z[l], &p, &q, &scale);
+        ASSERT_EQ(m, batch->count[l]);
+        ASSERT_EQ(Bits(p), Bits(batch->p[l]));
+        ASSERT_EQ(Bits(q), Bits(batch->q[l]));
+        ASSERT_EQ(scale, batch->scale[l]);
+    }
+}
+
+// One overflowing lane in a batch of quiet ones must be replayed in its own
+// register, whichever it is: the lanes to replay are collected in one mask
+// over every register, and a mask narrower than registers x lanes (32 bits
+// for eight registers of eight lanes) drops or misplaces the upper
+// registers' bits, leaving the lane non-finite where QQp rescales it.
+TEST(FastPathKernels, ReplaysTheLostLaneInItsOwnRegister) {
+    // Laguerre n = 700 at z = 3000 passes 2^1024 (e^(z/2)) and rescales;
+    // at z = 1 nothing does. Jacobi at 2^1001 overflows after a few steps.
+    const veltrane::SolverContext contexts[] = {{700, 1, 0.5, 0.0}, {40, 0, 0.5, 0.5}};
+    const double loud[] = {3000.0, 0x1p1001};
+    for (const DirectKernel& k : DirectKernels()) {
+        for (int registers = 1; registers <= k.most; ++registers) {
+            const int lanes = registers * k.width;
+            for (int c = 0; c < 2; ++c) {
+                for (int at = 0; at < lanes; at += k.width + 1) {
+                    veltrane::LaneBatch batch;
+                    for (int l = 0; l < lanes; ++l) batch.z[l] = 1.0 + 0.001 * l;
+                    batch.z[at] = loud[c];
+                    ExpectQQp(k, registers, contexts[c], lanes, &batch);
+                }
+            }
+        }
+    }
+}
+
+// Every register count of every directly called kernel gives QQp's bits on
+// a seeded sweep: points from 0 to DBL_MAX (overflowing, rescaled and
+// non-finite lanes, tiny dividends outside the fused division's range),
+// points where 1 + z is a power of two, and exponents whose alpha + beta + k
+// (the Jacobi divisor) and k (the Laguerre one) are powers of two.
+TEST(FastPathKernels, EveryRegisterCountEvaluatesAsQQp) {
+    const double special[] = {0.0, DBL_MIN, 0x1p-1000, 1.0, 3.0, 7.0, 0x1p40 - 1.0, 0x1p500,
+                              0x1p999, 0x1p1000, 0x1p1001, DBL_MAX};
+    constexpr int kSpecial = sizeof special / sizeof special[0];
+    for (const DirectKernel& k : DirectKernels()) {
+        for (int registers = 1; registers <= k.most; ++registers) {
+            veltrane_test::Draw draw(std::uint64_t{0x5eed0000} + static_cast<std::uint64_t>(registers));
+            for (int r = 0; r < 150; ++r) {
+                veltrane::SolverContext ctx{draw.Count(700), draw.Int(0, 1), draw.Exponent(), draw.Exponent()};
+                if (draw.Int(0, 3) == 0) {
+                    ctx.alf1 = static_cast<double>(draw.Int(0, 3));  // alpha + beta + k = 2^j at some k
+                    ctx.bet1 = static_cast<double>(draw.Int(0, 1));
+                }
+                const int lanes = draw.Int(1, veltrane::kBatchLanes < registers * k.width * 2
+                                                  ? veltrane::kBatchLanes
+                                                  : registers * k.width * 2);
+                veltrane::LaneBatch batch;
+                for (int l = 0; l < lanes; ++l) {
+                    batch.z[l] = draw.Int(0, 7) == 0 ? special[draw.Int(0, kSpecial - 1)]
+                                                     : std::ldexp(1.0 + draw.Unit(), draw.Int(-40, 200));
+                }
+                ExpectQQp(k, registers, ctx, lanes, &batch);
+                if (HasFatalFailure()) return;
+            }
+        }
+    }
+}
+
+// Every kernel the dispatch can choose, on any processor, has a line in the
+// registry, and on this build's target the code to run it; the registry
+// names each kernel once.
+TEST(FastPath, TheRegistryHoldsEveryKernelTheDispatchChooses) {
+    Kernel chosen[16];
+    const int count = veltrane::DispatchKernels(chosen, 16);
+    ASSERT_GE(count, 1);
+    for (int i = 0; i < count; ++i) {
+        const veltrane::KernelEntry* e = veltrane::FindKernel(chosen[i]);
+        ASSERT_NE(e, nullptr) << Name(chosen[i]) << " is chosen but not registered";
+        EXPECT_GE(e->registers, 1);
+        EXPECT_LE(e->registers * e->width, veltrane::kBatchLanes);
+    }
+    const std::size_t registered = sizeof veltrane::kKernelRegistry / sizeof veltrane::kKernelRegistry[0];
+    for (std::size_t i = 0; i < registered; ++i) {
+        for (std::size_t j = 0; j < i; ++j) {
+            EXPECT_FALSE(veltrane::kKernelRegistry[i].kernel.set == veltrane::kKernelRegistry[j].kernel.set &&
+                         veltrane::kKernelRegistry[i].kernel.division == veltrane::kKernelRegistry[j].kernel.division)
+                << Name(veltrane::kKernelRegistry[i].kernel) << " registered twice";
+        }
+    }
+    const veltrane::Dispatch host = veltrane::HostDispatch();
+    EXPECT_TRUE(veltrane::KernelAvailable(host.main));
+    for (const veltrane::Route& r : host.small) {
+        if (r.up_to > 0) {
+            EXPECT_TRUE(veltrane::KernelAvailable(r.kernel)) << Name(r.kernel);
+        }
+    }
+    if (host.small_rules.up_to > 0) {
+        EXPECT_TRUE(veltrane::KernelAvailable(host.small_rules.kernel)) << Name(host.small_rules.kernel);
+    }
+}
 
 // SSE2 is part of every x86 build; the portable set of every build.
 TEST(FastPath, BaselineKernelsAreAvailable) {

@@ -5,12 +5,13 @@
 // DLL's host: its answer is the DLL's.
 //
 //   veltrane_lanes   prints "host lane set: NAME"; solves the requests below
-//                    in every available set and prints per set whether all
-//                    of them agree with the portable bits or some DIFFER;
-//                    then "lane sets: LIST", the sets it ran
+//                    in every kernel of the registry it can run (lane set
+//                    and division, KernelRegistry.h) and prints per kernel
+//                    whether all of them agree with the portable bits or
+//                    some DIFFER; then "lane sets: LIST", the kernels it ran
 //
-// Exit status 0 when every available set matches the portable one bit for
-// bit, 2 otherwise.
+// Exit status 0 when every available kernel matches the portable one bit
+// for bit, 2 otherwise.
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -18,16 +19,23 @@
 
 #include "GAUSSCORE/Cpu.h"
 #include "GAUSSCORE/FastSolver.h"
+#include "GAUSSCORE/KernelRegistry.h"
 
 namespace {
 
+using veltrane::Division;
 using veltrane::LaneSet;
 
 std::string Name(LaneSet set) {
     if (set == LaneSet::kPortable) return "portable";
     if (set == LaneSet::kSse2) return "sse2";
     if (set == LaneSet::kAvx2) return "avx2";
+    if (set == LaneSet::kAvx512) return "avx512";
     return "set " + std::to_string(static_cast<int>(set));
+}
+
+std::string Name(veltrane::Kernel kernel) {
+    return Name(kernel.set) + (kernel.division == Division::kFused ? "/fused" : "/hardware");
 }
 
 struct Request {
@@ -58,22 +66,20 @@ int main() {
     static double x0[kMaxCount], w0[kMaxCount], x[kMaxCount], w[kMaxCount];
     std::printf("host lane set: %s\n", Name(veltrane::HostLaneSet()).c_str());
 
-    // Enumerators in order from 0; a set this build does not know is not
-    // available.
     std::string available;
     int differ = 0;
-    for (int k = 0; k < 8; ++k) {
-        const LaneSet set = static_cast<LaneSet>(k);
-        if (!veltrane::LaneSetAvailable(set)) continue;
-        available += (available.empty() ? "" : " ") + Name(set);
+    for (const veltrane::KernelEntry& e : veltrane::kKernelRegistry) {
+        if (!veltrane::KernelAvailable(e.kernel)) continue;
+        available += (available.empty() ? "" : " ") + Name(e.kernel);
         int same = 0;
         for (const Request& r : kRequests) {
-            veltrane::GaussMasterFast(LaneSet::kPortable, r.n, r.alpha, r.beta, r.flag, x0, w0);
-            veltrane::GaussMasterFast(set, r.n, r.alpha, r.beta, r.flag, x, w);
+            veltrane::GaussMasterFast(veltrane::Kernel{LaneSet::kPortable, Division::kHardware}, r.n, r.alpha,
+                                      r.beta, r.flag, x0, w0);
+            veltrane::GaussMasterFast(e.kernel, r.n, r.alpha, r.beta, r.flag, x, w);
             if (SameBits(x, x0, r.n) && SameBits(w, w0, r.n)) ++same;
         }
         const int total = static_cast<int>(sizeof kRequests / sizeof kRequests[0]);
-        std::printf("%s: %d of %d requests %s the portable bits\n", Name(set).c_str(), same, total,
+        std::printf("%s: %d of %d requests %s the portable bits\n", Name(e.kernel).c_str(), same, total,
                     same == total ? "agree with" : "DIFFER from");
         if (same != total) ++differ;
     }
