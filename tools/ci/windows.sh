@@ -283,14 +283,15 @@ windows_stage() {  # windows_stage <arch>
   fi
 
   # 11. The installed DLL through its import library: load-time binding of
-  #     _LibMain@12 and _dllJacobi by name, the consumer prints ok.
+  #     _LibMain@12, _dllJacobi, veltrane_jacobi and veltrane_strerror by
+  #     name, the consumer prints ok.
   local imported result
   imported=$($triplet-objdump -p "$dir/prefix/bin/consumer.exe" |
              awk '/DLL Name: veltrane.dll/ {on = 1; next} /DLL Name:/ || /^$/ {on = 0} on && NF == 3 {print $3}' |
              sort | paste -sd ' ' -)
   status=0
   result=$(cd "$dir/prefix/bin" && wine ./consumer.exe 2>&1 | tr -d '\r') || status=$?
-  if [[ $status -eq 0 && $result == ok && $imported == "_LibMain@12 _dllJacobi" ]]; then
+  if [[ $status -eq 0 && $result == ok && $imported == "_LibMain@12 _dllJacobi veltrane_jacobi veltrane_strerror" ]]; then
     pass "$tag installed veltrane.dll through libveltrane.dll.a (imports: $imported): consumer prints ok"
   else
     fail "$tag import-library consumer: status $status, output '$result', imports '$imported'"
