@@ -822,8 +822,9 @@ def main():
     where = f"{machine()}; {today}. {versions(statmod)}."
     cmd = "/usr/bin/python3 bench/figures.py" + (" --quick" if OPTS.quick else "") + \
         (" --force" if OPTS.force else "")
+    why = "--quick, not for publication" if OPTS.quick else "run with --force"
     load_text = (f"One-minute load average {load:.1f} at the start"
-                 + (f" (above {cores / 4:g}: run with --force)" if loaded else "")
+                 + (f" (above {cores / 4:g}: {why})" if loaded else "")
                  + ", during the timing " + ", ".join(f"{v:.1f}" for v in loads) + f", on {cores} vCPUs.")
     figure_accuracy(acc, sizes, os.path.join(out, "accuracy"), [
         "Worst errors in ulps against 40-digit references (bench/data/ref_fig_*.txt, 60-digit Newton on the "
