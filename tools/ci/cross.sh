@@ -17,8 +17,8 @@
 #   - the GoogleTest suite, built with the cross compiler from Debian's
 #     googletest sources (/usr/src/googletest), runs under CTest with qemu as
 #     the emulator: the whole suite on aarch64; on ppc64le and s390x, whose
-#     emulation is about five times slower, everything but the seven longest
-#     tests (SLOW below), which take 2.5 to 20 minutes each there.
+#     emulation is about five times slower, everything but the longest tests
+#     (ctest label "slow"), which take 2.5 to 20 minutes each there.
 # The native x86-64 library gets the same fused multiply-add check.
 #
 # Usage, from the repository root:
@@ -38,8 +38,8 @@ PLATFORMS=(${CROSS_PLATFORMS:-aarch64-linux-gnu powerpc64le-linux-gnu s390x-linu
 JOBS=$(nproc)
 started=$SECONDS
 
-# The tests left out where emulation is slow (CTest regular expression).
-SLOW='^(GaussMasterSweep\.|GaussMasterAccuracy\.(LaguerreMode|RescaledRangeKeepsTheMoments)$|FastPath(\.EntryPointsGiveThePlainBuildsBits$|/EveryKernel\.GivesThePlainSolversBits/)|soak\.ConcurrentCalls\.SixteenThreadsMatchSerialResultsBitForBit$)'
+# Where emulation is slow the tests labelled "slow" are left out
+# (tests/CMakeLists.txt names them).
 declare -A SUBSET=([aarch64-linux-gnu]=whole [powerpc64le-linux-gnu]=fast [s390x-linux-gnu]=fast)
 declare -A QEMU=([aarch64-linux-gnu]=qemu-aarch64 [powerpc64le-linux-gnu]=qemu-ppc64le [s390x-linux-gnu]=qemu-s390x)
 
@@ -185,8 +185,8 @@ platform_steps() {
 
   # The test suite under qemu.
   if [[ ${SUBSET[$triplet]} == fast && -z ${CROSS_FULL:-} ]]; then
-    exclude=(-E "$SLOW")
-    what="the suite less its $(ctest --test-dir "$dir/build" -N -R "$SLOW" | grep -c 'Test *#') longest tests"
+    exclude=(-LE slow)
+    what="the suite less its $(ctest --test-dir "$dir/build" -N -L slow | grep -c 'Test *#') longest tests"
   else
     what="the whole suite"
   fi

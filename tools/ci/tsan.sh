@@ -28,5 +28,5 @@ ninja -C "$BUILD" soak_test >"$BUILD/build.log" 2>&1 || { tail -n 60 "$BUILD/bui
 
 # ---------------------------------------------------------------- run
 export TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 ${TSAN_OPTIONS:-}"
-echo "tsan: ctest -R soak"
-ctest --test-dir "$BUILD" -R '^soak\.' --output-on-failure --no-tests=error
+echo "tsan: ctest -L soak"
+ctest --test-dir "$BUILD" -L soak --output-on-failure --no-tests=error
