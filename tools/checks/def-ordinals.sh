@@ -7,8 +7,10 @@
 # with the Linux export list (cmake/veltrane.map, where the entry routine is
 # _LibMain). tools/ci/windows.sh checks the built DLLs' tables the same way.
 #   def-ordinals.sh <repository root>
+#   def-ordinals.sh --fixed | --exports <.def file>
+#                     prints the seven fixed names, or "ordinal name" for
+#                     each name a .def file exports (for tools/ci/windows.sh)
 set -euo pipefail
-root=$1
 fixed=(_LibMain@12 _dllGaussMaster _dllHermite _dllJacobi _dllLaguerre _dllLobattoJacobi _dllRadauJacobi)
 failed=0
 fail() { echo "FAIL: $1"; failed=$((failed + 1)); }
@@ -20,6 +22,11 @@ exports() {
          for (i = 2; i <= NF; i++) { if ($i ~ /^@[0-9]+$/) ord = substr($i, 2); if ($i == "==") name = $(i + 1) }
          print ord, name }' "$1"
 }
+case $1 in
+  --fixed) printf '%s\n' "${fixed[@]}"; exit 0 ;;
+  --exports) exports "$2"; exit 0 ;;
+esac
+root=$1
 
 lists=()
 for def in cmake/veltrane.def cmake/veltrane_x64.def; do

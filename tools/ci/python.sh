@@ -21,7 +21,7 @@ WORK=$ROOT/build-python
 export PATH=/usr/bin:$PATH
 
 # ---------------------------------------------------------------- packages
-ci_packages python cmake ninja-build g++ python3 python3-venv python3-setuptools python3-wheel python3-numpy \
+ci_packages python
   python3-scipy python3-mpmath
 
 rm -rf "$WORK"

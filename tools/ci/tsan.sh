@@ -16,7 +16,7 @@ ROOT=$PWD
 BUILD=$ROOT/build-tsan
 
 # ---------------------------------------------------------------- packages
-ci_packages tsan cmake ninja-build g++ libgtest-dev libtsan2
+ci_packages tsan
 
 # ---------------------------------------------------------------- build
 echo "tsan: configure and build in $BUILD"
