@@ -23,7 +23,7 @@
 #   bash tools/test-all.sh --check-stages  step 0 only (VELTRANE_CI_STAGES_DIR
 #                                          names another folder of stage
 #                                          scripts, for the test of step 0)
-# VELTRANE_CI_JOBS (default 4) is how many of step 3's jobs run at once.
+# VELTRANE_CI_JOBS (default 5) is how many of step 3's jobs run at once.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -103,7 +103,7 @@ mkdir -p "$logs"
 declare -A job_of=() began=()
 results=()
 any_failed=0
-max_jobs=${VELTRANE_CI_JOBS:-4}
+max_jobs=${VELTRANE_CI_JOBS:-5}
 
 finish_one() {  # waits for one job, prints its log and result
   local pid status=0 name
