@@ -23,7 +23,7 @@
 #   bash tools/test-all.sh --check-stages  step 0 only (VELTRANE_CI_STAGES_DIR
 #                                          names another folder of stage
 #                                          scripts, for the test of step 0)
-# VELTRANE_CI_JOBS (default 5) is how many of step 3's jobs run at once.
+# VELTRANE_CI_JOBS (default 4) is how many of step 3's jobs run at once.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -59,14 +59,17 @@ source tools/ci/common.sh
 ci_packages all
 
 jobs=$(nproc)
+# The suite is required (ON: no GoogleTest stops the configure) and must
+# hold tests.
 suite() {  # suite <build dir> <cmake options...>
   local dir=$1
   shift
   echo "=== suite in $dir ($*)"
   mkdir -p "$dir"
-  cmake -S . -B "$dir" -G Ninja -DVELTRANE_WERROR=ON "$@" >"$dir/configure.log" 2>&1 || { cat "$dir/configure.log"; return 1; }
+  cmake -S . -B "$dir" -G Ninja -DVELTRANE_WERROR=ON -DVELTRANE_BUILD_TESTS=ON "$@" >"$dir/configure.log" 2>&1 ||
+    { cat "$dir/configure.log"; return 1; }
   ninja -C "$dir" >"$dir/build.log" 2>&1 || { grep -E -B2 -A8 'error|FAILED' "$dir/build.log" | head -80; return 1; }
-  ctest --test-dir "$dir" --output-on-failure -j "$jobs"
+  ctest --test-dir "$dir" --output-on-failure --no-tests=error -j "$jobs"
 }
 
 asan_suite() {
@@ -103,7 +106,7 @@ mkdir -p "$logs"
 declare -A job_of=() began=()
 results=()
 any_failed=0
-max_jobs=${VELTRANE_CI_JOBS:-5}
+max_jobs=${VELTRANE_CI_JOBS:-4}
 
 finish_one() {  # waits for one job, prints its log and result
   local pid status=0 name

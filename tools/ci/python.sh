@@ -22,7 +22,6 @@ export PATH=/usr/bin:$PATH
 
 # ---------------------------------------------------------------- packages
 ci_packages python
-  python3-scipy python3-mpmath
 
 rm -rf "$WORK"
 mkdir -p "$WORK/elsewhere"
