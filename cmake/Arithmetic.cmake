@@ -2,10 +2,15 @@
 # build must never let the compiler fuse, reassociate or relax floating-point
 # arithmetic.
 
-set(_veltrane_forbidden_flags
-    "-ffast-math" "-Ofast" "-funsafe-math-optimizations" "-fassociative-math"
-    "-freciprocal-math" "-ffp-contract=fast" "-ffp-contract=on" "-ffinite-math-only"
-    "-fno-signed-zeros" "-ffp-model=fast")
+# The options refused, one a line in cmake/forbidden-float-flags.txt (the R
+# package's configure reads the same file). The scan below sees CMAKE_*_FLAGS
+# only; src/ArithmeticGuard.h, forced into every translation unit that
+# computes with the library's arithmetic, stops a compile that gets them
+# another way, where the compiler says so in a macro.
+file(STRINGS "${CMAKE_CURRENT_LIST_DIR}/forbidden-float-flags.txt" _veltrane_forbidden_flags REGEX "^-")
+if(NOT _veltrane_forbidden_flags)
+  message(FATAL_ERROR "cmake/forbidden-float-flags.txt lists no option")
+endif()
 
 function(veltrane_refuse_fast_math)
   set(_all "${CMAKE_C_FLAGS} ${CMAKE_CXX_FLAGS}")
@@ -30,7 +35,8 @@ endif()
 
 # Options for every target that computes with the library's arithmetic.
 add_library(veltrane_arithmetic INTERFACE)
-target_compile_options(veltrane_arithmetic INTERFACE -ffp-contract=off -fno-fast-math)
+target_compile_options(veltrane_arithmetic INTERFACE -ffp-contract=off -fno-fast-math
+  "SHELL:-include \"${PROJECT_SOURCE_DIR}/src/ArithmeticGuard.h\"")
 # On 32-bit x86 doubles must stay in SSE2 registers: x87 extended precision
 # would round every intermediate differently.
 if(CMAKE_SIZEOF_VOID_P EQUAL 4 AND CMAKE_SYSTEM_PROCESSOR MATCHES "^(i.86|x86)$")

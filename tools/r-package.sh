@@ -7,8 +7,11 @@
 #
 # Copied in (and ignored by git): include/ and src/ as
 # r/src/veltrane/{include,src}, the sources being exactly those listed in
-# src/sources.cmake; r/src/veltrane/Makevars.in with their objects (the
-# package's configure turns it into src/Makevars); and, for the tests,
+# src/sources.cmake, and every header of src/ (ArithmeticGuard.h among
+# them); r/src/veltrane/Makevars.in with their objects (the package's
+# configure turns it into src/Makevars); cmake/forbidden-float-flags.txt as
+# r/src/veltrane/forbidden-float-flags.txt (configure refuses those
+# options); and, for the tests,
 # the header and the reference rules they read (a few from tests/data) in
 # r/tests/testthat/data/.
 set -euo pipefail
@@ -51,6 +54,8 @@ done
   cp "$root/$h" "$lib/$h"
 done
 sed "s|@VELTRANE_OBJECTS@|${objects[*]}|" "$pkg/tools/Makevars.in" >"$lib/Makevars.in"
+# The options configure refuses: the library's one list.
+cp "$root/cmake/forbidden-float-flags.txt" "$lib/"
 rm -f "$pkg/src/Makevars"  # configure writes it when the package is installed
 
 # Test data: the header (its limits are compared with the compiled ones) and

@@ -1,62 +1,146 @@
 #!/usr/bin/env bash
 # Installs what the tests need on a fresh Debian 12 machine (as root), builds
 # the project and runs every test:
-#   1. the whole suite, Release, warnings as errors;
-#   2. the whole suite again under AddressSanitizer + UndefinedBehaviorSanitizer;
-#   3. the whole suite again at -O0 with clang, the other compiler and
-#      optimisation level whose arithmetic must give the same bits, and a
-#      replay of fixed requests whose result bits must equal the first build's;
-#   4. the stages in tools/ci/ (plain machine, installed tree, Python package, Windows DLLs
-#      under Wine, fuzzing, ThreadSanitizer soak, the R package, figures and
-#      manual page, ARM64/POWER/s390x builds under qemu), each of which
-#      installs its own tools.
+#   0. the list of stages below against tools/ci/: a stage whose script is
+#      missing fails the run before anything is built;
+#   1. every stage's Debian packages (tools/ci/packages.txt), in one apt-get
+#      run;
+#   2. the whole suite, Release, warnings as errors, in build-ci/: the
+#      native build that the stages below use instead of building their own;
+#   3. side by side, each into its own log (printed whole when it ends):
+#      - the whole suite again under AddressSanitizer +
+#        UndefinedBehaviorSanitizer;
+#      - the whole suite again at -O0 with clang, the other compiler and
+#        optimisation level whose arithmetic must give the same bits, and a
+#        replay of fixed requests whose result bits must equal build-ci's;
+#      - the stages in tools/ci/ (plain machine, installed tree, Python
+#        package, Windows DLLs under Wine, fuzzing, ThreadSanitizer soak,
+#        the R package, figures and manual page, ARM64/POWER/s390x builds
+#        under qemu, the documentation's runnable blocks).
+#   The run fails if any of them fails; a summary names each with its time.
+#
+#   bash tools/test-all.sh                 everything
+#   bash tools/test-all.sh --check-stages  step 0 only (VELTRANE_CI_STAGES_DIR
+#                                          names another folder of stage
+#                                          scripts, for the test of step 0)
+# VELTRANE_CI_JOBS (default 4) is how many of step 3's jobs run at once.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-need=()
-for pkg in cmake ninja-build g++ clang libgtest-dev python3 python3-numpy binutils pkg-config; do
-  dpkg -s "$pkg" >/dev/null 2>&1 || need+=("$pkg")
-done
-if ((${#need[@]})); then
-  export DEBIAN_FRONTEND=noninteractive
-  apt-get update -qq
-  apt-get install -y -qq --no-install-recommends "${need[@]}" >/dev/null
+# Every stage, in the order they start (the longest first). Each is
+# tools/ci/<stage>.sh and must exist: a stage is removed by removing it
+# here, never by deleting its script.
+STAGES=(cross windows plain r fuzz tsan python figures install docs)
+
+check_stages() {
+  local dir=${VELTRANE_CI_STAGES_DIR:-tools/ci} stage missing=() extra=() script
+  for stage in "${STAGES[@]}"; do
+    [[ -f $dir/$stage.sh ]] || missing+=("$stage")
+  done
+  for script in "$dir"/*.sh; do
+    stage=$(basename "$script" .sh)
+    [[ $stage == common || " ${STAGES[*]} " == *" $stage "* ]] || extra+=("$stage")
+  done
+  if ((${#missing[@]} || ${#extra[@]})); then
+    ((${#missing[@]} == 0)) || echo "test-all: stage script missing from $dir: ${missing[*]/%/.sh}"
+    ((${#extra[@]} == 0)) || echo "test-all: $dir has scripts no stage runs: ${extra[*]/%/.sh}"
+    return 1
+  fi
+  echo "test-all: ${#STAGES[@]} stages, every script present: ${STAGES[*]}"
+}
+
+if [[ ${1:-} == --check-stages ]]; then
+  check_stages
+  exit
 fi
+check_stages
+
+source tools/ci/common.sh
+ci_packages all
 
 jobs=$(nproc)
+# The suite is required (ON: no GoogleTest stops the configure) and must
+# hold tests.
 suite() {  # suite <build dir> <cmake options...>
   local dir=$1
   shift
   echo "=== suite in $dir ($*)"
   mkdir -p "$dir"
-  cmake -S . -B "$dir" -G Ninja -DVELTRANE_WERROR=ON "$@" >"$dir/configure.log" 2>&1 || { cat "$dir/configure.log"; return 1; }
+  cmake -S . -B "$dir" -G Ninja -DVELTRANE_WERROR=ON -DVELTRANE_BUILD_TESTS=ON "$@" >"$dir/configure.log" 2>&1 ||
+    { cat "$dir/configure.log"; return 1; }
   ninja -C "$dir" >"$dir/build.log" 2>&1 || { grep -E -B2 -A8 'error|FAILED' "$dir/build.log" | head -80; return 1; }
-  ctest --test-dir "$dir" --output-on-failure -j "$jobs"
+  ctest --test-dir "$dir" --output-on-failure --no-tests=error -j "$jobs"
 }
 
-suite build-ci -DCMAKE_BUILD_TYPE=Release
-ASAN_OPTIONS=detect_leaks=1:abort_on_error=0 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-  suite build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELTRANE_SANITIZE=address,undefined
-suite build-clang-O0 -DCMAKE_BUILD_TYPE=Debug -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++
+asan_suite() {
+  ASAN_OPTIONS=detect_leaks=1:abort_on_error=0 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+    suite build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELTRANE_SANITIZE=address,undefined
+}
 
 # The same bits from both compilers and optimisation levels: one replay of a
 # fixed request list over all six computing entry points, run against each
 # build's library.
-echo "=== the same result bits from g++ -O3 and clang -O0"
+clang_suite() {
+  suite build-clang-O0 -DCMAKE_BUILD_TYPE=Debug -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++
+  echo "=== the same result bits from g++ -O3 and clang -O0"
+  LD_LIBRARY_PATH=build-clang-O0 build-ci/replay >build-clang-O0/replay.txt
+  if cmp -s build-ci/replay.txt build-clang-O0/replay.txt; then
+    echo "replay: $(wc -l <build-ci/replay.txt) results identical; 1 passed, 0 failed"
+  else
+    echo "replay: results differ between g++ -O3 and clang -O0; 0 passed, 1 failed"
+    return 1
+  fi
+}
+
+started=$SECONDS
+suite build-ci -DCMAKE_BUILD_TYPE=Release -DCMAKE_EXPORT_COMPILE_COMMANDS=ON
 cc -std=c11 -O2 -Iinclude -Itests/windows tests/windows/reference.c -Lbuild-ci -lveltrane -o build-ci/replay
 LD_LIBRARY_PATH=build-ci build-ci/replay >build-ci/replay.txt
-LD_LIBRARY_PATH=build-clang-O0 build-ci/replay >build-clang-O0/replay.txt
-if cmp -s build-ci/replay.txt build-clang-O0/replay.txt; then
-  echo "replay: $(wc -l <build-ci/replay.txt) results identical; 1 passed, 0 failed"
-else
-  echo "replay: results differ between g++ -O3 and clang -O0; 0 passed, 1 failed"
+echo "=== build-ci: $((SECONDS - started)) s"
+export VELTRANE_CI_BUILD=$PWD/build-ci
+
+# ---------------------------------------------------------------- side by side
+logs=build-ci/logs
+rm -rf "$logs"
+mkdir -p "$logs"
+declare -A job_of=() began=()
+results=()
+any_failed=0
+max_jobs=${VELTRANE_CI_JOBS:-4}
+
+finish_one() {  # waits for one job, prints its log and result
+  local pid status=0 name
+  wait -n -p pid || status=$?
+  name=${job_of[$pid]}
+  unset "job_of[$pid]"
+  echo "=== ${name} ($((SECONDS - began[$name])) s, $([[ $status -eq 0 ]] && echo passed || echo "FAILED, status $status"))"
+  cat "$logs/$name.log"
+  results+=("$(printf '%-10s %5d s  %s' "$name" $((SECONDS - began[$name])) "$([[ $status -eq 0 ]] && echo passed || echo FAILED)")")
+  ((status == 0)) || any_failed=1
+}
+
+start() {  # start <name> <command...>: in the background, output to its log
+  local name=$1
+  shift
+  while ((${#job_of[@]} >= max_jobs)); do finish_one; done
+  began[$name]=$SECONDS
+  ("$@") >"$logs/$name.log" 2>&1 &
+  job_of[$!]=$name
+  echo "--- started $name"
+}
+
+start cross bash tools/ci/cross.sh
+start asan asan_suite
+start clang-O0 clang_suite
+for stage in "${STAGES[@]:1}"; do
+  start "$stage" bash "tools/ci/$stage.sh"
+done
+while ((${#job_of[@]})); do finish_one; done
+
+echo "=== summary ($((SECONDS - started)) s in all)"
+printf '%s\n' "${results[@]}"
+if ((any_failed)); then
+  echo "=== some test stages FAILED"
   exit 1
 fi
-
-for stage in plain install python windows fuzz tsan r figures cross docs; do
-  if [[ -f tools/ci/$stage.sh ]]; then
-    echo "=== stage $stage"
-    bash "tools/ci/$stage.sh"
-  fi
-done
 echo "=== all test stages passed"

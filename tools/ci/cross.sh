@@ -17,15 +17,16 @@
 #   - the GoogleTest suite, built with the cross compiler from Debian's
 #     googletest sources (/usr/src/googletest), runs under CTest with qemu as
 #     the emulator: the whole suite on aarch64; on ppc64le and s390x, whose
-#     emulation is about five times slower, everything but the seven longest
-#     tests (SLOW below), which take 2.5 to 20 minutes each there.
+#     emulation is about five times slower, everything but the longest tests
+#     (ctest label "slow"), which take 2.5 to 20 minutes each there.
 # The native x86-64 library gets the same fused multiply-add check.
 #
 # Usage, from the repository root:
 #   bash tools/ci/cross.sh
 #   CROSS_PLATFORMS="s390x-linux-gnu" bash tools/ci/cross.sh   # some platforms only
 #   CROSS_FULL=1 bash tools/ci/cross.sh                        # whole suite everywhere (about 20 min)
-# Everything goes to build-cross/: native/ (the x86-64 reference),
+# Everything goes to build-cross/: native/ (the x86-64 reference, from
+# test-all.sh's build-ci/, or a build made in native/build when run alone),
 # <triplet>/gtest, <triplet>/gtest-prefix, <triplet>/build, <triplet>/*.log.
 # Prints one "N passed, M failed" line per platform and a total.
 set -euo pipefail
@@ -38,8 +39,8 @@ PLATFORMS=(${CROSS_PLATFORMS:-aarch64-linux-gnu powerpc64le-linux-gnu s390x-linu
 JOBS=$(nproc)
 started=$SECONDS
 
-# The tests left out where emulation is slow (CTest regular expression).
-SLOW='^(GaussMasterSweep\.|GaussMasterAccuracy\.(LaguerreMode|RescaledRangeKeepsTheMoments)$|FastPath(\.EntryPointsGiveThePlainBuildsBits$|/EveryKernel\.GivesThePlainSolversBits/)|soak\.ConcurrentCalls\.SixteenThreadsMatchSerialResultsBitForBit$)'
+# Where emulation is slow the tests labelled "slow" are left out
+# (tests/CMakeLists.txt names them).
 declare -A SUBSET=([aarch64-linux-gnu]=whole [powerpc64le-linux-gnu]=fast [s390x-linux-gnu]=fast)
 declare -A QEMU=([aarch64-linux-gnu]=qemu-aarch64 [powerpc64le-linux-gnu]=qemu-ppc64le [s390x-linux-gnu]=qemu-s390x)
 
@@ -48,28 +49,14 @@ qemu_for() {  # the qemu-user program of a triplet (qemu-user or qemu-user-stati
 }
 
 # ---------------------------------------------------------------- packages
-missing=()
-for tool in cmake ninja cc objdump; do
-  command -v "$tool" >/dev/null 2>&1 || missing+=("$tool")
-done
-[[ -f /usr/src/googletest/CMakeLists.txt ]] || missing+=(googletest)
+# All three platforms' compilers and qemu-user (or qemu-user-static).
+ci_packages cross
+[[ -f /usr/src/googletest/CMakeLists.txt ]] || { echo "cross: no /usr/src/googletest"; exit 1; }
 for triplet in "${PLATFORMS[@]}"; do
   [[ -n ${QEMU[$triplet]:-} ]] || { echo "cross: unknown platform $triplet" >&2; exit 2; }
-  command -v "$triplet-g++" >/dev/null 2>&1 || missing+=("g++-$triplet")
-  [[ -n $(qemu_for "$triplet") ]] || missing+=("${QEMU[$triplet]}")
+  command -v "$triplet-g++" >/dev/null 2>&1 || { echo "cross: no $triplet-g++"; exit 1; }
+  [[ -n $(qemu_for "$triplet") ]] || { echo "cross: no ${QEMU[$triplet]}"; exit 1; }
 done
-if ((${#missing[@]})); then
-  echo "cross: installing packages (missing: ${missing[*]})"
-  export DEBIAN_FRONTEND=noninteractive
-  apt-get -o DPkg::Lock::Timeout=600 update -qq
-  packages=(cmake ninja-build gcc g++ binutils googletest)
-  for triplet in "${PLATFORMS[@]}"; do packages+=("g++-$triplet"); done
-  # qemu-user-static serves as well; install qemu-user only where neither is there.
-  for triplet in "${PLATFORMS[@]}"; do
-    [[ -n $(qemu_for "$triplet") ]] || { packages+=(qemu-user); break; }
-  done
-  apt-get -o DPkg::Lock::Timeout=600 install -y -qq --no-install-recommends "${packages[@]}" >/dev/null
-fi
 
 # The test programs do no arithmetic of their own, but get the library's
 # floating-point options all the same.
@@ -128,17 +115,14 @@ native() {
   local dir=$BUILD/native
   mkdir -p "$dir"
   echo "=== x86_64-linux-gnu (native)"
-  cmake -S "$ROOT" -B "$dir/build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DVELTRANE_WERROR=ON \
-    -DVELTRANE_BUILD_TESTS=OFF -DVELTRANE_BUILD_CLI=OFF -DCMAKE_EXPORT_COMPILE_COMMANDS=ON \
-    >"$dir/configure.log" 2>&1 || { cat "$dir/configure.log"; return 1; }
-  ninja -C "$dir/build" veltrane >"$dir/build.log" 2>&1 || { cat "$dir/build.log"; return 1; }
+  ci_native_build "$dir/build" veltrane || return 1
   cc "${CFLAGS_COMMON[@]}" "$ROOT/tests/windows/reference.c" -o "$dir/replay" \
-    -L"$dir/build" -lveltrane -Wl,-rpath,"$dir/build"
+    -L"$NATIVE" -lveltrane -Wl,-rpath,"$NATIVE"
   "$dir/replay" >"$dir/replay.txt"
-  check_options "$dir/build"
+  check_options "$NATIVE"
   # x86-64 has fused multiply-adds from the FMA extension on: the probe asks
   # for it.
-  check_fma objdump "$dir/build/libveltrane.so" "$dir" cc -mfma
+  check_fma objdump "$NATIVE/libveltrane.so" "$dir" cc -mfma
   echo "x86_64-linux-gnu: $passed passed, $failed failed"
 }
 
@@ -185,8 +169,8 @@ platform_steps() {
 
   # The test suite under qemu.
   if [[ ${SUBSET[$triplet]} == fast && -z ${CROSS_FULL:-} ]]; then
-    exclude=(-E "$SLOW")
-    what="the suite less its $(ctest --test-dir "$dir/build" -N -R "$SLOW" | grep -c 'Test *#') longest tests"
+    exclude=(-LE slow)
+    what="the suite less its $(ctest --test-dir "$dir/build" -N -L slow | grep -c 'Test *#') longest tests"
   else
     what="the whole suite"
   fi

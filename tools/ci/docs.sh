@@ -15,7 +15,7 @@ set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/../.."
 source tools/ci/common.sh
 
-ci_packages docs python3 git
+ci_packages docs
 
 echo "docs: tools/run-doc-blocks.py"
 if /usr/bin/python3 tools/run-doc-blocks.py; then

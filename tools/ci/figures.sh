@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # CI stage: the README's figures and the manual page.
 #
-# Builds the library and the command in build-figures/, runs bench/figures.py
+# With the native Release build (test-all.sh's build-ci/, or one made in
+# build-figures/build when run alone), runs bench/figures.py
 # in its quick mode (three sizes, three timing samples, no R) into a scratch
 # folder and checks that each figure was written as an SVG document (no pixel
 # comparisons: the figures hold this machine's timings). Installs into a
@@ -17,20 +18,16 @@ ROOT=$PWD
 BUILD=$ROOT/build-figures
 
 # ---------------------------------------------------------------- packages
-ci_packages figures cmake ninja-build g++ python3 python3-matplotlib python3-numpy python3-scipy python3-mpmath \
-  libgsl-dev groff-base
+ci_packages figures
 
 # ---------------------------------------------------------------- build
 mkdir -p "$BUILD"
 rm -rf "$BUILD/out" "$BUILD/prefix"
-echo "figures: build"
-cmake -S "$ROOT" -B "$BUILD/build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DVELTRANE_WERROR=ON \
-  -DVELTRANE_BUILD_TESTS=OFF >"$BUILD/configure.log" || { cat "$BUILD/configure.log"; exit 1; }
-ninja -C "$BUILD/build" >"$BUILD/build.log" || { cat "$BUILD/build.log"; exit 1; }
+ci_native_build "$BUILD/build"
 
 # ---------------------------------------------------------------- figures
 echo "figures: bench/figures.py --quick"
-if /usr/bin/python3 bench/figures.py --quick --library "$BUILD/build/libveltrane.so" --out "$BUILD/out" \
+if /usr/bin/python3 bench/figures.py --quick --library "$NATIVE/libveltrane.so" --out "$BUILD/out" \
      >"$BUILD/figures.log" 2>&1; then
   pass "bench/figures.py --quick ran"
 else
@@ -47,7 +44,7 @@ for name in accuracy speed rules; do
 done
 
 # ---------------------------------------------------------------- manual page
-cmake --install "$BUILD/build" --prefix "$BUILD/prefix" >"$BUILD/install.log"
+cmake --install "$NATIVE" --prefix "$BUILD/prefix" >"$BUILD/install.log"
 page=$BUILD/prefix/share/man/man1/veltrane.1
 if [[ -f $page ]] && cmp -s "$page" cli/veltrane.1; then
   pass "cmake --install puts the manual page at share/man/man1/veltrane.1"
@@ -61,7 +58,7 @@ else
   fail "groff -ww -man -Tutf8 cli/veltrane.1:"
   cat "$BUILD/man.err"
 fi
-if /usr/bin/python3 cli/tests/manual_options.py cli/veltrane.1 "$BUILD/build/cli/veltrane" >"$BUILD/options.log"; then
+if /usr/bin/python3 cli/tests/manual_options.py cli/veltrane.1 "$NATIVE/cli/veltrane" >"$BUILD/options.log"; then
   pass "manual page and --help name the same options and rules"
 else
   fail "manual page and --help disagree:"

@@ -15,6 +15,7 @@
 set -euo pipefail
 
 cd "$(dirname "${BASH_SOURCE[0]}")/../.."
+source tools/ci/common.sh
 ROOT=$PWD
 BUILD=$ROOT/build-fuzz
 SECONDS_TO_FUZZ=${FUZZ_SECONDS:-60}
@@ -41,17 +42,8 @@ can_fuzz() {
   rm -rf "$probe"
   return $ok
 }
-missing=()
-for tool in cmake ninja; do
-  command -v "$tool" >/dev/null 2>&1 || missing+=("$tool")
-done
-if ((${#missing[@]})) || ! can_fuzz; then
-  echo "fuzz: installing packages (clang with libFuzzer${missing[*]:+, ${missing[*]}})"
-  export DEBIAN_FRONTEND=noninteractive
-  apt-get update -qq
-  apt-get install -y -qq --no-install-recommends cmake ninja-build clang-14 libclang-rt-14-dev >/dev/null
-  can_fuzz || { echo "fuzz: clang cannot link -fsanitize=fuzzer,address,undefined"; exit 1; }
-fi
+ci_packages fuzz
+can_fuzz || { echo "fuzz: clang cannot link -fsanitize=fuzzer,address,undefined"; exit 1; }
 
 # ---------------------------------------------------------------- build
 echo "fuzz: configure and build in $BUILD with $CXX_BIN"

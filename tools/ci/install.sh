@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # CI stage: the installed library.
 #
-# Builds the project in build-install/, installs it into a fresh prefix other
-# than the one it was configured for (so every installed path must follow the
-# prefix given at install time), and builds the C consumer tests/install/
+# Installs the native Release build (test-all.sh's build-ci/, or one made in
+# build-install/build when run alone) into a fresh prefix other than the one
+# it was configured for (so every installed path must follow the prefix given
+# at install time), and builds the C consumer tests/install/
 # against the installed tree alone, both through pkg-config and through
 # find_package(veltrane); both must print "ok".
 #
@@ -16,30 +17,33 @@ ROOT=$PWD
 BUILD=$ROOT/build-install
 
 # ---------------------------------------------------------------- packages
-ci_packages install cmake ninja-build gcc g++ pkgconf binutils
+ci_packages install
 
 # ---------------------------------------------------------------- build, install
 mkdir -p "$BUILD"
 PREFIX=$BUILD/prefix
 rm -rf "$PREFIX" "$BUILD/consumer-pc" "$BUILD/consumer-cmake" "$BUILD/consumer-v2"
-echo "install: build"
-cmake -S "$ROOT" -B "$BUILD/build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DVELTRANE_WERROR=ON \
-  -DVELTRANE_BUILD_TESTS=OFF -DCMAKE_INSTALL_PREFIX=/opt/veltrane-not-here >"$BUILD/configure.log"
-ninja -C "$BUILD/build" >"$BUILD/build.log" || { cat "$BUILD/build.log"; exit 1; }
-echo "install: cmake --install into $PREFIX"
-cmake --install "$BUILD/build" --prefix "$PREFIX" >"$BUILD/install.log"
+ci_native_build "$BUILD/build"
+# The version, as CMakeLists.txt gives it to the build.
+version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$NATIVE/CMakeCache.txt")
+[[ $version =~ ^[0-9]+\.[0-9]+\.[0-9]+$ ]] || { echo "install: no project version in $NATIVE/CMakeCache.txt"; exit 1; }
+major=${version%%.*}
+configured=$(sed -n 's/^CMAKE_INSTALL_PREFIX:PATH=//p' "$NATIVE/CMakeCache.txt")
+[[ $configured != "$PREFIX" ]] || { echo "install: the build is configured for $PREFIX itself"; exit 1; }
+echo "install: cmake --install into $PREFIX (configured for $configured)"
+cmake --install "$NATIVE" --prefix "$PREFIX" >"$BUILD/install.log"
 
 # Where GNUInstallDirs put things (lib, or lib64 on some systems).
-LIBDIR=$(dirname "$(find "$PREFIX" -name 'libveltrane.so.1.0.0' -print -quit)")
+LIBDIR=$(dirname "$(find "$PREFIX" -name "libveltrane.so.$version" -print -quit)")
 
 # ---------------------------------------------------------------- checks
 # 1. The library with its SONAME links, and the header.
-if [[ -f $LIBDIR/libveltrane.so.1.0.0 && ! -L $LIBDIR/libveltrane.so.1.0.0 &&
-      $(readlink "$LIBDIR/libveltrane.so.1") == libveltrane.so.1.0.0 &&
-      $(readlink "$LIBDIR/libveltrane.so") == libveltrane.so.1 &&
-      $(readelf -d "$LIBDIR/libveltrane.so.1.0.0" | grep -c 'Library soname: \[libveltrane.so.1\]') -eq 1 &&
+if [[ -f $LIBDIR/libveltrane.so.$version && ! -L $LIBDIR/libveltrane.so.$version &&
+      $(readlink "$LIBDIR/libveltrane.so.$major") == "libveltrane.so.$version" &&
+      $(readlink "$LIBDIR/libveltrane.so") == "libveltrane.so.$major" &&
+      $(readelf -d "$LIBDIR/libveltrane.so.$version" | grep -c "Library soname: \[libveltrane.so.$major\]") -eq 1 &&
       -f $PREFIX/include/veltrane.h ]]; then
-  pass "libveltrane.so -> libveltrane.so.1 -> libveltrane.so.1.0.0 (SONAME libveltrane.so.1), include/veltrane.h"
+  pass "libveltrane.so -> libveltrane.so.$major -> libveltrane.so.$version (SONAME libveltrane.so.$major), include/veltrane.h"
 else
   fail "library links or header:"
   ls -l "$LIBDIR" "$PREFIX/include" || true
@@ -54,7 +58,7 @@ pc_version=$(pkg-config --modversion veltrane)
 if cc -std=c11 -Wall -Wextra -Werror "$ROOT/tests/install/consumer.c" $pc_flags -lm \
      -o "$BUILD/consumer-pc/consumer" &&
    out=$(LD_LIBRARY_PATH=$LIBDIR "$BUILD/consumer-pc/consumer") && [[ $out == ok ]] &&
-   [[ $pc_version == 1.0.0 && $pc_flags == *"-I$PREFIX/include"* && $pc_flags == *"-L$LIBDIR"* ]]; then
+   [[ $pc_version == "$version" && $pc_flags == *"-I$PREFIX/include"* && $pc_flags == *"-L$LIBDIR"* ]]; then
   pass "pkg-config veltrane $pc_version ($pc_flags): consumer prints ok"
 else
   fail "pkg-config consumer (version '$pc_version', flags '$pc_flags')"
@@ -85,8 +89,8 @@ fi
 
 # 2c. README's example: built in the source tree against build/, run from
 #     another folder.
-if cc -std=c11 "$ROOT/tests/install/consumer.c" -I"$ROOT/include" -L"$BUILD/build" -lveltrane \
-     -Wl,-rpath,"$BUILD/build" -lm -o "$BUILD/consumer-pc/consumer-tree" &&
+if cc -std=c11 "$ROOT/tests/install/consumer.c" -I"$ROOT/include" -L"$NATIVE" -lveltrane \
+     -Wl,-rpath,"$NATIVE" -lm -o "$BUILD/consumer-pc/consumer-tree" &&
    out=$(cd / && env -u LD_LIBRARY_PATH "$BUILD/consumer-pc/consumer-tree") && [[ $out == ok ]]; then
   pass "consumer linked against the build tree with an absolute rpath runs from /"
 else
@@ -102,28 +106,29 @@ else
   fail "licence in the installed package"
 fi
 
-# 3. find_package(veltrane 1.0): veltrane::veltrane carries the include
+# 3. find_package(veltrane <major>.0): veltrane::veltrane carries the include
 #    directory and the library; CMake links it with an RPATH into the prefix.
 if cmake -S "$ROOT/tests/install" -B "$BUILD/consumer-cmake" -G Ninja -DCMAKE_PREFIX_PATH="$PREFIX" \
-     >"$BUILD/consumer-cmake.log" 2>&1 &&
+     -DVELTRANE_WANTED_VERSION="$major.0" >"$BUILD/consumer-cmake.log" 2>&1 &&
    ninja -C "$BUILD/consumer-cmake" >>"$BUILD/consumer-cmake.log" 2>&1 &&
    out=$("$BUILD/consumer-cmake/consumer") && [[ $out == ok ]] &&
    out=$("$BUILD/consumer-cmake/consumer_cpp") && [[ $out == ok ]]; then
-  pass "find_package(veltrane 1.0) -> veltrane::veltrane: the C and the C++ consumer print ok"
+  pass "find_package(veltrane $major.0) -> veltrane::veltrane: the C and the C++ consumer print ok"
 else
   fail "find_package consumer:"
   cat "$BUILD/consumer-cmake.log"
 fi
 
-# 4. The version file keeps to the major version: a request for 2.0 is refused.
+# 4. The version file keeps to the major version: a request for the next is refused.
+next=$((major + 1)).0
 if cmake -S "$ROOT/tests/install" -B "$BUILD/consumer-v2" -G Ninja -DCMAKE_PREFIX_PATH="$PREFIX" \
-     -DVELTRANE_WANTED_VERSION=2.0 >"$BUILD/consumer-v2.log" 2>&1; then
-  fail "find_package(veltrane 2.0) accepted version 1.0.0"
-elif grep -q 'compatible with requested version "2.0"' "$BUILD/consumer-v2.log" &&
-     grep -q 'veltraneConfig.cmake, version: 1.0.0' "$BUILD/consumer-v2.log"; then
-  pass "find_package(veltrane 2.0) refuses 1.0.0"
+     -DVELTRANE_WANTED_VERSION=$next >"$BUILD/consumer-v2.log" 2>&1; then
+  fail "find_package(veltrane $next) accepted version $version"
+elif grep -q "compatible with requested version \"$next\"" "$BUILD/consumer-v2.log" &&
+     grep -q "veltraneConfig.cmake, version: $version" "$BUILD/consumer-v2.log"; then
+  pass "find_package(veltrane $next) refuses $version"
 else
-  fail "find_package(veltrane 2.0) failed for another reason:"
+  fail "find_package(veltrane $next) failed for another reason:"
   cat "$BUILD/consumer-v2.log"
 fi
 

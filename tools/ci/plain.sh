@@ -3,10 +3,11 @@
 #
 # Makes a minimal Debian of this machine's release with debootstrap (the
 # minbase variant: no compiler, no CMake, no GoogleTest), copies the source
-# tree into it, and runs there, as root in a chroot, exactly the commands
-# README.md gives: the one-line build of the Building section (which
-# installs cmake, ninja-build and g++ and prints a rule, to be compared with
-# the output README shows) and the commands of the Installing section. The
+# tree into it, and runs there, as root in a chroot, the quick start of
+# README.md as tools/quickstart.sh keeps it: the one-line build of the
+# Quick start section (which installs cmake, ninja-build and g++ and prints a
+# rule, to be compared with the output the script and README show) and the
+# commands of the Installing section; README must still quote them. The
 # configure must say that the tests are not built because GoogleTest is
 # missing, build the library and the command and no test, and a configure
 # with -DVELTRANE_BUILD_TESTS=ON must stop with the reason. On this machine,
@@ -29,22 +30,21 @@ OUT=$BUILD/out
 MIRROR=${VELTRANE_DEBIAN_MIRROR:-http://deb.debian.org/debian}
 
 # ---------------------------------------------------------------- packages
-ci_packages plain debootstrap cmake ninja-build g++ libgtest-dev util-linux
+ci_packages plain
 
-# ---------------------------------------------------------------- README's commands
-# Building: the one-line command of its sh block, and the output block after it.
-building_cmd=$(awk '/^## Quick start/ {on = 1; next} /^## / {on = 0} on && /^apt-get / {print; exit}' README.md)
-building_out=$(awk '/^## Quick start/ {on = 1; next} /^## / {on = 0}
-                    on && /^```/ {fences++; next} on && fences == 3 {print}' README.md)
-# Installing: its first indented block.
-install_cmds=$(awk '/^## Installing/ {on = 1; next} /^## / {on = 0}
-                    on && /^    / {sub(/^    /, ""); print; seen = 1; next} on && seen {exit}' README.md)
-install_prefix=$(sed -n 's/.*--prefix[ =]\([^ ]*\).*/\1/p' <<<"$install_cmds" | head -1)
-install_prefix=${install_prefix:-/usr/local}
-if [[ -z $building_cmd || -z $building_out || -z $install_cmds ]]; then
-  echo "plain: README.md's Building or Installing commands not found"
-  exit 1
-fi
+# ---------------------------------------------------------------- the quick start
+# The commands (tools/quickstart.sh), and README's copies of them: its
+# Quick start section's first sh block and the output block after it, its Installing
+# section's first indented block.
+building_cmd=$(sh tools/quickstart.sh building --print)
+building_out=$(sh tools/quickstart.sh building-output)
+install_cmds=$(sh tools/quickstart.sh installing --print)
+install_prefix=$(sh tools/quickstart.sh prefix)
+readme_building_cmd=$(awk '/^## Quick start/ {on = 1; next} /^## / {on = 0} on && /^apt-get / {print; exit}' README.md)
+readme_building_out=$(awk '/^## Quick start/ {on = 1; next} /^## / {on = 0}
+                           on && /^```/ {fences++; next} on && fences == 3 {print}' README.md)
+readme_install_cmds=$(awk '/^## Installing/ {on = 1; next} /^## / {on = 0}
+                           on && /^    / {sub(/^    /, ""); print; seen = 1; next} on && seen {exit}' README.md)
 
 # ---------------------------------------------------------------- the plain machine
 mkdir -p "$OUT"
@@ -85,6 +85,16 @@ in_root() {
       bash -c "cd /src && $1"' "$RT" "$1"
 }
 
+# 0. README quotes the script's commands and output.
+if [[ $readme_building_cmd == "$building_cmd" && $readme_building_out == "$building_out" &&
+      $readme_install_cmds == "$install_cmds" ]]; then
+  pass "README.md's Quick start and Installing sections quote tools/quickstart.sh's commands and output"
+else
+  fail "README.md and tools/quickstart.sh differ:"
+  diff <(printf '%s\n' "$readme_building_cmd" "$readme_building_out" "$readme_install_cmds") \
+       <(printf '%s\n' "$building_cmd" "$building_out" "$install_cmds") || true
+fi
+
 # 1. The plain machine has no compiler, CMake or GoogleTest to begin with.
 if in_root '! command -v cc && ! command -v c++ && ! command -v cmake && ! command -v ninja &&
             ! test -e /usr/include/gtest' >/dev/null; then
@@ -93,16 +103,16 @@ else
   fail "the minimal system already has build tools"
 fi
 
-# 2. README's Building line, verbatim: installs the three tools, configures
-#    with the default options, builds, and prints the rule README shows.
-echo "plain: README's Building command in the chroot"
+# 2. The Building line: installs the three tools, configures with the
+#    default options, builds, and prints the rule README shows.
+echo "plain: sh tools/quickstart.sh building in the chroot"
 status=0
-in_root "$building_cmd" >"$OUT/building.out" 2>"$OUT/building.err" || status=$?
+in_root "sh tools/quickstart.sh building" >"$OUT/building.out" 2>"$OUT/building.err" || status=$?
 lines=$(wc -l <<<"$building_out")
 if [[ $status -eq 0 ]] && [[ $(tail -n "$lines" "$OUT/building.out") == "$building_out" ]]; then
-  pass "README's Building command: exit 0, prints the $lines lines README shows"
+  pass "quick start, Building: exit 0, prints the $lines lines README shows"
 else
-  fail "README's Building command: exit $status; last lines:"
+  fail "quick start, Building: exit $status; last lines:"
   tail -n "$((lines + 5))" "$OUT/building.out"
   tail -n 20 "$OUT/building.err"
 fi
@@ -122,19 +132,19 @@ else
   grep -F 'Veltrane:' "$OUT/building.out" || true
 fi
 
-# 4. README's Installing commands, verbatim, in a tree without the build
-#    folder of step 2 (whose cached options would stand in for the
-#    defaults), then the installed command run from another folder.
-echo "plain: README's Installing commands in the chroot"
+# 4. The Installing commands, in a tree without the build folder of step 2
+#    (whose cached options would stand in for the defaults), then the
+#    installed command run from another folder.
+echo "plain: sh tools/quickstart.sh installing in the chroot"
 status=0
-in_root "rm -rf build && set -e && $install_cmds" >"$OUT/install.out" 2>"$OUT/install.err" || status=$?
+in_root "rm -rf build && sh tools/quickstart.sh installing" >"$OUT/install.out" 2>"$OUT/install.err" || status=$?
 run_status=0
 run_out=$(in_root "cd / && '$install_prefix/bin/veltrane' jacobi 2 --format csv" 2>&1) || run_status=$?
 if [[ $status -eq 0 && $run_status -eq 0 && $run_out == node,weight* ]] &&
    in_root "test -f '$install_prefix/include/veltrane.h' && ls '$install_prefix'/lib*/libveltrane.so.1.0.0" >/dev/null; then
-  pass "README's Installing commands: $install_prefix holds the library, header and command, which runs"
+  pass "quick start, Installing: $install_prefix holds the library, header and command, which runs"
 else
-  fail "README's Installing commands: exit $status, installed command exit $run_status: $run_out"
+  fail "quick start, Installing: exit $status, installed command exit $run_status: $run_out"
   tail -n 20 "$OUT/install.err"
 fi
 

@@ -33,8 +33,7 @@ WORK=$ROOT/build-python
 export PATH=/usr/bin:$PATH
 
 # ---------------------------------------------------------------- packages
-ci_packages python cmake ninja-build g++ python3 python3-venv python3-setuptools python3-wheel python3-numpy \
-  python3-scipy python3-mpmath python3-pytest
+ci_packages python
 
 rm -rf "$WORK"
 mkdir -p "$WORK/elsewhere"

@@ -7,10 +7,12 @@
 # suite compares the drop-ins with statmod and with the references), installs
 # it into a scratch library and makes calls from a fresh R process: a
 # drop-in rule, and refused exponents (those the library's guard would stop
-# on) that must be R errors naming the argument, not the end of the process. Last, the package's rules must be the same bits as those
+# on) that must be R errors naming the argument, not the end of the
+# process. Last, the package's rules must be the same bits as those
 # of libveltrane.so built by CMake (another optimisation level, the
-# library's own flags), called through the Python binding. Work folder:
-# build-r-package/.
+# library's own flags; test-all.sh's build-ci/, or one made in
+# build-r-package/cmake when run alone), called through the Python binding.
+# Work folder: build-r-package/.
 #
 # Usage, from the repository root: bash tools/ci/r.sh
 set -euo pipefail
@@ -21,7 +23,7 @@ ROOT=$PWD
 BUILD=$ROOT/build-r-package
 
 # ---------------------------------------------------------------- packages
-ci_packages r r-base-dev r-cran-testthat r-cran-statmod cmake ninja-build g++ python3
+ci_packages r
 
 rm -rf "$BUILD"
 mkdir -p "$BUILD/lib"
@@ -78,8 +80,7 @@ fi
 
 # ---------------------------------------------------------------- same bits as the library
 echo "r: libveltrane.so (CMake, Release) and the same rules through the Python binding"
-if cmake -S "$ROOT" -B "$BUILD/cmake" -G Ninja -DCMAKE_BUILD_TYPE=Release -DVELTRANE_BUILD_TESTS=OFF \
-     -DVELTRANE_BUILD_CLI=OFF >"$BUILD/cmake.log" 2>&1 && ninja -C "$BUILD/cmake" -j8 >>"$BUILD/cmake.log" 2>&1; then
+if ci_native_build "$BUILD/cmake" >"$BUILD/cmake.log" 2>&1; then
   # The R side writes the requests (one "rule n alpha beta" line each, the
   # exponents in %a) and the bits of every node and weight, rule by rule.
   R_LIBS="$BUILD/lib" Rscript --vanilla -e '
@@ -95,7 +96,7 @@ if cmake -S "$ROOT" -B "$BUILD/cmake" -G Ninja -DCMAKE_BUILD_TYPE=Release -DVELT
       for (r in rules) bits <- c(bits, r$nodes, r$weights)
     }
     writeLines(req, out[1]); writeBin(bits, out[2])' "$BUILD/requests.txt" "$BUILD/r-bits.bin" 2>&1
-  if VELTRANE_LIBRARY="$BUILD/cmake/libveltrane.so" PYTHONPATH="$ROOT/python" /usr/bin/python3 - \
+  if VELTRANE_LIBRARY="$NATIVE/libveltrane.so" PYTHONPATH="$ROOT/python" /usr/bin/python3 - \
        "$BUILD/requests.txt" "$BUILD/r-bits.bin" <<'PY'
 import struct, sys
 import veltrane

@@ -16,7 +16,7 @@ ROOT=$PWD
 BUILD=$ROOT/build-tsan
 
 # ---------------------------------------------------------------- packages
-ci_packages tsan cmake ninja-build g++ libgtest-dev libtsan2
+ci_packages tsan
 
 # ---------------------------------------------------------------- build
 echo "tsan: configure and build in $BUILD"
@@ -28,5 +28,5 @@ ninja -C "$BUILD" soak_test >"$BUILD/build.log" 2>&1 || { tail -n 60 "$BUILD/bui
 
 # ---------------------------------------------------------------- run
 export TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 ${TSAN_OPTIONS:-}"
-echo "tsan: ctest -R soak"
-ctest --test-dir "$BUILD" -R '^soak\.' --output-on-failure --no-tests=error
+echo "tsan: ctest -L soak"
+ctest --test-dir "$BUILD" -L soak --output-on-failure --no-tests=error

@@ -15,8 +15,9 @@
 #
 # Usage, from the repository root: bash tools/ci/windows.sh
 # Everything goes to build-windows/: i686/ and x86_64/ (cross build, host,
-# prefix, outputs of each), linux/ (native build, reference program), wine/
-# (the private Wine prefix).
+# prefix, outputs of each), linux/ (reference program and its output; the
+# native build is test-all.sh's build-ci/, or one made in linux/ when run
+# alone), wine/ (the private Wine prefix).
 set -euo pipefail
 
 cd "$(dirname "${BASH_SOURCE[0]}")/../.."
@@ -26,39 +27,24 @@ BUILD=$ROOT/build-windows
 ARCHES=(i686 x86_64)
 
 # ---------------------------------------------------------------- packages
-missing=()
-for tool in cmake ninja cc c++ wine; do
-  command -v "$tool" >/dev/null 2>&1 || missing+=("$tool")
-done
+ci_packages windows
 for arch in "${ARCHES[@]}"; do
   for tool in gcc g++ objdump nm; do
-    command -v "$arch-w64-mingw32-$tool" >/dev/null 2>&1 || missing+=("$arch-w64-mingw32-$tool")
+    command -v "$arch-w64-mingw32-$tool" >/dev/null 2>&1 || { echo "windows: no $arch-w64-mingw32-$tool"; exit 1; }
   done
 done
-dpkg-query -W -f='${Status}' wine32:i386 2>/dev/null | grep 'install ok installed' >/dev/null || missing+=(wine32)
-dpkg-query -W -f='${Status}' wine64 2>/dev/null | grep 'install ok installed' >/dev/null || missing+=(wine64)
-if ((${#missing[@]})); then
-  echo "windows: installing packages (missing: ${missing[*]})"
-  export DEBIAN_FRONTEND=noninteractive
-  dpkg --print-foreign-architectures | grep -x i386 >/dev/null || dpkg --add-architecture i386
-  apt-get update -qq
-  apt-get install -y -qq --no-install-recommends cmake ninja-build gcc g++ \
-    g++-mingw-w64-i686-posix g++-mingw-w64-x86-64-posix wine wine64 wine32:i386 >/dev/null
-fi
 
 # ---------------------------------------------------------------- Linux side
 mkdir -p "$BUILD/linux"
-echo "windows: native build of libveltrane.so and the command"
-cmake -S "$ROOT" -B "$BUILD/linux" -G Ninja \
-  -DCMAKE_BUILD_TYPE=Release -DVELTRANE_WERROR=ON -DVELTRANE_BUILD_TESTS=OFF >"$BUILD/linux/configure.log"
-ninja -C "$BUILD/linux" veltrane veltrane_cli >"$BUILD/linux/build.log" || { cat "$BUILD/linux/build.log"; exit 1; }
+echo "windows: native libveltrane.so and the command"
+ci_native_build "$BUILD/linux" veltrane veltrane_cli
 
 # The test programs do no arithmetic of their own, but get the library's
 # floating-point options all the same.
 CFLAGS_COMMON=(-std=c11 -O2 -Wall -Wextra -Wpedantic -Wconversion -Wsign-conversion -Wshadow
                -Wcast-qual -Werror -ffp-contract=off -I"$ROOT/include" -I"$ROOT/tests/windows")
 cc "${CFLAGS_COMMON[@]}" "$ROOT/tests/windows/reference.c" -o "$BUILD/linux/veltrane_reference" \
-  -L"$BUILD/linux" -lveltrane -Wl,-rpath,"$BUILD/linux"
+  -L"$NATIVE" -lveltrane -Wl,-rpath,"$NATIVE"
 "$BUILD/linux/veltrane_reference" >"$BUILD/linux/reference.txt"
 
 # Wine: a private win64 prefix (it runs 32-bit programs too), no display, no
@@ -169,27 +155,31 @@ windows_stage() {  # windows_stage <arch>
     fail "$tag floating-point options on $sse of $objects library compile lines"
   fi
 
-  # 4. The export table, base 1: the seven by-reference entry points at
-  #    ordinals 1-7, then the by-value interface (veltrane_rules.h) at the
-  #    ordinals appended after them; names and ordinals in the same order.
-  local expected_exports names base eat npt i=0 name
-  expected_exports=""
-  for name in _LibMain@12 _dllGaussMaster _dllHermite _dllJacobi _dllLaguerre _dllLobattoJacobi \
-    _dllRadauJacobi veltrane_count_from_double veltrane_hermite veltrane_jacobi veltrane_laguerre \
-    veltrane_lobatto veltrane_radau veltrane_strerror veltrane_symmetric veltrane_version \
-    veltrane_xgrid veltrane_xgrid_expect veltrane_xgrid_expect_size veltrane_xgrid_mvnorm veltrane_xgrid_size; do
-    expected_exports+=$(printf '\t[%4d] %s' "$i" "$name")$'\n'
-    i=$((i + 1))
-  done
-  expected_exports=${expected_exports%$'\n'}
+  # 4. The export table: the names of the .def file at its ordinals, base 1,
+  #    nothing else; ordinals 1-7 keep the seven first names for ever
+  #    (append-only: a program may import by ordinal).
+  local def_file=$ROOT/cmake/veltrane.def listed count expected_exports names base eat npt fixed_ok=1 i name
+  [[ $arch == x86_64 ]] && def_file=$ROOT/cmake/veltrane_x64.def
+  listed=$(bash "$ROOT/tools/checks/def-ordinals.sh" --exports "$def_file")
+  count=$(wc -l <<<"$listed")
+  # objdump lists the name table in name order, each name with its ordinal
+  # less the base.
+  expected_exports=$(while read -r ord name; do printf '%s\t[%4d] %s\n' "$name" $((ord - 1)) "$name"; done <<<"$listed" |
+                     LC_ALL=C sort -t $'\t' -k1,1 | cut -f2- | sed 's/^/\t/')
   names=$(sed -n '/^\[Ordinal\/Name Pointer\] Table/,/^$/p' "$objdump_p" | sed '1d;/^$/d')
   base=$(awk '/^Ordinal Base/ {print $3}' "$objdump_p")
   eat=$(awk '/^\tExport Address Table[ \t]+[0-9a-f]+$/ {print $4; exit}' "$objdump_p")
   npt=$(awk '/^\t\[Name Pointer\/Ordinal\] Table/ {print $4; exit}' "$objdump_p")
-  if [[ $names == "$expected_exports" && $base == 1 && $eat == 00000015 && $npt == 00000015 ]]; then
-    pass "$tag export table: 21 names, ordinals 1-21 in name order, base 1"
+  i=0
+  while read -r name; do
+    grep -qxF "$(printf '\t[%4d] %s' "$i" "$name")" <<<"$names" || fixed_ok=0
+    i=$((i + 1))
+  done < <(bash "$ROOT/tools/checks/def-ordinals.sh" --fixed)
+  if [[ $names == "$expected_exports" && $fixed_ok -eq 1 && $base == 1 && $((16#${eat:-0})) -eq $count &&
+        $((16#${npt:-0})) -eq $count ]]; then
+    pass "$tag export table: $count names at the ordinals of $(basename "$def_file"), 1-7 the fixed seven, base 1"
   else
-    fail "$tag export table (base '$base', address table '$eat', name table '$npt'):"
+    fail "$tag export table (base '$base', address table '$eat', name table '$npt', fixed seven at 1-7: $fixed_ok):"
     printf '%s\n' "$names"
   fi
 
@@ -331,7 +321,7 @@ windows_stage() {  # windows_stage <arch>
     wstatus=0
     (cd "$dir/dll/cli" && wine ./veltrane.exe "${args[@]}") >"$out/cli/w.out" 2>"$out/cli/w.err" || wstatus=$?
     lstatus=0
-    "$BUILD/linux/cli/veltrane" "${args[@]}" >"$out/cli/l.out" 2>"$out/cli/l.err" || lstatus=$?
+    "$NATIVE/cli/veltrane" "${args[@]}" >"$out/cli/l.out" 2>"$out/cli/l.err" || lstatus=$?
     if [[ $wstatus -eq $lstatus ]] && cmp -s <(tr -d '\r' <"$out/cli/w.out") "$out/cli/l.out" &&
        cmp -s <(tr -d '\r' <"$out/cli/w.err") "$out/cli/l.err"; then
       same=$((same + 1))

@@ -43,8 +43,8 @@ test_that("bad arguments are refused with the argument named", {
     list(quote(gauss.quad.prob(3, "beta", beta = -1)), "'beta'"),
     list(quote(gauss.quad.prob(3, "gamma", alpha = -0.5)), "'alpha'"),
     list(quote(gauss.quad.prob(3, "gamma", beta = 0)), "'beta'"),
-    list(quote(expect(sin, list(nodes = 1:2, weights = 1))), "'rule'"),
-    list(quote(expect(function(x) 1, gauss_jacobi(3))), "'f'"))
+    list(quote(veltrane::expect(sin, list(nodes = 1:2, weights = 1))), "'rule'"),
+    list(quote(veltrane::expect(function(x) 1, gauss_jacobi(3))), "'f'"))
   for (case in bad) {
     expect_error(eval(case[[1]]), case[[2]], label = deparse(case[[1]]))
     alive()
