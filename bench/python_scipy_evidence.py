@@ -69,12 +69,12 @@ def scaling_cases():
     return cases
 
 
-def exact_mass(spec):
-    if spec[0] == "jacobi":
-        a, b = mpmath.mpf(spec[1]), mpmath.mpf(spec[2])
+def exact_mass(family):
+    if family[0] == "jacobi":
+        a, b = mpmath.mpf(family[1]), mpmath.mpf(family[2])
         return mpmath.power(2, a + b + 1) * mpmath.beta(a + 1, b + 1)
-    if spec[0] == "laguerre":
-        return mpmath.gamma(mpmath.mpf(spec[1]) + 1)
+    if family[0] == "laguerre":
+        return mpmath.gamma(mpmath.mpf(family[1]) + 1)
     return mpmath.sqrt(mpmath.pi)
 
 
@@ -122,9 +122,9 @@ def probability_rule(function, args):
 
 
 def scaling_case(case):
-    label, function, args, kind, n, exponents, mass_spec = case
+    label, function, args, kind, n, exponents, mass_family = case
     nodes, weights = reference(kind, n, exponents)
-    mass = exact_mass(mass_spec)
+    mass = exact_mass(mass_family)
     want = [w * mass for w in weights]
     (x, p), (log_mass, m) = probability_rule(function, args)
     if m is None:

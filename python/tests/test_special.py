@@ -90,10 +90,10 @@ def outcome(call):
         return type(error), None
 
 
-def value(spec):
+def value(token):
     return {"int64": numpy.int64(3) if numpy else None, "0-d": numpy.array(3) if numpy else None,
             "one-element": numpy.array([0.75]) if numpy else None,
-            "float32": numpy.float32(0.75) if numpy else None}.get(spec, spec) if isinstance(spec, str) else spec
+            "float32": numpy.float32(0.75) if numpy else None}.get(token, token) if isinstance(token, str) else token
 
 
 @unittest.skipIf(scipy is None, "numpy, scipy and mpmath are needed")

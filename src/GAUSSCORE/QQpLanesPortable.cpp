@@ -12,21 +12,17 @@
 #define VELTRANE_LANES_TARGET
 #include "KernelRegistry.h"
 #include "LaneKernel.h"
+#include "ScalarRegister.h"
 
 namespace veltrane {
 namespace {
 
-struct PortableReg {
-    using T = double;
+// The arithmetic of a one-lane register is ScalarRegister's; a lane set
+// adds loads, stores and the count's masks.
+struct PortableReg : ScalarRegister {
     static constexpr std::size_t kWidth = 1;
     static T Load(const double* s) { return *s; }
     static void Store(double* d, T v) { *d = v; }
-    static T Set(double v) { return v; }
-    static T Zero() { return 0.0; }
-    static T Add(T a, T b) { return a + b; }
-    static T Sub(T a, T b) { return a - b; }
-    static T Mul(T a, T b) { return a * b; }
-    static T Div(T a, T b) { return a / b; }
     using C = std::int64_t;
     static C ZeroC() { return 0; }
     static C LoadC(const std::int64_t* s) { return *s; }

@@ -1,50 +1,17 @@
 // No grid function allocates heap memory: malloc, calloc, realloc and the
-// global operator new are replaced by counting versions, and the library,
+// global operator new are replaced by counting versions
+// (support/counting_allocator.h), and the library,
 // loaded as a host loads it, resolves its imports against them. Built only
 // without sanitizers, which bring allocators of their own.
 #include <dlfcn.h>
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <cstdlib>
 #include <cstring>
-#include <new>
 #include <vector>
 
+#include "support/counting_allocator.h"
 #include "veltrane_grids.h"
-
-extern "C" void* __libc_malloc(std::size_t);
-extern "C" void* __libc_calloc(std::size_t, std::size_t);
-extern "C" void* __libc_realloc(void*, std::size_t);
-
-namespace {
-std::atomic<bool> g_armed{false};
-std::atomic<long> g_allocations{0};
-void Note() {
-    if (g_armed.load()) g_allocations.fetch_add(1);
-}
-}  // namespace
-
-extern "C" void* malloc(std::size_t size) {
-    Note();
-    return __libc_malloc(size);
-}
-extern "C" void* calloc(std::size_t count, std::size_t size) {
-    Note();
-    return __libc_calloc(count, size);
-}
-extern "C" void* realloc(void* p, std::size_t size) {
-    Note();
-    return __libc_realloc(p, size);
-}
-void* operator new(std::size_t size) {
-    Note();
-    void* p = __libc_malloc(size == 0 ? 1 : size);
-    if (p == nullptr) throw std::bad_alloc();
-    return p;
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -79,14 +46,12 @@ TEST(GridsNoHeap, NoGridFunctionAllocates) {
     std::vector<double> x(bound * 3), w(bound), scratch(work / 8 + 1), escratch(ework / 8 + 1), chol(9);
     const double mean[] = {0, 0, 0}, cov[] = {2, 1, 0, 1, 2, 0, 0, 0, 1};
     veltrane_xgrid_estimate r;
-    g_allocations.store(0);
-    g_armed.store(true);
+    veltrane_test::StartCountingAllocations();
     const int s1 = grid(3, laws, levels, VELTRANE_XGRID_SMOLYAK, x.data(), w.data(), bound, scratch.data(), work, &count);
     const int s2 = grid(3, laws, levels, VELTRANE_XGRID_PRODUCT, x.data(), w.data(), bound, scratch.data(), work, &count);
     const int s3 = mvnorm(3, mean, cov, chol.data(), count, x.data());
     const int s4 = expect(3, laws, 6, 1e-10, 0.0, Mean, nullptr, escratch.data(), ework, &r);
-    g_armed.store(false);
-    EXPECT_EQ(g_allocations.load(), 0);
+    EXPECT_EQ(veltrane_test::StopCountingAllocations(), 0);
     EXPECT_EQ(s1, VELTRANE_OK);
     EXPECT_EQ(s2, VELTRANE_OK);
     EXPECT_EQ(s3, VELTRANE_OK);
