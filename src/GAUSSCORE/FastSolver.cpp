@@ -106,6 +106,27 @@ int DoublingGuess(std::int32_t n, bool laguerre, int most) {
     return guess < most ? guess : most;
 }
 
+// Where the first batch's descent of root 0 should end: an estimate of the
+// smallest root in x = t/(1-t), or 0 where the descent is left to the
+// isolation. Jacobi rules from 5 nodes only (measured on Zen 5: at 3 and 4
+// nodes, and in the Laguerre mode on a Sapphire Rapids Xeon, the wider first
+// batch cost more than the round it saved; docs/performance.md).
+// The smallest root of the Jacobi polynomial in t = (1 - cos theta)/2 has
+// theta_1 about (3/4 + alpha/2) pi / (n + (alpha + beta + 1)/2), and x is
+// then tan^2(theta_1 / 2), here h^2 (1 + 2h^2/3) with h = theta_1 / 2
+// (within a few percent for theta_1 < 1). Only the number of batches
+// depends on it.
+constexpr int kDescentLanes = 16;
+constexpr std::int32_t kDescentFrom = 5;
+double DescentFloor(std::int32_t n, double alpha, double beta, bool laguerre) {
+    if (laguerre || n < kDescentFrom) return 0.0;
+    const double pi = 3.141592653589793;
+    const double theta = (0.75 + alpha / 2.0) * pi / (static_cast<double>(n) + (alpha + beta + 1.0) / 2.0);
+    if (!(theta > 0.0 && theta < 1.0)) return 0.0;
+    const double h2 = (theta / 2.0) * (theta / 2.0);
+    return h2 * (1.0 + 2.0 * h2 / 3.0);
+}
+
 // Phase 1. Returns false when the search ran past the largest double
 // without finding n roots (the arrays are then NaN). Every count it
 // evaluates goes into the table: bisecting (0, 2^k] starts at
@@ -130,11 +151,22 @@ bool Doubling(const Dispatch& kernels, const SolverContext& ctx, double* x, doub
             return false;
         }
         // The first batch's padding takes 1, 1/2, 1/4, ...: the descent of
-        // root 0 below 2 bisects (0, 2] at these points.
+        // root 0 below 2 bisects (0, 2] at these points. Where the whole
+        // descent fits one register more, it goes on past the smallest
+        // root's estimate, so that the isolation starts with it known.
         int evaluated = lanes;
         if (first) {
+            const double floor = DescentFloor(n, ctx.alf1, ctx.bet1, ctx.confl1 != 0);
             double down = 1.0;
             for (; evaluated % width != 0; down = down / 2.0) batch->z[evaluated++] = down;
+            if (floor > 0.0) {
+                int reach = evaluated;
+                for (double t = down; t * 2.0 > floor && reach < most; t = t / 2.0) ++reach;
+                reach = (reach + width - 1) / width * width;
+                if (reach <= kDescentLanes) {
+                    for (; evaluated < reach; down = down / 2.0) batch->z[evaluated++] = down;
+                }
+            }
         }
         QQpLanes(kernels.For(evaluated), ctx, evaluated, batch);
         table->Record(*batch, evaluated);
