@@ -118,13 +118,30 @@ int DoublingGuess(std::int32_t n, bool laguerre, int most) {
 // depends on it.
 constexpr int kDescentLanes = 16;
 constexpr std::int32_t kDescentFrom = 5;
-double DescentFloor(std::int32_t n, double alpha, double beta, bool laguerre) {
-    if (laguerre || n < kDescentFrom) return 0.0;
+double DescentFloor(std::int32_t n, double alpha, double beta) {
     const double pi = 3.141592653589793;
     const double theta = (0.75 + alpha / 2.0) * pi / (static_cast<double>(n) + (alpha + beta + 1.0) / 2.0);
     if (!(theta > 0.0 && theta < 1.0)) return 0.0;
     const double h2 = (theta / 2.0) * (theta / 2.0);
     return h2 * (1.0 + 2.0 * h2 / 3.0);
+}
+
+// Appends to the first batch, after its `evaluated` lanes, the descent of
+// root 0 from `down` on past DescentFloor, in whole registers of `width`
+// lanes, where it fits kDescentLanes and the batch size `most`; returns the
+// new number of lanes.
+// Out of line: the Laguerre mode's first batch does not pass here.
+__attribute__((noinline)) int Descend(const SolverContext& ctx, int evaluated, double down, int width, int most,
+                                      LaneBatch* batch) {
+    const double floor = DescentFloor(ctx.n1, ctx.alf1, ctx.bet1);
+    const int room = most < kDescentLanes ? most : kDescentLanes;
+    if (!(floor > 0.0)) return evaluated;
+    int reach = evaluated;
+    for (double t = down; t * 2.0 > floor && reach <= room; t = t / 2.0) ++reach;
+    reach = (reach + width - 1) / width * width;
+    if (reach > room) return evaluated;
+    for (; evaluated < reach; down = down / 2.0) batch->z[evaluated++] = down;
+    return evaluated;
 }
 
 // Phase 1. Returns false when the search ran past the largest double
@@ -156,17 +173,9 @@ bool Doubling(const Dispatch& kernels, const SolverContext& ctx, double* x, doub
         // root's estimate, so that the isolation starts with it known.
         int evaluated = lanes;
         if (first) {
-            const double floor = DescentFloor(n, ctx.alf1, ctx.bet1, ctx.confl1 != 0);
             double down = 1.0;
             for (; evaluated % width != 0; down = down / 2.0) batch->z[evaluated++] = down;
-            if (floor > 0.0) {
-                int reach = evaluated;
-                for (double t = down; t * 2.0 > floor && reach < most; t = t / 2.0) ++reach;
-                reach = (reach + width - 1) / width * width;
-                if (reach <= kDescentLanes) {
-                    for (; evaluated < reach; down = down / 2.0) batch->z[evaluated++] = down;
-                }
-            }
+            if (ctx.confl1 == 0 && n >= kDescentFrom) evaluated = Descend(ctx, evaluated, down, width, most, batch);
         }
         QQpLanes(kernels.For(evaluated), ctx, evaluated, batch);
         table->Record(*batch, evaluated);
