@@ -15,7 +15,10 @@
 //      are evaluated a batch at a time and consumed in order, exactly as the
 //      loop would, stopping at the first count >= n; the points evaluated
 //      past the stop are ignored. The padding of the first batch's last
-//      register takes 1, 1/2, 1/4, ..., where root 0's descent will bisect.
+//      register takes 1, 1/2, 1/4, ..., where root 0's descent will bisect;
+//      in the Jacobi mode from 5 nodes the descent goes on in one more
+//      register past an estimate of the smallest root, so that the
+//      isolation's first batch of guesses is not needed (DescentFloor).
 //   2. Isolation. The loop runs in Isolation, which takes counts from the
 //      table and, where the table has none, guesses the loop's next points
 //      and has them evaluated in one batch (Isolation.cpp).
@@ -63,7 +66,11 @@
 //   - batches of eight 512-bit registers (64 lanes) in the Laguerre mode of
 //     large rules: faster kernels, no faster solves;
 //   - all guessed refinement starts in the isolation's batches instead of
-//     its padding; the refinement decisions without branches.
+//     its padding; the refinement decisions without branches;
+//   - the isolation's first guesses in the first batch of a Laguerre solve,
+//     from counts predicted by the density of the zeros (rounds fewer, but
+//     the scratch isolation cost more than they saved);
+//   - the active machines ordered by pointers instead of copied together.
 // Kept although it costs a little where no node bisects: the bisection
 // guesses (GuessBisections), which save much where one does (the middle
 // node 1 of a symmetric rule of odd n bisects for about twenty batches).
