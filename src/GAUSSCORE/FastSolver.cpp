@@ -133,33 +133,32 @@ double DescentFloor(std::int32_t n, double alpha, double beta) {
     return h2 * (1.0 + 2.0 * h2 / 3.0);
 }
 
-// Appends to the first batch, after its `evaluated` lanes, the descent of
-// root 0 from `down` on past DescentFloor, in whole registers of `width`
-// lanes, where it fits kDescentLanes and the batch size `most`; returns the
-// new number of lanes.
-// Out of line: the Laguerre mode's first batch does not pass here.
-__attribute__((noinline)) int Descend(const SolverContext& ctx, int evaluated, double down, int width, int most,
-                                      LaneBatch* batch) {
+// How many points of root 0's descent 1, 1/2, 1/4, ... the first batch
+// takes: in the Jacobi mode from kDescentFrom nodes, all of them down to the
+// first at or below DescentFloor (more than kDescentLanes where they are
+// more), else none beyond the padding of its last register.
+int DescentPoints(const SolverContext& ctx) {
+    if (ctx.confl1 != 0 || ctx.n1 < kDescentFrom) return 0;
     const double floor = DescentFloor(ctx.n1, ctx.alf1, ctx.bet1);
-    const int room = most < kDescentLanes ? most : kDescentLanes;
-    if (!(floor > 0.0)) return evaluated;
-    int reach = evaluated;
-    for (double t = down; t * 2.0 > floor && reach <= room; t = t / 2.0) ++reach;
-    reach = (reach + width - 1) / width * width;
-    if (reach > room) return evaluated;
-    for (; evaluated < reach; down = down / 2.0) batch->z[evaluated++] = down;
-    return evaluated;
+    if (!(floor > 0.0)) return 0;
+    int points = 0;
+    for (double t = 1.0; points <= kDescentLanes; t = t / 2.0) {
+        ++points;
+        if (!(t > floor)) break;
+    }
+    return points;
 }
 
 // Phase 1. Returns false when the search ran past the largest double
 // without finding n roots (the arrays are then NaN). Every count it
 // evaluates goes into the table: bisecting (0, 2^k] starts at
 // 2^(k-1), a point of this search.
-bool Doubling(const Dispatch& kernels, const SolverContext& ctx, double* x, double* w, LaneBatch* batch,
+bool Doubling(const Dispatch& kernels, const SolverContext& ctx, int descent, double* x, double* w, LaneBatch* batch,
               EvaluationTable* table) {
     const std::int32_t n = ctx.n1;
     const int most = MaxLanes(kernels.main.set);
     const int width = LaneWidth(kernels.main.set);
+    const int room = most < kDescentLanes ? most : kDescentLanes;
     int take = DoublingGuess(n, ctx.confl1 != 0, most);
     double z = 1.0;
     std::int32_t k = 0;
@@ -176,13 +175,15 @@ bool Doubling(const Dispatch& kernels, const SolverContext& ctx, double* x, doub
         }
         // The first batch's padding takes 1, 1/2, 1/4, ...: the descent of
         // root 0 below 2 bisects (0, 2] at these points. Where the whole
-        // descent fits one register more, it goes on past the smallest
-        // root's estimate, so that the isolation starts with it known.
+        // descent (DescentPoints) fits kDescentLanes and the batch, it goes
+        // on past the smallest root's estimate, in whole registers, so that
+        // the isolation starts with it known.
         int evaluated = lanes;
         if (first) {
+            int target = (lanes + descent + width - 1) / width * width;
+            if (target > room) target = lanes;
             double down = 1.0;
-            for (; evaluated % width != 0; down = down / 2.0) batch->z[evaluated++] = down;
-            if (ctx.confl1 == 0 && n >= kDescentFrom) evaluated = Descend(ctx, evaluated, down, width, most, batch);
+            for (; evaluated < target || evaluated % width != 0; down = down / 2.0) batch->z[evaluated++] = down;
         }
         QQpLanes(kernels.For(evaluated), ctx, evaluated, batch);
         table->Record(*batch, evaluated);
@@ -399,7 +400,7 @@ void GaussMasterFast(const Dispatch& dispatch, std::int32_t n, double alpha, dou
 
     LaneBatch batch;
     EvaluationTable table(n);
-    if (!Doubling(kernels, ctx, x, w, &batch, &table)) return;
+    if (!Doubling(kernels, ctx, DescentPoints(ctx), x, w, &batch, &table)) return;
     Isolation isolation(n, x, w, &table);
     std::int32_t fscale;
     const double f = steps::Normalisation(n, alpha, beta, laguerre, &fscale);
