@@ -16,9 +16,10 @@
 //      loop would, stopping at the first count >= n; the points evaluated
 //      past the stop are ignored. The padding of the first batch's last
 //      register takes 1, 1/2, 1/4, ..., where root 0's descent will bisect;
-//      in the Jacobi mode from 5 nodes the descent goes on in one more
-//      register past an estimate of the smallest root, so that the
-//      isolation's first batch of guesses is not needed (DescentFloor).
+//      in the Jacobi mode from 5 nodes the descent goes on, in whole
+//      registers up to 16 lanes, past an estimate of the smallest root, so
+//      that the isolation's first batch of guesses is not needed
+//      (DescentFloor).
 //   2. Isolation. The loop runs in Isolation, which takes counts from the
 //      table and, where the table has none, guesses the loop's next points
 //      and has them evaluated in one batch (Isolation.cpp).
@@ -126,7 +127,7 @@ int DoublingGuess(std::int32_t n, bool laguerre, int most) {
 constexpr int kDescentLanes = 16;
 constexpr std::int32_t kDescentFrom = 5;
 double DescentFloor(std::int32_t n, double alpha, double beta) {
-    const double pi = 3.141592653589793;
+    const double pi = 3.141592653589793;  // the double nearest pi
     const double theta = (0.75 + alpha / 2.0) * pi / (static_cast<double>(n) + (alpha + beta + 1.0) / 2.0);
     if (!(theta > 0.0 && theta < 1.0)) return 0.0;
     const double h2 = (theta / 2.0) * (theta / 2.0);

@@ -112,8 +112,8 @@ const Request kFixed[] = {
     {0, 0.5, 0.5, kJacobi},       {-3, 0.5, 0.0, kLaguerre},    {5, -1.0, 0.0, kLaguerre},
     {5, 0.5, std::numeric_limits<double>::quiet_NaN(), kJacobi}, {5, INFINITY, 0.5, kJacobi},
     // Small Jacobi rules whose first batch runs root 0's descent past an
-    // estimate of the smallest root: the estimate right, too low or too
-    // high (exponents far apart either way), and not formed (theta >= 1).
+    // estimate of the smallest root: the estimate close, far above the root
+    // (alpha = 3, beta = -1/2), and not formed (theta >= 1).
     {5, 0.5, 0.5, kJacobi},       {10, 0.5, 0.5, kJacobi},      {8, 3.0, -0.5, kJacobi},
     {10, -0.5, 3.0, kJacobi},     {7, -0.9, 0.0, kJacobi},      {6, 200.0, 0.5, kJacobi},
     // A node within rounding of 0: its refinement evaluates at exactly +0,
