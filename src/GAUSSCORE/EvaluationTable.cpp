@@ -1,7 +1,8 @@
 // The table of known evaluations (EvaluationTable.h): an open-addressing
-// hash on the bits of the point, sized for the solve; when it fills, it is
-// emptied before the next batch goes in, which can only cost evaluations,
-// never change a result.
+// hash on the bits of the point, sized for the solve; when it fills, it
+// grows up to its capacity, and at its capacity it is emptied before the
+// next batch goes in, which can only cost evaluations, never change a
+// result.
 #include "EvaluationTable.h"
 
 #include <cstddef>
@@ -83,6 +84,10 @@ void EvaluationTable::Widen(int entries) {
 }
 
 void EvaluationTable::Record(const LaneBatch& batch, int lanes) {
+    // Grown while it can (a second doubling batch of a small rule would
+    // otherwise empty it of the first batch's descent), emptied once it
+    // cannot.
+    if (stored_ + lanes > slots_ / 2) Widen(stored_ + lanes);
     if (stored_ + lanes > slots_ / 2) {
         std::memset(keys_, 0, static_cast<std::size_t>(slots_) * sizeof keys_[0]);
         stored_ = 0;

@@ -15,7 +15,11 @@
 //      are evaluated a batch at a time and consumed in order, exactly as the
 //      loop would, stopping at the first count >= n; the points evaluated
 //      past the stop are ignored. The padding of the first batch's last
-//      register takes 1, 1/2, 1/4, ..., where root 0's descent will bisect.
+//      register takes 1, 1/2, 1/4, ..., where root 0's descent will bisect;
+//      in the Jacobi mode from 5 nodes the descent goes on, in whole
+//      registers up to 16 lanes, past an estimate of the smallest root, so
+//      that the isolation's first batch of guesses is not needed
+//      (DescentFloor).
 //   2. Isolation. The loop runs in Isolation, which takes counts from the
 //      table and, where the table has none, guesses the loop's next points
 //      and has them evaluated in one batch (Isolation.cpp).
@@ -63,7 +67,11 @@
 //   - batches of eight 512-bit registers (64 lanes) in the Laguerre mode of
 //     large rules: faster kernels, no faster solves;
 //   - all guessed refinement starts in the isolation's batches instead of
-//     its padding; the refinement decisions without branches.
+//     its padding; the refinement decisions without branches;
+//   - the isolation's first guesses in the first batch of a Laguerre solve,
+//     from counts predicted by the density of the zeros (rounds fewer, but
+//     the scratch isolation cost more than they saved);
+//   - the active machines ordered by pointers instead of copied together.
 // Kept although it costs a little where no node bisects: the bisection
 // guesses (GuessBisections), which save much where one does (the middle
 // node 1 of a symmetric rule of odd n bisects for about twenty batches).
@@ -106,15 +114,52 @@ int DoublingGuess(std::int32_t n, bool laguerre, int most) {
     return guess < most ? guess : most;
 }
 
+// Where the first batch's descent of root 0 should end: an estimate of the
+// smallest root in x = t/(1-t), or 0 where the descent is left to the
+// isolation. Jacobi rules from 5 nodes only (measured on Zen 5: at 3 and 4
+// nodes, and in the Laguerre mode on a Sapphire Rapids Xeon, the wider first
+// batch cost more than the round it saved; docs/performance.md).
+// The smallest root of the Jacobi polynomial in t = (1 - cos theta)/2 has
+// theta_1 about (3/4 + alpha/2) pi / (n + (alpha + beta + 1)/2), and x is
+// then tan^2(theta_1 / 2), here h^2 (1 + 2h^2/3) with h = theta_1 / 2
+// (within a few percent for theta_1 < 1). Only the number of batches
+// depends on it.
+constexpr int kDescentLanes = 16;
+constexpr std::int32_t kDescentFrom = 5;
+double DescentFloor(std::int32_t n, double alpha, double beta) {
+    const double pi = 3.141592653589793;  // the double nearest pi
+    const double theta = (0.75 + alpha / 2.0) * pi / (static_cast<double>(n) + (alpha + beta + 1.0) / 2.0);
+    if (!(theta > 0.0 && theta < 1.0)) return 0.0;
+    const double h2 = (theta / 2.0) * (theta / 2.0);
+    return h2 * (1.0 + 2.0 * h2 / 3.0);
+}
+
+// How many points of root 0's descent 1, 1/2, 1/4, ... the first batch
+// takes: in the Jacobi mode from kDescentFrom nodes, all of them down to the
+// first at or below DescentFloor (more than kDescentLanes where they are
+// more), else none beyond the padding of its last register.
+int DescentPoints(const SolverContext& ctx) {
+    if (ctx.confl1 != 0 || ctx.n1 < kDescentFrom) return 0;
+    const double floor = DescentFloor(ctx.n1, ctx.alf1, ctx.bet1);
+    if (!(floor > 0.0)) return 0;
+    int points = 0;
+    for (double t = 1.0; points <= kDescentLanes; t = t / 2.0) {
+        ++points;
+        if (!(t > floor)) break;
+    }
+    return points;
+}
+
 // Phase 1. Returns false when the search ran past the largest double
 // without finding n roots (the arrays are then NaN). Every count it
 // evaluates goes into the table: bisecting (0, 2^k] starts at
 // 2^(k-1), a point of this search.
-bool Doubling(const Dispatch& kernels, const SolverContext& ctx, double* x, double* w, LaneBatch* batch,
+bool Doubling(const Dispatch& kernels, const SolverContext& ctx, int descent, double* x, double* w, LaneBatch* batch,
               EvaluationTable* table) {
     const std::int32_t n = ctx.n1;
     const int most = MaxLanes(kernels.main.set);
     const int width = LaneWidth(kernels.main.set);
+    const int room = most < kDescentLanes ? most : kDescentLanes;
     int take = DoublingGuess(n, ctx.confl1 != 0, most);
     double z = 1.0;
     std::int32_t k = 0;
@@ -130,11 +175,16 @@ bool Doubling(const Dispatch& kernels, const SolverContext& ctx, double* x, doub
             return false;
         }
         // The first batch's padding takes 1, 1/2, 1/4, ...: the descent of
-        // root 0 below 2 bisects (0, 2] at these points.
+        // root 0 below 2 bisects (0, 2] at these points. Where the whole
+        // descent (DescentPoints) fits kDescentLanes and the batch, it goes
+        // on past the smallest root's estimate, in whole registers, so that
+        // the isolation starts with it known.
         int evaluated = lanes;
         if (first) {
+            int target = (lanes + descent + width - 1) / width * width;
+            if (target > room) target = lanes;
             double down = 1.0;
-            for (; evaluated % width != 0; down = down / 2.0) batch->z[evaluated++] = down;
+            for (; evaluated < target || evaluated % width != 0; down = down / 2.0) batch->z[evaluated++] = down;
         }
         QQpLanes(kernels.For(evaluated), ctx, evaluated, batch);
         table->Record(*batch, evaluated);
@@ -351,7 +401,7 @@ void GaussMasterFast(const Dispatch& dispatch, std::int32_t n, double alpha, dou
 
     LaneBatch batch;
     EvaluationTable table(n);
-    if (!Doubling(kernels, ctx, x, w, &batch, &table)) return;
+    if (!Doubling(kernels, ctx, DescentPoints(ctx), x, w, &batch, &table)) return;
     Isolation isolation(n, x, w, &table);
     std::int32_t fscale;
     const double f = steps::Normalisation(n, alpha, beta, laguerre, &fscale);

@@ -111,6 +111,11 @@ const Request kFixed[] = {
     {25, -1.0 + 0x1p-52, 0.0, kLaguerre}, {1, 3.5, 0.0, kLaguerre}, {2, 0.0, 0.0, kJacobi},
     {0, 0.5, 0.5, kJacobi},       {-3, 0.5, 0.0, kLaguerre},    {5, -1.0, 0.0, kLaguerre},
     {5, 0.5, std::numeric_limits<double>::quiet_NaN(), kJacobi}, {5, INFINITY, 0.5, kJacobi},
+    // Small Jacobi rules whose first batch runs root 0's descent past an
+    // estimate of the smallest root: the estimate close, far above the root
+    // (alpha = 3, beta = -1/2), and not formed (theta >= 1).
+    {5, 0.5, 0.5, kJacobi},       {10, 0.5, 0.5, kJacobi},      {8, 3.0, -0.5, kJacobi},
+    {10, -0.5, 3.0, kJacobi},     {7, -0.9, 0.0, kJacobi},      {6, 200.0, 0.5, kJacobi},
     // A node within rounding of 0: its refinement evaluates at exactly +0,
     // a point the table of known evaluations must neither store nor serve.
     {1, -0x1.ffffffffffff3p-1, 0x1.a1eb5b041d999p+4, kJacobi},
