@@ -49,17 +49,19 @@ double Median(std::vector<double> v) {
     return v[v.size() / 2];
 }
 
-// ns per lane and step of one batch, evaluated reps times.
-double KernelCost(Kernel k, int flag, int reps) {
+// ns per lane and step of evaluate(ctx, lanes, batch) run reps times on
+// `lanes` points at n = 1000: up to 3900 in the Laguerre mode (where the
+// recurrence overflows and rescales), up to 4e6 in the Jacobi mode.
+template <class Evaluate>
+double StepCost(int flag, int lanes, int reps, Evaluate evaluate) {
     const veltrane::SolverContext ctx{1000, flag, 0.5, 0.5};
-    const int lanes = veltrane::MaxLanes(k.set);
     veltrane::LaneBatch batch;
     const double top = flag != 0 ? 3900.0 : 4.0e6;
     double sink = 0.0;
     const double t0 = Seconds();
     for (int r = 0; r < reps; ++r) {
         for (int l = 0; l < lanes; ++l) batch.z[l] = top * (l + 0.5 + 0.001 * r) / lanes;
-        veltrane::QQpLanes(k, ctx, lanes, &batch);
+        evaluate(ctx, lanes, &batch);
         sink += batch.p[0];
     }
     const double t = Seconds() - t0;
@@ -67,23 +69,20 @@ double KernelCost(Kernel k, int flag, int reps) {
     return t * 1e9 / (static_cast<double>(reps) * lanes * ctx.n1);
 }
 
-// ns per lane and step of the kernel called directly at a register count,
-// a batch of registers x width lanes (n = 1000, points as KernelCost).
+// A full batch of the kernel through the dispatch's entry (QQpLanes).
+double KernelCost(Kernel k, int flag, int reps) {
+    return StepCost(flag, veltrane::MaxLanes(k.set), reps,
+                    [k](const veltrane::SolverContext& ctx, int lanes, veltrane::LaneBatch* batch) {
+                        veltrane::QQpLanes(k, ctx, lanes, batch);
+                    });
+}
+
+// The kernel called directly at a register count: registers x width lanes.
 double ShapeCost(const veltrane::KernelEntry& e, int registers, int flag, int reps) {
-    const veltrane::SolverContext ctx{1000, flag, 0.5, 0.5};
-    const int lanes = registers * e.width;
-    veltrane::LaneBatch batch;
-    const double top = flag != 0 ? 3900.0 : 4.0e6;
-    double sink = 0.0;
-    const double t0 = Seconds();
-    for (int r = 0; r < reps; ++r) {
-        for (int l = 0; l < lanes; ++l) batch.z[l] = top * (l + 0.5 + 0.001 * r) / lanes;
-        e.run(ctx, registers, lanes, &batch);
-        sink += batch.p[0];
-    }
-    const double t = Seconds() - t0;
-    if (sink == 12345.678) std::printf(" ");
-    return t * 1e9 / (static_cast<double>(reps) * lanes * ctx.n1);
+    return StepCost(flag, registers * e.width, reps,
+                    [&e, registers](const veltrane::SolverContext& ctx, int lanes, veltrane::LaneBatch* batch) {
+                        e.run(ctx, registers, lanes, batch);
+                    });
 }
 
 // ns per batch of `lanes` points at n = 10 through the dispatch's entry
