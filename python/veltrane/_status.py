@@ -11,7 +11,6 @@ admits, worked out here only once a call has failed.
 """
 
 import ctypes
-import math
 
 from . import _loader
 
@@ -36,9 +35,13 @@ def text(status):
 
 
 def _admissible(v, hermite):
-    # The library's range for an exponent; the Hermite rule also needs
-    # (alpha - 1)/2 above -1, which fails at alpha = -1 + 2**-53.
-    return math.isfinite(v) and v > -1.0 and (not hermite or (v - 1.0) / 2.0 > -1.0)
+    # The status says only that some exponent is refused; put to the
+    # library alone, in a rule of no node (which computes and writes
+    # nothing), each exponent shows whether it was this one. The Hermite
+    # rule also refuses an alpha whose (alpha - 1)/2 rounds to -1.
+    lib = _loader.library()
+    rule = lib.hermite if hermite else lib.laguerre
+    return rule(0, v, None, None) == OK
 
 
 def error(status, caller, n, names, values, index=None):
@@ -51,7 +54,7 @@ def error(status, caller, n, names, values, index=None):
         bad = [name for name, v in zip(names, values) if not _admissible(v, caller == "hermite")]
         if bad:
             words = "%s: %s" % (bad[0], words)
-            if caller == "hermite" and math.isfinite(values[0]) and values[0] > -1.0:
+            if caller == "hermite" and _admissible(values[0], False):
                 words += " ((alpha - 1)/2 rounds to -1)"
     elif status in (EBADCOUNT, ETOOMANY):
         words = "n: " + words

@@ -42,9 +42,11 @@ enum {
     MATCH_CHOICE = 111     /* a drop-in's kind or dist that R must match (or refuse) first */
 };
 
-/* The interface's own test of an exponent, repeated only to say which of
- * two exponents a VELTRANE_EBADEXPONENT is about. */
-static int admissible(double v) { return isfinite(v) && v > -1.0; }
+/* Whether the library admits v as an exponent by itself: a refusal's
+ * status says only that some exponent is refused, and put to the library
+ * alone, in a Laguerre rule of no node (which computes and writes nothing),
+ * each exponent shows which one it was. */
+static int admissible(double v) { return veltrane_laguerre(0, v, NULL, NULL) == VELTRANE_OK; }
 
 static int number(SEXP v, double *out) {
     if (XLENGTH(v) != 1) return 0;
