@@ -68,7 +68,9 @@ class Grid(NamedTuple):
     def expect(self, f):
         """sum of weights[i] * f(nodes)[i], f vectorised over the rows."""
         values = numpy.asarray(f(self.nodes), dtype=numpy.float64)
-        return float(numpy.dot(self.weights, values))
+        # numpy.sum adds in one fixed order on every CPU; numpy.dot hands the
+        # sum to whatever BLAS is installed, whose kernels differ by CPU.
+        return float(numpy.sum(self.weights * values))
 
 
 class Expectation(NamedTuple):
