@@ -125,21 +125,39 @@ double Quartile(std::vector<double> v, int which) {
     return v[(v.size() - 1) * static_cast<size_t>(which) / 4];
 }
 
+bool HasAvx512f() {
+#if defined(__x86_64__) || defined(__i386__)
+    return __builtin_cpu_supports("avx512f") != 0;
+#else
+    return false;
+#endif
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     int samples = 41;
     if (argc > 1) samples = std::atoi(argv[1]);
     if (samples < 1) samples = 1;
-    static const Rule rules[] = {
+    // The targets of the processor's class: with AVX-512 the wider
+    // kernels raise them from n = 10 on.
+    static const Rule wide[] = {
+        {"Jacobi", Family::kJacobi, gsl_integration_fixed_jacobi, {1.0, 2.0, 1.0, 3.5, 4.0}},
+        {"Laguerre", Family::kLaguerre, gsl_integration_fixed_laguerre, {1.0, 2.2, 1.0, 3.5, 5.0}},
+        {"Hermite", Family::kHermite, gsl_integration_fixed_hermite, {1.0, 5.0, 1.0, 16.0, 25.0}},
+    };
+    static const Rule narrow[] = {
         {"Jacobi", Family::kJacobi, gsl_integration_fixed_jacobi, {1.0, 2.0, 1.0, 3.0, 3.0}},
         {"Laguerre", Family::kLaguerre, gsl_integration_fixed_laguerre, {1.0, 2.0, 1.0, 3.0, 3.5}},
         {"Hermite", Family::kHermite, gsl_integration_fixed_hermite, {1.0, 4.0, 1.0, 12.0, 15.0}},
     };
+    const bool avx512 = HasAvx512f();
+    const Rule* rules = avx512 ? wide : narrow;
 
     std::vector<Case> cases;
     for (int s = 0; s < kSizeCount; ++s) {
-        for (const Rule& rule : rules) {
+        for (int r = 0; r < 3; ++r) {
+            const Rule& rule = rules[r];
             Case c;
             c.n = kSizes[s];
             c.rule = &rule;
@@ -185,6 +203,7 @@ int main(int argc, char** argv) {
                     Format(mv).c_str(), Format(mg).c_str(), ratio, Quartile(c.ratios, 1), Quartile(c.ratios, 3),
                     target, met ? "" : " (missed)");
     }
-    std::printf("\n%d of 15 targets missed\n", missed);
+    std::printf("\n%d of 15 targets missed (the targets of a processor %s AVX-512)\n", missed,
+                avx512 ? "with" : "without");
     return 0;
 }
