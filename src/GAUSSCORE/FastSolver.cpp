@@ -96,6 +96,24 @@
 namespace veltrane {
 namespace {
 
+// The dispatch's kernels, each looked up once per solve: a small rule makes
+// about ten batches, and the lookup was a few percent of its time.
+struct Runners {
+    explicit Runners(const Dispatch& d)
+        : main(d.main), small{LaneRunner(d.small[0].kernel), LaneRunner(d.small[1].kernel)},
+          up_to{d.small[0].up_to, d.small[1].up_to}, most(MaxLanes(d.main.set)), width(LaneWidth(d.main.set)) {}
+    // Dispatch::For's choice, run.
+    void Evaluate(const SolverContext& ctx, int lanes, LaneBatch* batch) const {
+        const LaneRunner& r = lanes <= up_to[0] ? small[0] : (lanes <= up_to[1] ? small[1] : main);
+        r.Evaluate(ctx, lanes, batch);
+    }
+    LaneRunner main;
+    LaneRunner small[2];
+    int up_to[2];
+    int most;   // MaxLanes of the main set
+    int width;  // LaneWidth of the main set
+};
+
 // How many doubling points the first batch takes: enough to pass the
 // largest root in most requests (below 8n for Laguerre; for Jacobi, in
 // x = t/(1-t), about 4n^2 / j^2 with j the first zero of a Bessel function,
@@ -154,11 +172,11 @@ int DescentPoints(const SolverContext& ctx) {
 // without finding n roots (the arrays are then NaN). Every count it
 // evaluates goes into the table: bisecting (0, 2^k] starts at
 // 2^(k-1), a point of this search.
-bool Doubling(const Dispatch& kernels, const SolverContext& ctx, int descent, double* x, double* w, LaneBatch* batch,
+bool Doubling(const Runners& kernels, const SolverContext& ctx, int descent, double* x, double* w, LaneBatch* batch,
               EvaluationTable* table) {
     const std::int32_t n = ctx.n1;
-    const int most = MaxLanes(kernels.main.set);
-    const int width = LaneWidth(kernels.main.set);
+    const int most = kernels.most;
+    const int width = kernels.width;
     const int room = most < kDescentLanes ? most : kDescentLanes;
     int take = DoublingGuess(n, ctx.confl1 != 0, most);
     double z = 1.0;
@@ -186,7 +204,7 @@ bool Doubling(const Dispatch& kernels, const SolverContext& ctx, int descent, do
             double down = 1.0;
             for (; evaluated < target || evaluated % width != 0; down = down / 2.0) batch->z[evaluated++] = down;
         }
-        QQpLanes(kernels.For(evaluated), ctx, evaluated, batch);
+        kernels.Evaluate(ctx, evaluated, batch);
         table->Record(*batch, evaluated);
         for (int l = 0; l < lanes; ++l) {
             z = batch->z[l];
@@ -287,9 +305,8 @@ __attribute__((noinline)) int TakeGuessed(const EvaluationTable& table, double f
                                           double* w, NodeRefinement* nodes, int active) {
     int kept = 0;
     for (int l = 0; l < active; ++l) {
-        if (TakeKnown(table, f, fscale, x, w, &nodes[l])) continue;
-        if (kept != l) nodes[kept] = nodes[l];
-        ++kept;
+        if (kept != l) nodes[kept] = nodes[l];  // before TakeKnown writes it (IsolateAndRefine)
+        if (!TakeKnown(table, f, fscale, x, w, &nodes[kept])) ++kept;
     }
     return kept;
 }
@@ -307,12 +324,12 @@ __attribute__((noinline)) int TakeGuessed(const EvaluationTable& table, double f
 //     the nodes started after it fall from n-1 (x[top] and x[top-1] are
 //     still bounds, since nodes top and top-1 have not started) until they
 //     meet the rising ones, whose last bound is again `below`.
-void IsolateAndRefine(const Dispatch& kernels, const SolverContext& ctx, double f, std::int32_t fscale, double* x,
+void IsolateAndRefine(const Runners& kernels, const SolverContext& ctx, double f, std::int32_t fscale, double* x,
                       double* w, LaneBatch* batch, EvaluationTable* table, Isolation* isolation) {
     const std::int32_t n = ctx.n1;
     const bool laguerre = ctx.confl1 != 0;
-    const int most = MaxLanes(kernels.main.set);
-    const int width = LaneWidth(kernels.main.set);
+    const int most = kernels.most;
+    const int width = kernels.width;
     NodeRefinement nodes[kMaxLanes];
     int active = 0;
     std::int32_t rising = 0;  // nodes [0, rising) started during the isolation
@@ -357,7 +374,7 @@ void IsolateAndRefine(const Dispatch& kernels, const SolverContext& ctx, double 
         int lanes = guessed;
         for (int l = 0; l < active; ++l) batch->z[lanes++] = nodes[l].Point();
         if (lanes == 0) return;
-        QQpLanes(kernels.For(lanes), ctx, lanes, batch);
+        kernels.Evaluate(ctx, lanes, batch);
         // Where the last nodes are guessed for, their own evaluations go
         // into the table too: a node that ends at an end of its interval
         // is weighed at a point it has evaluated before.
@@ -366,16 +383,19 @@ void IsolateAndRefine(const Dispatch& kernels, const SolverContext& ctx, double 
         } else if (guessed > 0) {
             table->Record(*batch, guessed);
         }
+        // Each machine is moved to its place before it takes the
+        // evaluation, not after: a copy right after Take would load the
+        // fields Take has just stored, and wait for them.
         int kept = 0;
         for (int l = 0; l < active; ++l) {
-            NodeRefinement& node = nodes[l];
+            if (kept != l) nodes[kept] = nodes[l];
+            NodeRefinement& node = nodes[kept];
             const int at = guessed + l;
             if (node.Take(batch->count[at], batch->q[at], batch->d[at], batch->candidate[at], batch->step[at])) {
                 const std::int32_t i = node.Index();
                 x[i] = node.Node();
                 w[i] = steps::NodeWeight(f, fscale, batch->q[at], batch->scale[at], node.Node());
             } else {
-                if (kept != l) nodes[kept] = node;
                 ++kept;
             }
         }
@@ -388,8 +408,7 @@ void IsolateAndRefine(const Dispatch& kernels, const SolverContext& ctx, double 
 
 void GaussMasterFast(const Dispatch& dispatch, std::int32_t n, double alpha, double beta, std::int32_t flag, double* x,
                      double* w) {
-    const Dispatch kernels =
-        n <= dispatch.small_rules.up_to ? Dispatch{dispatch.small_rules.kernel, {}, {}} : dispatch;
+    const Runners kernels(n <= dispatch.small_rules.up_to ? Dispatch{dispatch.small_rules.kernel, {}, {}} : dispatch);
     const bool laguerre = flag != 0;
     if (!steps::Admissible(alpha) || (!laguerre && !steps::Admissible(beta))) {
         steps::FillNaN(n, x, w);
