@@ -305,8 +305,9 @@ __attribute__((noinline)) int TakeGuessed(const EvaluationTable& table, double f
                                           double* w, NodeRefinement* nodes, int active) {
     int kept = 0;
     for (int l = 0; l < active; ++l) {
-        if (kept != l) nodes[kept] = nodes[l];  // before TakeKnown writes it (IsolateAndRefine)
-        if (!TakeKnown(table, f, fscale, x, w, &nodes[kept])) ++kept;
+        if (TakeKnown(table, f, fscale, x, w, &nodes[l])) continue;
+        if (kept != l) nodes[kept] = nodes[l];
+        ++kept;
     }
     return kept;
 }
@@ -388,14 +389,14 @@ void IsolateAndRefine(const Runners& kernels, const SolverContext& ctx, double f
         // fields Take has just stored, and wait for them.
         int kept = 0;
         for (int l = 0; l < active; ++l) {
-            if (kept != l) nodes[kept] = nodes[l];
-            NodeRefinement& node = nodes[kept];
+            NodeRefinement& node = nodes[l];
             const int at = guessed + l;
             if (node.Take(batch->count[at], batch->q[at], batch->d[at], batch->candidate[at], batch->step[at])) {
                 const std::int32_t i = node.Index();
                 x[i] = node.Node();
                 w[i] = steps::NodeWeight(f, fscale, batch->q[at], batch->scale[at], node.Node());
             } else {
+                if (kept != l) nodes[kept] = node;
                 ++kept;
             }
         }
