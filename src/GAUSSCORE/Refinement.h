@@ -109,10 +109,7 @@ inline bool NodeRefinement::Take(std::int32_t m, double q, double d, double cand
     z_ = steps::Midpoint(lo_, hi_);
     bisected_twice_ = last_bisection_ == evaluations_ - 1;
     last_bisection_ = evaluations_;
-    if (z_ == lo_ || z_ == hi_) {
-        if (SameBits(z_, at)) return true;  // the end just moved to the point evaluated: as above
-        weighing_ = true;
-    }
+    if (z_ == lo_ || z_ == hi_) weighing_ = true;
     return false;
 }
 
