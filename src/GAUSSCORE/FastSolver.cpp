@@ -26,7 +26,10 @@
 //   3. Refinement and weights. Once isolated, the nodes are independent:
 //      each lane runs one node's refinement (NodeRefinement, the loop of
 //      GaussMaster.cpp one evaluation at a time) and then its weight
-//      evaluation; a lane whose node is complete takes the next node. Each
+//      evaluation, which it already has where the node is the point it
+//      has just evaluated (nearly half the nodes: a batch fewer wherever
+//      the last node to end is one of them); a lane whose node is complete
+//      takes the next node. Each
 //      node refines in (B_(i-1), B_i] as in the plain loop. Nodes the
 //      isolation has passed are refined in the same batches as its guesses,
 //      so that neither waits for the other. Once the last nodes fit one
@@ -71,7 +74,19 @@
 //   - the isolation's first guesses in the first batch of a Laguerre solve,
 //     from counts predicted by the density of the zeros (rounds fewer, but
 //     the scratch isolation cost more than they saved);
-//   - the active machines ordered by pointers instead of copied together.
+//   - the active machines ordered by pointers instead of copied together,
+//     and copied before they take an evaluation instead of after;
+//   - a first Laguerre batch that also takes the isolation's guessed
+//     points, from counts predicted by the phase of the WKB solution at
+//     the doubling points and in the guessed walk (a batch fewer at n = 5
+//     and 10, but the dependent square roots and divisions of the
+//     predictions cost more than the batch);
+//   - in the Jacobi mode's last batches, the points an ulp either side of
+//     nodes about to end, in the last register's padding, for their
+//     weights (a batch fewer at n = 10, slower elsewhere);
+//   - a second register of refinement starts in the isolation's batches
+//     of small Laguerre rules, a smaller first table for rules of up to 8
+//     nodes, the lattice guess at a midpoint without its division.
 // Kept although it costs a little where no node bisects: the bisection
 // guesses (GuessBisections), which save much where one does (the middle
 // node 1 of a symmetric rule of odd n bisects for about twenty batches).
