@@ -26,7 +26,10 @@
 //   3. Refinement and weights. Once isolated, the nodes are independent:
 //      each lane runs one node's refinement (NodeRefinement, the loop of
 //      GaussMaster.cpp one evaluation at a time) and then its weight
-//      evaluation; a lane whose node is complete takes the next node. Each
+//      evaluation, which it already has where the node is the point it
+//      has just evaluated (nearly half the nodes: a batch fewer wherever
+//      the last node to end is one of them); a lane whose node is complete
+//      takes the next node. Each
 //      node refines in (B_(i-1), B_i] as in the plain loop. Nodes the
 //      isolation has passed are refined in the same batches as its guesses,
 //      so that neither waits for the other. Once the last nodes fit one
@@ -71,7 +74,19 @@
 //   - the isolation's first guesses in the first batch of a Laguerre solve,
 //     from counts predicted by the density of the zeros (rounds fewer, but
 //     the scratch isolation cost more than they saved);
-//   - the active machines ordered by pointers instead of copied together.
+//   - the active machines ordered by pointers instead of copied together,
+//     and copied before they take an evaluation instead of after;
+//   - a first Laguerre batch that also takes the isolation's guessed
+//     points, from counts predicted by the phase of the WKB solution at
+//     the doubling points and in the guessed walk (a batch fewer at n = 5
+//     and 10, but the dependent square roots and divisions of the
+//     predictions cost more than the batch);
+//   - in the Jacobi mode's last batches, the points an ulp either side of
+//     nodes about to end, in the last register's padding, for their
+//     weights (a batch fewer at n = 10, slower elsewhere);
+//   - a second register of refinement starts in the isolation's batches
+//     of small Laguerre rules, a smaller first table for rules of up to 8
+//     nodes, the lattice guess at a midpoint without its division.
 // Kept although it costs a little where no node bisects: the bisection
 // guesses (GuessBisections), which save much where one does (the middle
 // node 1 of a symmetric rule of odd n bisects for about twenty batches).
@@ -95,6 +110,24 @@
 
 namespace veltrane {
 namespace {
+
+// The dispatch's kernels, each looked up once per solve: a small rule makes
+// about ten batches, and the lookup was a few percent of its time.
+struct Runners {
+    explicit Runners(const Dispatch& d)
+        : main(d.main), small{LaneRunner(d.small[0].kernel), LaneRunner(d.small[1].kernel)},
+          up_to{d.small[0].up_to, d.small[1].up_to}, most(MaxLanes(d.main.set)), width(LaneWidth(d.main.set)) {}
+    // Dispatch::For's choice, run.
+    void Evaluate(const SolverContext& ctx, int lanes, LaneBatch* batch) const {
+        const LaneRunner& r = lanes <= up_to[0] ? small[0] : (lanes <= up_to[1] ? small[1] : main);
+        r.Evaluate(ctx, lanes, batch);
+    }
+    LaneRunner main;
+    LaneRunner small[2];
+    int up_to[2];
+    int most;   // MaxLanes of the main set
+    int width;  // LaneWidth of the main set
+};
 
 // How many doubling points the first batch takes: enough to pass the
 // largest root in most requests (below 8n for Laguerre; for Jacobi, in
@@ -154,11 +187,11 @@ int DescentPoints(const SolverContext& ctx) {
 // without finding n roots (the arrays are then NaN). Every count it
 // evaluates goes into the table: bisecting (0, 2^k] starts at
 // 2^(k-1), a point of this search.
-bool Doubling(const Dispatch& kernels, const SolverContext& ctx, int descent, double* x, double* w, LaneBatch* batch,
+bool Doubling(const Runners& kernels, const SolverContext& ctx, int descent, double* x, double* w, LaneBatch* batch,
               EvaluationTable* table) {
     const std::int32_t n = ctx.n1;
-    const int most = MaxLanes(kernels.main.set);
-    const int width = LaneWidth(kernels.main.set);
+    const int most = kernels.most;
+    const int width = kernels.width;
     const int room = most < kDescentLanes ? most : kDescentLanes;
     int take = DoublingGuess(n, ctx.confl1 != 0, most);
     double z = 1.0;
@@ -186,7 +219,7 @@ bool Doubling(const Dispatch& kernels, const SolverContext& ctx, int descent, do
             double down = 1.0;
             for (; evaluated < target || evaluated % width != 0; down = down / 2.0) batch->z[evaluated++] = down;
         }
-        QQpLanes(kernels.For(evaluated), ctx, evaluated, batch);
+        kernels.Evaluate(ctx, evaluated, batch);
         table->Record(*batch, evaluated);
         for (int l = 0; l < lanes; ++l) {
             z = batch->z[l];
@@ -307,12 +340,12 @@ __attribute__((noinline)) int TakeGuessed(const EvaluationTable& table, double f
 //     the nodes started after it fall from n-1 (x[top] and x[top-1] are
 //     still bounds, since nodes top and top-1 have not started) until they
 //     meet the rising ones, whose last bound is again `below`.
-void IsolateAndRefine(const Dispatch& kernels, const SolverContext& ctx, double f, std::int32_t fscale, double* x,
+void IsolateAndRefine(const Runners& kernels, const SolverContext& ctx, double f, std::int32_t fscale, double* x,
                       double* w, LaneBatch* batch, EvaluationTable* table, Isolation* isolation) {
     const std::int32_t n = ctx.n1;
     const bool laguerre = ctx.confl1 != 0;
-    const int most = MaxLanes(kernels.main.set);
-    const int width = LaneWidth(kernels.main.set);
+    const int most = kernels.most;
+    const int width = kernels.width;
     NodeRefinement nodes[kMaxLanes];
     int active = 0;
     std::int32_t rising = 0;  // nodes [0, rising) started during the isolation
@@ -357,7 +390,7 @@ void IsolateAndRefine(const Dispatch& kernels, const SolverContext& ctx, double 
         int lanes = guessed;
         for (int l = 0; l < active; ++l) batch->z[lanes++] = nodes[l].Point();
         if (lanes == 0) return;
-        QQpLanes(kernels.For(lanes), ctx, lanes, batch);
+        kernels.Evaluate(ctx, lanes, batch);
         // Where the last nodes are guessed for, their own evaluations go
         // into the table too: a node that ends at an end of its interval
         // is weighed at a point it has evaluated before.
@@ -366,6 +399,9 @@ void IsolateAndRefine(const Dispatch& kernels, const SolverContext& ctx, double 
         } else if (guessed > 0) {
             table->Record(*batch, guessed);
         }
+        // Each machine is moved to its place before it takes the
+        // evaluation, not after: a copy right after Take would load the
+        // fields Take has just stored, and wait for them.
         int kept = 0;
         for (int l = 0; l < active; ++l) {
             NodeRefinement& node = nodes[l];
@@ -388,8 +424,7 @@ void IsolateAndRefine(const Dispatch& kernels, const SolverContext& ctx, double 
 
 void GaussMasterFast(const Dispatch& dispatch, std::int32_t n, double alpha, double beta, std::int32_t flag, double* x,
                      double* w) {
-    const Dispatch kernels =
-        n <= dispatch.small_rules.up_to ? Dispatch{dispatch.small_rules.kernel, {}, {}} : dispatch;
+    const Runners kernels(n <= dispatch.small_rules.up_to ? Dispatch{dispatch.small_rules.kernel, {}, {}} : dispatch);
     const bool laguerre = flag != 0;
     if (!steps::Admissible(alpha) || (!laguerre && !steps::Admissible(beta))) {
         steps::FillNaN(n, x, w);

@@ -25,13 +25,27 @@ int MaxLanes(LaneSet set) {
     return (registers * width < kMaxLanes ? registers * width : kMaxLanes);
 }
 
-void QQpLanes(Kernel kernel, const SolverContext& ctx, int lanes, LaneBatch* batch) {
+namespace {
+
+static_assert([] {
+    for (const KernelEntry& e : kKernelRegistry) {
+        if (e.width < 1 || (e.width & (e.width - 1)) != 0) return false;
+    }
+    return true;
+}(), "every register width is a power of two (LaneRunner pads by a mask)");
+
+}  // namespace
+
+LaneRunner::LaneRunner(Kernel kernel) {
     const KernelEntry* e = FindKernel(kernel);
     if (e == nullptr || e->run == nullptr) e = FindKernel({LaneSet::kPortable, Division::kHardware});
-    const int width = e->width;
-    const int padded = (lanes + width - 1) / width * width;
-    for (int l = lanes; l < padded; ++l) batch->z[l] = 1.0;
-    e->run(ctx, e->registers * width < kMaxLanes ? e->registers : kMaxLanes / width, padded, batch);
+    run_ = e->run;
+    width_ = e->width;
+    registers_ = e->registers * e->width < kMaxLanes ? e->registers : kMaxLanes / e->width;
+}
+
+void QQpLanes(Kernel kernel, const SolverContext& ctx, int lanes, LaneBatch* batch) {
+    LaneRunner(kernel).Evaluate(ctx, lanes, batch);
 }
 
 }  // namespace veltrane

@@ -43,6 +43,25 @@ int MaxLanes(LaneSet set);
 // ctx.n1 >= 1. The kernel must be available (KernelAvailable).
 void QQpLanes(Kernel kernel, const SolverContext& ctx, int lanes, LaneBatch* batch);
 
+// A kernel's evaluation looked up once (its registry line, KernelRegistry.h)
+// for the many batches of one solve: Evaluate(lanes, batch) is
+// QQpLanes(kernel, ctx, lanes, batch), without the search of the registry
+// and the division by the width at every batch.
+class LaneRunner {
+public:
+    explicit LaneRunner(Kernel kernel);
+    void Evaluate(const SolverContext& ctx, int lanes, LaneBatch* batch) const {
+        const int padded = (lanes + width_ - 1) & -width_;  // the width is a power of two
+        for (int l = lanes; l < padded; ++l) batch->z[l] = 1.0;
+        run_(ctx, registers_, padded, batch);
+    }
+
+private:
+    void (*run_)(const SolverContext&, int, int, LaneBatch*);
+    int width_;
+    int registers_;  // at most kMaxLanes lanes at a time
+};
+
 // The evaluation in each kernel, as QQpLanes calls it: lanes within
 // kBatchLanes, padded by the caller up to a whole number of registers, and
 // evaluated at most `registers` registers at a time (1 to the kernel's

@@ -10,7 +10,10 @@
 // missing candidate leaves both ends in place, the end at a midpoint equal
 // to an end, and candidates ignored beyond kBisectAfter evaluations. Where
 // the loop returns its node, the machine asks for one more evaluation at the
-// node, the one whose q gives the weight. The Newton quantities (d, the
+// node, the one whose q gives the weight, unless the node is bit for bit
+// the point it has just been handed the evaluation of (a last Newton step
+// below half an ulp): that evaluation is then the one QQp would give at the
+// node, and the machine completes at once, a batch earlier. The Newton quantities (d, the
 // candidate and the step) are the loop's operations on the evaluation's p,
 // q and point, written once (NewtonStep.h): the batches form them in the
 // lanes, the table's evaluations in the solver, and Take only decides with

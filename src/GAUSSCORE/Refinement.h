@@ -6,10 +6,20 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 
 #include "SolveSteps.h"
 
 namespace veltrane {
+
+// Whether a and b are the same double, bit for bit (QQp's results at a
+// point depend on its bits: +0 and -0 are different points here).
+inline bool SameBits(double a, double b) {
+    std::uint64_t ka, kb;
+    std::memcpy(&ka, &a, sizeof ka);
+    std::memcpy(&kb, &b, sizeof kb);
+    return ka == kb;
+}
 
 class NodeRefinement {
 public:
@@ -20,8 +30,9 @@ public:
     // The evaluation at the point last asked for: its count m and q, and
     // the Newton quantities formed from p and q at Point() (NewtonStep.h).
     // Returns true when the node is complete: then Node() is the node and
-    // the evaluation was the one at the node, for its weight. Otherwise
-    // Point() is the next point to evaluate.
+    // the evaluation was the one at the node, for its weight (the one just
+    // taken where the node is the point it was taken at, else the one
+    // asked for after it). Otherwise Point() is the next point to evaluate.
     bool Take(std::int32_t m, double q, double d, double candidate, double step);
 
     double Point() const { return z_; }
@@ -74,9 +85,16 @@ inline bool NodeRefinement::Take(std::int32_t m, double q, double d, double cand
     // (Laguerre) or (d + z)/(1 - d) and (z + 1) d (Jacobi).
     const bool have = q != 0.0 && !std::isnan(q) && evaluations_ <= steps::kBisectAfter &&
                       (laguerre_ || (d != 1.0 && !std::isnan(d)));
+    const double at = z_;
     if (have && lo_ <= candidate && candidate <= hi_) {  // a NaN candidate fails both
         z_ = candidate;
-        if (steps::kConvergence * std::fabs(z_) > std::fabs(step)) weighing_ = true;
+        if (steps::kConvergence * std::fabs(z_) > std::fabs(step)) {
+            // The node. A last step below half an ulp leaves it at the
+            // point just evaluated, and that evaluation is the one the
+            // weight asks for.
+            if (SameBits(z_, at)) return true;
+            weighing_ = true;
+        }
         return false;
     }
 

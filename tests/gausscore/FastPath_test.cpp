@@ -155,6 +155,37 @@ TEST_P(EveryKernel, GivesThePlainSolversBits) {
     }
 }
 
+// A node whose last Newton step leaves it at the point just evaluated is
+// weighed from that evaluation, not from one more: the weight must come from
+// that node's own lane (or table entry) with its scale. Small rules, where
+// the evaluations come in few lanes and many from the table, at the extreme
+// exponents (next to -1, huge), and rules whose evaluations rescale.
+TEST_P(EveryKernel, WeighsANodeFromTheEvaluationThatEndedIt) {
+    const Kernel kernel = GetParam();
+    const double exponents[] = {-1.0 + 0x1p-52, -0.999, -0.5, 0.0, 0.5, 7.0, 1e3, 1e6};
+    std::vector<Request> requests;
+    for (std::int32_t n = 1; n <= 8; ++n) {
+        for (double a : exponents) {
+            requests.push_back({n, a, 0.0, kLaguerre});
+            for (double b : {-1.0 + 0x1p-52, 0.5, 1e6}) requests.push_back({n, a, b, kJacobi});
+        }
+    }
+    const Request rescaling[] = {{300, 1e3, 0.0, kLaguerre}, {400, -0.999, 0.0, kLaguerre}, {120, 1e6, 1e6, kJacobi}};
+    requests.insert(requests.end(), std::begin(rescaling), std::end(rescaling));
+    for (const Request& r : requests) {
+        const std::size_t room = static_cast<std::size_t>(r.n);
+        std::vector<double> xp(room), wp(room), xf(room), wf(room);
+        veltrane::GaussMasterPlain(r.n, r.alpha, r.beta, r.flag, xp.data(), wp.data());
+        veltrane::GaussMasterFast(kernel, r.n, r.alpha, r.beta, r.flag, xf.data(), wf.data());
+        SCOPED_TRACE(testing::Message() << Name(kernel) << " n=" << r.n << " alpha=" << std::hexfloat << r.alpha
+                                        << " beta=" << r.beta << " flag=" << r.flag);
+        for (std::size_t i = 0; i < room; ++i) {
+            ASSERT_EQ(Bits(xp[i]), Bits(xf[i])) << "x[" << i << "]";
+            ASSERT_EQ(Bits(wp[i]), Bits(wf[i])) << "w[" << i << "]";
+        }
+    }
+}
+
 // The host's dispatch, which routes small batches to another kernel where
 // that is faster (Cpu.cpp), gives GaussMasterPlain's bits too.
 TEST(FastPath, HostDispatchGivesThePlainSolversBits) {
