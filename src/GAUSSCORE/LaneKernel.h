@@ -27,10 +27,11 @@
 // Rescaling in place. A replay is one register's serial chain while the
 // others wait, and where the recurrence overflows again and again (the
 // Laguerre mode beyond x of about 1420 at n = 1000) it dominates. Where
-// kRescaleInPlace holds, the Laguerre steps instead test every step, for
-// a few additions off the chain (LaguerreStepAll), and apply QQp's rule at
-// the step that needs it (RescaledStep): the same steps, rescaled at the
-// same steps, so the same bits, and nothing to replay.
+// kRescaleInPlace holds, a Laguerre block that starts near the top of the
+// range instead tests every step, for a few additions off the chain
+// (LaguerreStepAll), and applies QQp's rule at the step that needs it
+// (RescaledStep): the same steps, rescaled at the same steps, so the same
+// bits, and nothing to replay.
 //
 // Division. Each kernel is instantiated with the divider (D =
 // HardwareDivision) or, where the register set has fused multiply-adds,
@@ -102,17 +103,20 @@ constexpr int kBlock = 16;         // steps between two finiteness tests
 template <class V>
 constexpr bool kPowersOfTwo = V::kWidth > 1;
 
-// Whether a kernel's Laguerre steps apply the rescaling rule in place
+// Whether a kernel's Laguerre steps may apply the rescaling rule in place
 // (LaguerreStepAll with Checked) instead of replaying the registers that
-// went non-finite in a block (ReplayLost): the AVX-512 set's shape with
-// the divider. There the step's chain, not the units, bounds the kernel,
-// and the thirty-two registers hold the tested groups' starting and new
-// pairs, so that the test costs little and an overflow no replay. The
-// narrower sets (sixteen registers, eight registers of lanes in flight)
-// and the fused quotients run out of registers with it, and lost more on
-// every step than the replays cost them (docs/performance.md).
+// went non-finite in a block (ReplayLost): the vector sets with the
+// divider. They do so in the blocks that a lane starts within
+// 2^(1024 - 256) of the top of the range (2^256 times its pair overflows),
+// where the recurrence is about to overflow. Elsewhere the unchecked block
+// is the cheaper (the test costs the narrower sets, which run out of
+// registers with it, about a third of a step), and a block that overflows
+// from further down is replayed as before. The fused quotients and the
+// portable set keep the replay: they gained nothing from the test
+// (docs/performance.md).
 template <class V, class D>
-constexpr bool kRescaleInPlace = V::kWidth == 8 && !D::kFused;
+constexpr bool kRescaleInPlace = V::kWidth > 1 && !D::kFused;
+constexpr double kNearTheTop = 0x1p256;
 
 using recurrence::kRescaleBits;
 
@@ -579,8 +583,17 @@ VELTRANE_LANES_TARGET void RunLanes(const SolverContext& ctx, std::size_t first,
                 if (!laguerre && k0 > 1) NoteDividend<V>(s.q[v], &s.least[v]);
             }
         }
-        bool in_place = false;  // the Laguerre steps apply the rescaling rule themselves
-        if constexpr (kRescaleInPlace<V, D>) in_place = laguerre;
+        // A Laguerre block that a lane starts near the top of the range
+        // applies the rescaling rule itself, step by step; the others are
+        // tested at their end.
+        bool in_place = false;
+        if constexpr (kRescaleInPlace<V, D>) {
+            const typename V::T near = V::Set(kNearTheTop);
+            for (std::size_t v = 0; v < NV && laguerre; ++v) {
+                const auto finite = V::Finite(s.p[v], s.q[v]);
+                in_place = in_place || V::Lost(finite, V::Finite(V::Mul(s.p[v], near), V::Mul(s.q[v], near))) != 0;
+            }
+        }
         if (in_place) {
             if constexpr (kRescaleInPlace<V, D>) LaguerreBlock<V, D, NV, true>(ctx.alf1, k0, k1, &s, scale);
         } else if (laguerre) {
