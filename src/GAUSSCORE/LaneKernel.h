@@ -245,12 +245,10 @@ VELTRANE_LANES_TARGET void RescaledStep(double alpha, std::int32_t ki, std::size
 // its starting and its new pairs until its test passes.
 constexpr std::size_t kTestedTogether = 4;
 
-// One Laguerre step of every register with the sign-change count. With
-// Checked, the registers are taken in groups of kTestedTogether, and a
-// group in which a lane may have ended the step non-finite is left as it
-// was: the step returns false with *from the group's first register, and
-// the caller takes the step of the registers from there on with the
-// rescaling rule (RescaledStep).
+// The Laguerre step of registers G..G+kTestedTogether-1 (those below NV)
+// with the test below: false, and the registers left as they were, where
+// a lane may have ended the step non-finite. The bounds are constants, so
+// that the loops unroll and the group's pairs stay in registers.
 //
 // The test is off the chain of dependent operations, and on values that
 // are there before the division: a lane's pair ends non-finite exactly
@@ -262,6 +260,38 @@ constexpr std::size_t kTestedTogether = 4;
 // the rule, which then finds nothing to rescale; a lane that stays
 // non-finite (QQp rescales it once and then leaves it as it is) sends its
 // group's later steps there too.
+template <class V, class D, std::size_t NV, StepDivision How, std::size_t G>
+VELTRANE_LANES_TARGET inline bool LaguerreGroup(typename V::T a, typename V::T k, typename V::T kr,
+                                                LaneState<V, NV>* s) {
+    constexpr std::size_t kEnd = G + kTestedTogether < NV ? G + kTestedTogether : NV;
+    constexpr std::size_t kCount = kEnd - G;
+    // The dividends' sum as a tree, each pair added as soon as it is
+    // there, so that the test waits for the last dividend by the fewest
+    // additions (any grouping: it is a test only).
+    typename V::T pn[kCount], qn[kCount];
+    typename V::T sum = V::Zero(), pair = V::Zero();
+    for (std::size_t i = 0; i < kCount; ++i) {
+        typename V::T dividend;
+        LaguerrePair<V, D, NV, How>(a, k, kr, G + i, s->p[G + i], s->q[G + i], s, &pn[i], &qn[i], &dividend);
+        if (i % 2 == 0) {
+            pair = dividend;
+        } else {
+            pair = V::Add(pair, dividend);
+            sum = i == 1 ? pair : V::Add(sum, pair);
+        }
+    }
+    if (kCount % 2 == 1) sum = kCount == 1 ? pair : V::Add(sum, pair);
+    if (V::AnyNaN(V::Sub(sum, sum))) return false;
+    for (std::size_t i = 0; i < kCount; ++i) MoveOn<V, NV>(G + i, pn[i], qn[i], s);
+    return true;
+}
+
+// One Laguerre step of every register with the sign-change count. With
+// Checked, the registers are taken in groups of kTestedTogether
+// (LaguerreGroup), and where a group's test fails the step returns false
+// with *from the group's first register: the registers before it have
+// taken the step, and the caller takes it for the others with the
+// rescaling rule (RescaledStep).
 template <class V, class D, std::size_t NV, StepDivision How, bool Checked>
 VELTRANE_LANES_TARGET inline bool LaguerreStepAll(typename V::T a, typename V::T k, typename V::T kr,
                                                   LaneState<V, NV>* s, std::size_t* from) {
@@ -274,31 +304,16 @@ VELTRANE_LANES_TARGET inline bool LaguerreStepAll(typename V::T a, typename V::T
         }
         return true;
     } else {
-        constexpr std::size_t kGroup = kTestedTogether;
-        for (std::size_t g = 0; g < NV; g += kGroup) {
-            const std::size_t end = g + kGroup < NV ? g + kGroup : NV;
-            // The dividends' sum as a tree, each pair added as soon as it
-            // is there, so that the test waits for the last dividend by the
-            // fewest additions (any grouping: it is a test only).
-            typename V::T pn[kGroup], qn[kGroup];
-            typename V::T sum = V::Zero(), pair = V::Zero();
-            for (std::size_t v = g; v < end; ++v) {
-                const std::size_t i = v - g;
-                typename V::T dividend;
-                LaguerrePair<V, D, NV, How>(a, k, kr, v, s->p[v], s->q[v], s, &pn[i], &qn[i], &dividend);
-                if (i % 2 == 0) {
-                    pair = dividend;
-                } else {
-                    pair = V::Add(pair, dividend);
-                    sum = i == 1 ? pair : V::Add(sum, pair);
-                }
-            }
-            if ((end - g) % 2 == 1) sum = end - g == 1 ? pair : V::Add(sum, pair);
-            if (V::AnyNaN(V::Sub(sum, sum))) {
-                *from = g;
+        static_assert(NV <= 2 * kTestedTogether, "two groups at most");
+        if (!LaguerreGroup<V, D, NV, How, 0>(a, k, kr, s)) {
+            *from = 0;
+            return false;
+        }
+        if constexpr (NV > kTestedTogether) {
+            if (!LaguerreGroup<V, D, NV, How, kTestedTogether>(a, k, kr, s)) {
+                *from = kTestedTogether;
                 return false;
             }
-            for (std::size_t v = g; v < end; ++v) MoveOn<V, NV>(v, pn[v - g], qn[v - g], s);
         }
         return true;
     }
