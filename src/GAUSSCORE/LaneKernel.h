@@ -600,13 +600,18 @@ VELTRANE_LANES_TARGET void RunLanes(const SolverContext& ctx, std::size_t first,
         }
         // A Laguerre block that a lane starts near the top of the range
         // applies the rescaling rule itself, step by step; the others are
-        // tested at their end.
+        // tested at their end. The sum of the pairs times 2^256 is finite
+        // where every lane starts below 2^768 (a non-finite lane, or a sum
+        // that overflows alone, only checks a block that needs no check).
         bool in_place = false;
         if constexpr (kRescaleInPlace<V, D>) {
-            const typename V::T near = V::Set(kNearTheTop);
-            for (std::size_t v = 0; v < NV && laguerre; ++v) {
-                const auto finite = V::Finite(s.p[v], s.q[v]);
-                in_place = in_place || V::Lost(finite, V::Finite(V::Mul(s.p[v], near), V::Mul(s.q[v], near))) != 0;
+            if (laguerre) {
+                const typename V::T near = V::Set(kNearTheTop);
+                typename V::T sum = V::Zero();
+                for (std::size_t v = 0; v < NV; ++v) {
+                    sum = V::Add(sum, V::Add(V::Mul(s.p[v], near), V::Mul(s.q[v], near)));  // a test only
+                }
+                in_place = V::AnyNaN(V::Sub(sum, sum));
             }
         }
         if (in_place) {
