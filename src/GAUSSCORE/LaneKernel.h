@@ -106,14 +106,13 @@ constexpr bool kPowersOfTwo = V::kWidth > 1;
 // Whether a kernel's Laguerre steps may apply the rescaling rule in place
 // (LaguerreStepAll with Checked) instead of replaying the registers that
 // went non-finite in a block (ReplayLost): the vector sets with the
-// divider. They do so in the blocks that a lane starts within
-// 2^(1024 - 256) of the top of the range (2^256 times its pair overflows),
-// where the recurrence is about to overflow. Elsewhere the unchecked block
-// is the cheaper (the test costs the narrower sets, which run out of
-// registers with it, about a third of a step), and a block that overflows
-// from further down is replayed as before. The fused quotients and the
-// portable set keep the replay: they gained nothing from the test
-// (docs/performance.md).
+// divider. They do so in the blocks that a lane starts within a factor
+// kNearTheTop of the top of the range (at 2^768 or above), where the
+// recurrence is about to overflow. Elsewhere the unchecked block is the
+// cheaper (the test costs the narrower sets, which run out of registers
+// with it, a quarter of a step), and a block that overflows from further
+// down is replayed as before. The fused quotients and the portable set
+// keep the replay: they gained nothing from the test (docs/performance.md).
 template <class V, class D>
 constexpr bool kRescaleInPlace = V::kWidth > 1 && !D::kFused;
 constexpr double kNearTheTop = 0x1p256;
@@ -600,9 +599,11 @@ VELTRANE_LANES_TARGET void RunLanes(const SolverContext& ctx, std::size_t first,
         }
         // A Laguerre block that a lane starts near the top of the range
         // applies the rescaling rule itself, step by step; the others are
-        // tested at their end. The sum of the pairs times 2^256 is finite
-        // where every lane starts below 2^768 (a non-finite lane, or a sum
-        // that overflows alone, only checks a block that needs no check).
+        // tested at their end. The sum of the pairs times kNearTheTop is
+        // finite where every lane starts below 2^768; a sum that overflows
+        // alone, or a lane that is not finite, checks a block that did not
+        // need it, which gives the same bits (a non-finite lane, which no
+        // point of a rule is, sends its group to the rule at every step).
         bool in_place = false;
         if constexpr (kRescaleInPlace<V, D>) {
             if (laguerre) {
