@@ -4,7 +4,8 @@
 //
 // The kernel cost is a batch of MaxLanes points spread over the rule's
 // roots, evaluated again and again (n = 1000, Jacobi alpha = beta = 0.5 and
-// Laguerre alpha = 0.5, the benchmark rules); the solves are the raw
+// Laguerre alpha = 0.5, the benchmark rules; the Laguerre batch also at
+// points where nothing overflows); the solves are the raw
 // solver at n = 10, 100, 1000 in the same modes. Kernels are timed in turn,
 // one sample each per round, in the thread's CPU time; the table shows the
 // medians, and the kernel costs also the least sample (the machine's
@@ -49,14 +50,20 @@ double Median(std::vector<double> v) {
     return v[v.size() / 2];
 }
 
+// The Laguerre mode's points: up to 3900, where the recurrence overflows
+// (beyond x of about 1420 at n = 1000) and rescales, and up to 1000, where
+// it stays below 2^717.
+constexpr double kLaguerreTop = 3900.0;
+constexpr double kQuietTop = 1000.0;
+
 // ns per lane and step of evaluate(ctx, lanes, batch) run reps times on
-// `lanes` points at n = 1000: up to 3900 in the Laguerre mode (where the
-// recurrence overflows and rescales), up to 4e6 in the Jacobi mode.
+// `lanes` points at n = 1000: up to laguerre_top in the Laguerre mode, up
+// to 4e6 in the Jacobi mode.
 template <class Evaluate>
-double StepCost(int flag, int lanes, int reps, Evaluate evaluate) {
+double StepCost(int flag, int lanes, int reps, Evaluate evaluate, double laguerre_top = kLaguerreTop) {
     const veltrane::SolverContext ctx{1000, flag, 0.5, 0.5};
     veltrane::LaneBatch batch;
-    const double top = flag != 0 ? 3900.0 : 4.0e6;
+    const double top = flag != 0 ? laguerre_top : 4.0e6;
     double sink = 0.0;
     const double t0 = Seconds();
     for (int r = 0; r < reps; ++r) {
@@ -70,11 +77,13 @@ double StepCost(int flag, int lanes, int reps, Evaluate evaluate) {
 }
 
 // A full batch of the kernel through the dispatch's entry (QQpLanes).
-double KernelCost(Kernel k, int flag, int reps) {
-    return StepCost(flag, veltrane::MaxLanes(k.set), reps,
-                    [k](const veltrane::SolverContext& ctx, int lanes, veltrane::LaneBatch* batch) {
-                        veltrane::QQpLanes(k, ctx, lanes, batch);
-                    });
+double KernelCost(Kernel k, int flag, int reps, double laguerre_top = kLaguerreTop) {
+    return StepCost(
+        flag, veltrane::MaxLanes(k.set), reps,
+        [k](const veltrane::SolverContext& ctx, int lanes, veltrane::LaneBatch* batch) {
+            veltrane::QQpLanes(k, ctx, lanes, batch);
+        },
+        laguerre_top);
 }
 
 // The kernel called directly at a register count: registers x width lanes.
@@ -136,25 +145,27 @@ int main(int argc, char** argv) {
     std::printf("\n\n");
     const int sizes[] = {10, 100, 1000};
     const int calls[] = {4000, 100, 2};
-    // [kernel][case]: 2 kernel costs, then 6 solves
-    std::vector<std::vector<std::vector<double>>> samples(kernels.size(), std::vector<std::vector<double>>(8));
+    // [kernel][case]: 2 kernel costs, 6 solves, the Laguerre kernel cost
+    // where nothing overflows
+    std::vector<std::vector<std::vector<double>>> samples(kernels.size(), std::vector<std::vector<double>>(9));
     for (int r = 0; r < rounds; ++r) {
         for (std::size_t i = 0; i < kernels.size(); ++i) {
             samples[i][0].push_back(KernelCost(kernels[i], 0, 300));
             samples[i][1].push_back(KernelCost(kernels[i], 1, 300));
+            samples[i][8].push_back(KernelCost(kernels[i], 1, 300, kQuietTop));
             for (std::size_t s = 0; s < 3; ++s) {
                 samples[i][2 + s].push_back(SolveTime(kernels[i], sizes[s], 0, calls[s]));
                 samples[i][5 + s].push_back(SolveTime(kernels[i], sizes[s], 1, calls[s]));
             }
         }
     }
-    std::printf("| kernel | Jacobi ns/lane-step (least) | Laguerre ns/lane-step (least) | Jacobi 10 | 100 | 1000 | "
-                "Laguerre 10 | 100 | 1000 |\n");
-    std::printf("|---|---|---|---|---|---|---|---|---|\n");
+    std::printf("| kernel | Jacobi ns/lane-step (least) | Laguerre ns/lane-step (least) | Laguerre, x <= 1000 | "
+                "Jacobi 10 | 100 | 1000 | Laguerre 10 | 100 | 1000 |\n");
+    std::printf("|---|---|---|---|---|---|---|---|---|---|\n");
     for (std::size_t i = 0; i < kernels.size(); ++i) {
-        std::printf("| %s %s | %.2f (%.2f) | %.2f (%.2f) |", veltrane::LaneSetName(kernels[i].set),
+        std::printf("| %s %s | %.2f (%.2f) | %.2f (%.2f) | %.2f (%.2f) |", veltrane::LaneSetName(kernels[i].set),
                     veltrane::DivisionName(kernels[i].division), Median(samples[i][0]), Least(samples[i][0]),
-                    Median(samples[i][1]), Least(samples[i][1]));
+                    Median(samples[i][1]), Least(samples[i][1]), Median(samples[i][8]), Least(samples[i][8]));
         for (int c = 2; c < 8; ++c) {
             const double us = Median(samples[i][static_cast<std::size_t>(c)]);
             if (us >= 1000.0) {

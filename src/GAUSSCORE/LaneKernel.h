@@ -24,6 +24,15 @@
 // non-finite stays as it is, as in QQp, which rescales only from a finite
 // start.
 //
+// Rescaling in place. A replay is one register's serial chain while the
+// others wait, and where the recurrence overflows again and again (the
+// Laguerre mode beyond x of about 1420 at n = 1000) it dominates. Where
+// kRescaleInPlace holds, a Laguerre block that starts near the top of the
+// range instead tests every step, for a few additions off the chain
+// (LaguerreStepAll), and applies QQp's rule at the step that needs it
+// (RescaledStep): the same steps, rescaled at the same steps, so the same
+// bits, and nothing to replay.
+//
 // Division. Each kernel is instantiated with the divider (D =
 // HardwareDivision) or, where the register set has fused multiply-adds,
 // with the fused division (D = FusedDivision, FusedDivision.h) for the two
@@ -49,6 +58,8 @@
 //   Xor(m, n), Tally(c, m)    m ^ n; c - m, which adds 1 where m is all ones
 //   Finite(p, q)              a mask, true where both are finite
 //   Lost(start, end)          bit l set where start is true and end false
+// and, where kRescaleInPlace holds,
+//   AnyNaN(a)                 whether some lane of a is a NaN
 // and, for the fused division only,
 //   Abs                       |a|
 //   Min(a, b)                 the lesser; b where either is NaN
@@ -91,6 +102,20 @@ constexpr int kBlock = 16;         // steps between two finiteness tests
 // another: docs/performance.md).
 template <class V>
 constexpr bool kPowersOfTwo = V::kWidth > 1;
+
+// Whether a kernel's Laguerre steps may apply the rescaling rule in place
+// (LaguerreStepAll with Checked) instead of replaying the registers that
+// went non-finite in a block (ReplayLost): the vector sets with the
+// divider. They do so in the blocks that a lane starts within a factor
+// kNearTheTop of the top of the range (at 2^768 or above), where the
+// recurrence is about to overflow. Elsewhere the unchecked block is the
+// cheaper (the test costs the narrower sets, which run out of registers
+// with it, a quarter of a step), and a block that overflows from further
+// down is replayed as before. The fused quotients and the portable set
+// keep the replay: they gained nothing from the test (docs/performance.md).
+template <class V, class D>
+constexpr bool kRescaleInPlace = V::kWidth > 1 && !D::kFused;
+constexpr double kNearTheTop = 0x1p256;
 
 using recurrence::kRescaleBits;
 
@@ -146,13 +171,15 @@ enum class StepDivision {
 
 // QQp's LaguerreStep in register v from (p, q), lane by lane (a = alpha + k,
 // kr = RN(1/k) for the fused division, 1/k where k is a power of two and
-// How = kMultiply): the new pair. Grouping fixed: results are reproducible
-// to the bit.
+// How = kMultiply): the new pair, and the dividend where asked for.
+// Grouping fixed: results are reproducible to the bit.
 template <class V, class D, std::size_t NV, StepDivision How = D::kFused ? StepDivision::kFuse : StepDivision::kDivide>
 VELTRANE_LANES_TARGET inline void LaguerrePair(typename V::T a, typename V::T k, typename V::T kr, std::size_t v,
                                                typename V::T p, typename V::T q, LaneState<V, NV>* s,
-                                               typename V::T* pn, typename V::T* qn) {
+                                               typename V::T* pn, typename V::T* qn,
+                                               typename V::T* dividend_out = nullptr) {
     const typename V::T dividend = recurrence::LaguerreDividend<V>(a, s->x[v], p, q, qn);
+    if (dividend_out != nullptr) *dividend_out = dividend;
     if constexpr (How == StepDivision::kMultiply) {
         static_cast<void>(k);
         *pn = V::Mul(dividend, kr);  // = RN(dividend/k): k is a power of two
@@ -165,22 +192,168 @@ VELTRANE_LANES_TARGET inline void LaguerrePair(typename V::T a, typename V::T k,
     }
 }
 
-// One Laguerre step of every register with the sign-change count.
-template <class V, class D, std::size_t NV, StepDivision How>
-VELTRANE_LANES_TARGET inline void LaguerreStepAll(typename V::T a, typename V::T k, typename V::T kr,
-                                                  LaneState<V, NV>* s) {
-    for (std::size_t v = 0; v < NV; ++v) {
+// QQp's rescaling rule for the lanes of a register set in `rescale`
+// (lanes whose step from (*p, *q) ended non-finite from a finite start):
+// their start multiplied by 2^-kRescaleBits (one correctly rounded product,
+// the value ldexp gives) and the power added to scale[l]. The other lanes
+// keep their start, so that taking the register's step again repeats their
+// results exactly.
+template <class V>
+VELTRANE_LANES_TARGET inline void RescaleLanes(unsigned rescale, typename V::T* p, typename V::T* q,
+                                               std::int32_t* scale) {
+    constexpr std::size_t kW = V::kWidth;
+    const double down = std::ldexp(1.0, -kRescaleBits);
+    double pl[kW], ql[kW];
+    V::Store(pl, *p);
+    V::Store(ql, *q);
+    for (std::size_t l = 0; l < kW; ++l) {
+        if (((rescale >> l) & 1U) == 0) continue;
+        pl[l] = pl[l] * down;
+        ql[l] = ql[l] * down;
+        scale[l] += kRescaleBits;
+    }
+    *p = V::Load(pl);
+    *q = V::Load(ql);
+}
+
+// Laguerre step k of registers from..NV-1 with QQp's rescaling rule: a
+// lane whose step ends non-finite from a finite start has its start
+// rescaled (RescaleLanes, the powers added to scale[v * kW + l]) and its
+// register's step is taken again, with the divider.
+template <class V, std::size_t NV>
+VELTRANE_LANES_TARGET void RescaledStep(double alpha, std::int32_t ki, std::size_t from, LaneState<V, NV>* s,
+                                        std::int32_t* scale) {
+    const double kd = static_cast<double>(ki);
+    const typename V::T k = V::Set(kd);
+    const typename V::T a = V::Set(alpha + kd);
+    for (std::size_t v = from; v < NV; ++v) {
+        typename V::T p = s->p[v];
+        typename V::T q = s->q[v];
         typename V::T pn, qn;
-        LaguerrePair<V, D, NV, How>(a, k, kr, v, s->p[v], s->q[v], s, &pn, &qn);
-        MoveOn<V, NV>(v, pn, qn, s);
+        LaguerrePair<V, HardwareDivision, NV>(a, k, V::Zero(), v, p, q, s, &pn, &qn);
+        const unsigned rescale = V::Lost(V::Finite(p, q), V::Finite(pn, qn));
+        if (rescale != 0) {
+            RescaleLanes<V>(rescale, &p, &q, scale + v * V::kWidth);
+            LaguerrePair<V, HardwareDivision, NV>(a, k, V::Zero(), v, p, q, s, &pn, &qn);
+        }
+        MoveOn<V, NV>(v, pn, qn, s);  // the sign of the unscaled start, as QQp counts it
     }
 }
 
-// Steps k0..k1 of every lane, Laguerre mode; k1 - k0 < kBlock. A step
-// whose k is a power of two multiplies (kPowersOfTwo).
-template <class V, class D, std::size_t NV>
-VELTRANE_LANES_TARGET inline void LaguerreBlock(double alpha, std::int32_t k0, std::int32_t k1,
+// Registers tested together in a checked Laguerre step: each group keeps
+// its starting and its new pairs until its test passes.
+constexpr std::size_t kTestedTogether = 4;
+
+// The Laguerre step of registers G..G+kTestedTogether-1 (those below NV)
+// with the test below: false, and the registers left as they were, where
+// a lane may have ended the step non-finite. The bounds are constants, so
+// that the loops unroll and the group's pairs stay in registers.
+//
+// The test is off the chain of dependent operations, and on values that
+// are there before the division: a lane's pair ends non-finite exactly
+// where its dividend a p + x (q - p) is non-finite (a non-finite q - p
+// makes x (q - p) non-finite, whatever x, and a finite dividend over
+// k >= 1 stays finite), so a finite sum of the group's dividends (its
+// difference with itself 0, not a NaN) clears every lane of the group. A
+// sum that overflows while every dividend is finite only sends the step to
+// the rule, which then finds nothing to rescale; a lane that stays
+// non-finite (QQp rescales it once and then leaves it as it is) sends its
+// group's later steps there too.
+template <class V, class D, std::size_t NV, StepDivision How, std::size_t G>
+VELTRANE_LANES_TARGET inline bool LaguerreGroup(typename V::T a, typename V::T k, typename V::T kr,
                                                 LaneState<V, NV>* s) {
+    constexpr std::size_t kEnd = G + kTestedTogether < NV ? G + kTestedTogether : NV;
+    constexpr std::size_t kCount = kEnd - G;
+    // The dividends' sum as a tree, each pair added as soon as it is
+    // there, so that the test waits for the last dividend by the fewest
+    // additions (any grouping: it is a test only).
+    typename V::T pn[kCount], qn[kCount];
+    typename V::T sum = V::Zero(), pair = V::Zero();
+    for (std::size_t i = 0; i < kCount; ++i) {
+        typename V::T dividend;
+        LaguerrePair<V, D, NV, How>(a, k, kr, G + i, s->p[G + i], s->q[G + i], s, &pn[i], &qn[i], &dividend);
+        if (i % 2 == 0) {
+            pair = dividend;
+        } else {
+            pair = V::Add(pair, dividend);
+            sum = i == 1 ? pair : V::Add(sum, pair);
+        }
+    }
+    if (kCount % 2 == 1) sum = kCount == 1 ? pair : V::Add(sum, pair);
+    if (V::AnyNaN(V::Sub(sum, sum))) return false;
+    for (std::size_t i = 0; i < kCount; ++i) MoveOn<V, NV>(G + i, pn[i], qn[i], s);
+    return true;
+}
+
+// One Laguerre step of every register with the sign-change count. With
+// Checked, the registers are taken in groups of kTestedTogether
+// (LaguerreGroup), and where a group's test fails the step returns false
+// with *from the group's first register: the registers before it have
+// taken the step, and the caller takes it for the others with the
+// rescaling rule (RescaledStep).
+template <class V, class D, std::size_t NV, StepDivision How, bool Checked>
+VELTRANE_LANES_TARGET inline bool LaguerreStepAll(typename V::T a, typename V::T k, typename V::T kr,
+                                                  LaneState<V, NV>* s, std::size_t* from) {
+    if constexpr (!Checked) {
+        static_cast<void>(from);
+        for (std::size_t v = 0; v < NV; ++v) {
+            typename V::T pn, qn;
+            LaguerrePair<V, D, NV, How>(a, k, kr, v, s->p[v], s->q[v], s, &pn, &qn);
+            MoveOn<V, NV>(v, pn, qn, s);
+        }
+        return true;
+    } else {
+        static_assert(NV <= 2 * kTestedTogether, "two groups at most");
+        if (!LaguerreGroup<V, D, NV, How, 0>(a, k, kr, s)) {
+            *from = 0;
+            return false;
+        }
+        if constexpr (NV > kTestedTogether) {
+            if (!LaguerreGroup<V, D, NV, How, kTestedTogether>(a, k, kr, s)) {
+                *from = kTestedTogether;
+                return false;
+            }
+        }
+        return true;
+    }
+}
+
+// Steps ki..k1 of every lane, Laguerre mode; k1 - ki < kBlock, and
+// reciprocal[i] = RN(1/k) from step k0 on (fused division only). A step
+// whose k is a power of two multiplies (kPowersOfTwo). With Checked, the
+// steps stop at the first one whose test fails (LaguerreStepAll): that
+// step, with *from, or k1 + 1 (as a 64-bit number) where none did.
+template <class V, class D, std::size_t NV, bool Checked>
+VELTRANE_LANES_TARGET inline std::int64_t LaguerreSteps(double alpha, std::int32_t k0, std::int32_t ki,
+                                                        std::int32_t k1, const double* reciprocal,
+                                                        LaneState<V, NV>* s, std::size_t* from) {
+    for (;; ++ki) {
+        const double kd = static_cast<double>(ki);
+        const typename V::T k = V::Set(kd);
+        const typename V::T a = V::Set(alpha + kd);
+        bool stepped;
+        if (kPowersOfTwo<V> && (ki & (ki - 1)) == 0) {
+            stepped = LaguerreStepAll<V, D, NV, StepDivision::kMultiply, Checked>(a, k, V::Set(1.0 / kd), s,
+                                                                                   from);  // 1/k exact
+        } else if constexpr (D::kFused) {
+            stepped = LaguerreStepAll<V, D, NV, StepDivision::kFuse, Checked>(a, k, V::Set(reciprocal[ki - k0]), s,
+                                                                               from);
+        } else {
+            static_cast<void>(reciprocal);
+            stepped = LaguerreStepAll<V, D, NV, StepDivision::kDivide, Checked>(a, k, V::Zero(), s, from);
+        }
+        if (!stepped) return ki;
+        if (ki == k1) return std::int64_t{k1} + 1;
+    }
+}
+
+// Steps k0..k1 of every lane, Laguerre mode; k1 - k0 < kBlock. With
+// Checked, QQp's rescaling rule is applied in place, at the steps that
+// need it (the powers of two added to scale[]), so that no register is
+// replayed for an overflow.
+template <class V, class D, std::size_t NV, bool Checked>
+VELTRANE_LANES_TARGET inline void LaguerreBlock(double alpha, std::int32_t k0, std::int32_t k1,
+                                                LaneState<V, NV>* s, std::int32_t* scale) {
     double reciprocal[kBlock];  // RN(1/k), fused division only
     if constexpr (D::kFused) {
         for (std::int32_t ki = k0, i = 0;; ++ki, ++i) {
@@ -188,18 +361,19 @@ VELTRANE_LANES_TARGET inline void LaguerreBlock(double alpha, std::int32_t k0, s
             if (ki == k1) break;
         }
     }
-    for (std::int32_t ki = k0, i = 0;; ++ki, ++i) {
-        const double kd = static_cast<double>(ki);
-        const typename V::T k = V::Set(kd);
-        const typename V::T a = V::Set(alpha + kd);
-        if (kPowersOfTwo<V> && (ki & (ki - 1)) == 0) {
-            LaguerreStepAll<V, D, NV, StepDivision::kMultiply>(a, k, V::Set(1.0 / kd), s);  // 1/k exact
-        } else if constexpr (D::kFused) {
-            LaguerreStepAll<V, D, NV, StepDivision::kFuse>(a, k, V::Set(reciprocal[i]), s);
-        } else {
-            LaguerreStepAll<V, D, NV, StepDivision::kDivide>(a, k, V::Zero(), s);
-        }
-        if (ki == k1) break;
+    std::size_t from = 0;
+    if constexpr (!Checked) {
+        static_cast<void>(scale);
+        LaguerreSteps<V, D, NV, false>(alpha, k0, k0, k1, reciprocal, s, &from);
+        return;
+    }
+    for (std::int32_t ki = k0;;) {
+        const std::int64_t stop = LaguerreSteps<V, D, NV, Checked>(alpha, k0, ki, k1, reciprocal, s, &from);
+        if (stop > k1) return;
+        ki = static_cast<std::int32_t>(stop);  // in [k0, k1]
+        RescaledStep<V, NV>(alpha, ki, from, s, scale);
+        if (ki == k1) return;
+        ++ki;
     }
 }
 
@@ -325,7 +499,6 @@ VELTRANE_LANES_TARGET void ReplayLost(const SolverContext& ctx, std::uint64_t lo
     constexpr std::size_t kW = V::kWidth;
     constexpr std::uint64_t kLanes = (std::uint64_t{1} << kW) - 1U;
     const bool laguerre = ctx.confl1 != 0;
-    const double down = std::ldexp(1.0, -kRescaleBits);
     std::size_t replayed[NV];
     std::size_t m = 0;
     for (std::size_t v = 0; v < NV; ++v) {
@@ -352,16 +525,10 @@ VELTRANE_LANES_TARGET void ReplayLost(const SolverContext& ctx, std::uint64_t lo
             DividerStep<V, NV>(laguerre, ki == 1, a, b, c, d, k, v, p, q, s, &pn, &qn);
             const unsigned rescale = V::Lost(V::Finite(p, q), V::Finite(pn, qn));
             if (rescale != 0) {
-                double pl[kW], ql[kW];
-                V::Store(pl, p);
-                V::Store(ql, q);
-                for (std::size_t l = 0; l < kW; ++l) {
-                    if (((rescale >> l) & 1U) == 0) continue;
-                    pl[l] = pl[l] * down;
-                    ql[l] = ql[l] * down;
-                    scale[v * kW + l] += kRescaleBits;
-                }
-                DividerStep<V, NV>(laguerre, ki == 1, a, b, c, d, k, v, V::Load(pl), V::Load(ql), s, &pn, &qn);
+                typename V::T ps = p;
+                typename V::T qs = q;
+                RescaleLanes<V>(rescale, &ps, &qs, scale + v * kW);
+                DividerStep<V, NV>(laguerre, ki == 1, a, b, c, d, k, v, ps, qs, s, &pn, &qn);
             }
             MoveOn<V, NV>(v, pn, qn, s);  // the sign of the unscaled start, as QQp counts it
         }
@@ -430,8 +597,28 @@ VELTRANE_LANES_TARGET void RunLanes(const SolverContext& ctx, std::size_t first,
                 if (!laguerre && k0 > 1) NoteDividend<V>(s.q[v], &s.least[v]);
             }
         }
-        if (laguerre) {
-            LaguerreBlock<V, D, NV>(ctx.alf1, k0, k1, &s);
+        // A Laguerre block that a lane starts near the top of the range
+        // applies the rescaling rule itself, step by step; the others are
+        // tested at their end. The sum of the pairs times kNearTheTop is
+        // finite where every lane starts below 2^768; a sum that overflows
+        // alone, or a lane that is not finite, checks a block that did not
+        // need it, which gives the same bits (a non-finite lane, which no
+        // point of a rule is, sends its group to the rule at every step).
+        bool in_place = false;
+        if constexpr (kRescaleInPlace<V, D>) {
+            if (laguerre) {
+                const typename V::T near = V::Set(kNearTheTop);
+                typename V::T sum = V::Zero();
+                for (std::size_t v = 0; v < NV; ++v) {
+                    sum = V::Add(sum, V::Add(V::Mul(s.p[v], near), V::Mul(s.q[v], near)));  // a test only
+                }
+                in_place = V::AnyNaN(V::Sub(sum, sum));
+            }
+        }
+        if (in_place) {
+            if constexpr (kRescaleInPlace<V, D>) LaguerreBlock<V, D, NV, true>(ctx.alf1, k0, k1, &s, scale);
+        } else if (laguerre) {
+            LaguerreBlock<V, D, NV, false>(ctx.alf1, k0, k1, &s, scale);
         } else if (k0 == 1) {
             JacobiFirst<V, D, NV>(ctx.alf1, ctx.bet1, &s);
             if (k1 >= 2) JacobiBlock<V, D, NV>(ctx.alf1, ctx.bet1, 2, k1, &s);
@@ -439,7 +626,7 @@ VELTRANE_LANES_TARGET void RunLanes(const SolverContext& ctx, std::size_t first,
             JacobiBlock<V, D, NV>(ctx.alf1, ctx.bet1, k0, k1, &s);
         }
         std::uint64_t lost = 0;
-        for (std::size_t v = 0; v < NV; ++v) {
+        for (std::size_t v = 0; v < NV && !in_place; ++v) {
             std::uint64_t bits;
             if constexpr (D::kFused) {
                 bits = V::Unsafe(V::Finite(p0[v], q0[v]), V::Finite(s.p[v], s.q[v]), s.least[v], kLeastDividend);

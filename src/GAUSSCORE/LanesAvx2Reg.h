@@ -44,6 +44,7 @@ struct Avx2Reg {
         const T largest = _mm256_set1_pd(DBL_MAX);
         return _mm256_and_pd(_mm256_cmp_pd(Abs(p), largest, _CMP_LE_OQ), _mm256_cmp_pd(Abs(q), largest, _CMP_LE_OQ));
     }
+    VELTRANE_LANES_TARGET static bool AnyNaN(T a) { return _mm256_movemask_pd(_mm256_cmp_pd(a, a, _CMP_UNORD_Q)) != 0; }
     VELTRANE_LANES_TARGET static unsigned Lost(T start, T end) {
         return static_cast<unsigned>(_mm256_movemask_pd(_mm256_andnot_pd(end, start)));
     }

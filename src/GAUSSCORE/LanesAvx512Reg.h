@@ -41,6 +41,7 @@ struct Avx512Reg {
         const T largest = _mm512_set1_pd(DBL_MAX);
         return _mm512_mask_cmp_pd_mask(_mm512_cmp_pd_mask(Abs(p), largest, _CMP_LE_OQ), Abs(q), largest, _CMP_LE_OQ);
     }
+    VELTRANE_LANES_TARGET static bool AnyNaN(T a) { return _mm512_cmp_pd_mask(a, a, _CMP_UNORD_Q) != 0; }
     VELTRANE_LANES_TARGET static unsigned Lost(M start, M end) { return static_cast<unsigned>(start & ~end) & 0xFFU; }
     VELTRANE_LANES_TARGET static unsigned Unsafe(M start, M end, T least, double least_allowed) {
         const M low = _mm512_cmp_pd_mask(least, _mm512_set1_pd(least_allowed), _CMP_NGE_UQ);

@@ -45,6 +45,7 @@ struct Sse2Reg {
         return _mm_and_pd(_mm_cmple_pd(_mm_and_pd(p, magnitude), largest),
                           _mm_cmple_pd(_mm_and_pd(q, magnitude), largest));
     }
+    static bool AnyNaN(T a) { return _mm_movemask_pd(_mm_cmpunord_pd(a, a)) != 0; }
     static unsigned Lost(T start, T end) {
         return static_cast<unsigned>(_mm_movemask_pd(_mm_andnot_pd(end, start)));
     }

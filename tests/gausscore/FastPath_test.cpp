@@ -328,6 +328,55 @@ TEST(FastPathKernels, ReplaysTheLostLaneInItsOwnRegister) {
     }
 }
 
+// Where the rescaling rule is applied in place (LaneKernel.h), a step is
+// taken again only where the test of its group of registers fails, from
+// the first register of that group on, and a test that fails with nothing
+// to rescale must leave the step as it was. Each case makes one of those
+// happen often, at every register count, so that groups of every size and
+// position meet it; the kernels that replay instead run the same points.
+struct InPlaceCase {
+    const char* what;
+    veltrane::SolverContext ctx;
+    double (*point)(int lane, int lanes);
+};
+
+const InPlaceCase kInPlace[] = {
+    // Each lane passes 2^1024 at steps of its own, several times, in
+    // consecutive blocks.
+    {"lanes rescaling at different steps", {1000, 1, 0.5, 0.0},
+     [](int l, int lanes) { return 1500.0 + 2400.0 * l / lanes; }},
+    // Every lane the same point: the group's sum of dividends overflows
+    // while each dividend is still finite, steps before QQp rescales.
+    {"every register near the top at once", {1000, 1, -0.5, 0.0}, [](int, int) { return 3000.0; }},
+    // Points from 2^60 to 2^200: several rescalings inside one block,
+    // some at consecutive steps, and blocks cut short by n = 37.
+    {"several rescalings per block", {37, 1, 2.0, 0.0},
+     [](int l, int lanes) { return std::ldexp(1.0 + 0.37 * l / lanes, 60 + 140 * l / lanes); }},
+    // Lanes that stay non-finite (QQp rescales them once, or never) beside
+    // lanes that overflow and lanes that never do: their groups go to the
+    // rule at every later step.
+    {"non-finite lanes among overflowing ones", {300, 1, 0.5, 0.0}, [](int l, int) {
+         const double points[] = {std::numeric_limits<double>::quiet_NaN(), INFINITY, DBL_MAX, 0x1p600, 2500.0,
+                                  3900.0, 1.0};
+         return points[l % 7];
+     }},
+};
+
+TEST(FastPathKernels, RescalesInPlaceAtTheStepsQQpDoes) {
+    for (const DirectKernel& k : DirectKernels()) {
+        for (int registers = 1; registers <= k.most; ++registers) {
+            const int lanes = registers * k.width;
+            for (const InPlaceCase& c : kInPlace) {
+                SCOPED_TRACE(c.what);
+                veltrane::LaneBatch batch;
+                for (int l = 0; l < lanes; ++l) batch.z[l] = c.point(l, lanes);
+                ExpectQQp(k, registers, c.ctx, lanes, &batch);
+                if (HasFatalFailure()) return;
+            }
+        }
+    }
+}
+
 // Every register count of every directly called kernel gives QQp's bits on
 // a seeded sweep: points from 0 to DBL_MAX (overflowing, rescaled and
 // non-finite lanes, tiny dividends outside the fused division's range),

@@ -76,6 +76,11 @@ struct WideReg {
     static T Finite(T p, T q) {
         return Map([&](std::size_t l) { return (std::isfinite(p.v[l]) && std::isfinite(q.v[l])) ? 1.0 : 0.0; });
     }
+    static bool AnyNaN(T a) {
+        bool any = false;
+        for (std::size_t l = 0; l < kWidth; ++l) any = any || std::isnan(a.v[l]);
+        return any;
+    }
     static unsigned Lost(T start, T end) {
         unsigned bits = 0;
         for (std::size_t l = 0; l < kWidth; ++l) {
