@@ -399,23 +399,29 @@ void IsolateAndRefine(const Runners& kernels, const SolverContext& ctx, double f
         } else if (guessed > 0) {
             table->Record(*batch, guessed);
         }
-        // Each machine is moved to its place before it takes the
-        // evaluation, not after: a copy right after Take would load the
-        // fields Take has just stored, and wait for them.
-        int kept = 0;
-        for (int l = 0; l < active; ++l) {
+        // A machine that completes leaves its place to the last one, which
+        // has not yet taken its evaluation (lane guessed + its place, as
+        // every machine not moved this round): the machines are copied once
+        // per node that completes, and never right after a Take, whose
+        // fields, stored one by one, a copy would load whole and wait for.
+        // The order of the machines changes which lane each takes, not a
+        // bit of its results.
+        for (int l = 0, at = guessed; l < active;) {
             NodeRefinement& node = nodes[l];
-            const int at = guessed + l;
             if (node.Take(batch->count[at], batch->q[at], batch->d[at], batch->candidate[at], batch->step[at])) {
                 const std::int32_t i = node.Index();
                 x[i] = node.Node();
                 w[i] = steps::NodeWeight(f, fscale, batch->q[at], batch->scale[at], node.Node());
+                --active;
+                if (l < active) {
+                    node = nodes[active];
+                    at = guessed + active;
+                }
             } else {
-                if (kept != l) nodes[kept] = node;
-                ++kept;
+                ++l;
+                at = guessed + l;
             }
         }
-        active = kept;
         if (guessing) active = TakeGuessed(*table, f, fscale, x, w, nodes, active);
     }
 }
