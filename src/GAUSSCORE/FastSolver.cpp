@@ -315,16 +315,18 @@ __attribute__((noinline)) int GuessBisections(const EvaluationTable& table, cons
 }
 
 // Hands the active nodes the evaluations the guesses made at their next
-// points; returns how many nodes are left, kept in order at the front.
+// points; returns how many nodes are left, at the front. A node that
+// completes leaves its place to the last one, as in the batches' loop.
 __attribute__((noinline)) int TakeGuessed(const EvaluationTable& table, double f, std::int32_t fscale, double* x,
                                           double* w, NodeRefinement* nodes, int active) {
-    int kept = 0;
-    for (int l = 0; l < active; ++l) {
-        if (TakeKnown(table, f, fscale, x, w, &nodes[l])) continue;
-        if (kept != l) nodes[kept] = nodes[l];
-        ++kept;
+    for (int l = 0; l < active;) {
+        if (!TakeKnown(table, f, fscale, x, w, &nodes[l])) {
+            ++l;
+        } else if (l < --active) {
+            nodes[l] = nodes[active];
+        }
     }
-    return kept;
+    return active;
 }
 
 // Phases 2 and 3 in one loop of batches. x[0..n) and w[0..n) hold the
