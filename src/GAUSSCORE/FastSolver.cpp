@@ -87,6 +87,11 @@
 //   - a second register of refinement starts in the isolation's batches
 //     of small Laguerre rules, a smaller first table for rules of up to 8
 //     nodes, the lattice guess at a midpoint without its division.
+//   - each machine taken in a local copy, or written whole at its place by
+//     Take, instead of the last machine moved into a completed one's place
+//     (the compiler kept the copy in memory; a store per field at every
+//     Take); the AVX2 kernel for Laguerre rules of up to 12 nodes; the
+//     normalisation formed before the doubling search.
 // Kept although it costs a little where no node bisects: the bisection
 // guesses (GuessBisections), which save much where one does (the middle
 // node 1 of a symmetric rule of odd n bisects for about twenty batches).
