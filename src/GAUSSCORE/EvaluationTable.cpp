@@ -26,15 +26,6 @@ EvaluationTable::EvaluationTable(std::int32_t n)
     std::memset(keys_, 0, static_cast<std::size_t>(slots_) * sizeof keys_[0]);
 }
 
-bool EvaluationTable::Known(double z, std::int32_t* m, double* p, double* q, std::int32_t* scale) const {
-    const int s = Slot(z, m);
-    if (s < 0) return false;
-    *p = ps_[s];
-    *q = qs_[s];
-    *scale = scales_[s];
-    return true;
-}
-
 void EvaluationTable::Insert(double z, std::int32_t m, double p, double q, std::int32_t scale) {
     const std::uint64_t key = table::KeyOf(z);
     if (key == 0) return;

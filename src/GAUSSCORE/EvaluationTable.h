@@ -84,6 +84,16 @@ inline int EvaluationTable::Slot(double z, std::int32_t* m) const {
     }
 }
 
+// Inline too: every node that starts asks, and most ask in vain.
+inline bool EvaluationTable::Known(double z, std::int32_t* m, double* p, double* q, std::int32_t* scale) const {
+    const int s = Slot(z, m);
+    if (s < 0) return false;
+    *p = ps_[s];
+    *q = qs_[s];
+    *scale = scales_[s];
+    return true;
+}
+
 }  // namespace veltrane
 
 #endif

@@ -87,6 +87,11 @@
 //   - a second register of refinement starts in the isolation's batches
 //     of small Laguerre rules, a smaller first table for rules of up to 8
 //     nodes, the lattice guess at a midpoint without its division.
+//   - each machine taken in a local copy, or written whole at its place by
+//     Take, instead of the last machine moved into a completed one's place
+//     (the compiler kept the copy in memory; a store per field at every
+//     Take); the AVX2 kernel for Laguerre rules of up to 12 nodes; the
+//     normalisation formed before the doubling search.
 // Kept although it costs a little where no node bisects: the bisection
 // guesses (GuessBisections), which save much where one does (the middle
 // node 1 of a symmetric rule of odd n bisects for about twenty batches).
@@ -315,16 +320,18 @@ __attribute__((noinline)) int GuessBisections(const EvaluationTable& table, cons
 }
 
 // Hands the active nodes the evaluations the guesses made at their next
-// points; returns how many nodes are left, kept in order at the front.
+// points; returns how many nodes are left, at the front. A node that
+// completes leaves its place to the last one, as in the batches' loop.
 __attribute__((noinline)) int TakeGuessed(const EvaluationTable& table, double f, std::int32_t fscale, double* x,
                                           double* w, NodeRefinement* nodes, int active) {
-    int kept = 0;
-    for (int l = 0; l < active; ++l) {
-        if (TakeKnown(table, f, fscale, x, w, &nodes[l])) continue;
-        if (kept != l) nodes[kept] = nodes[l];
-        ++kept;
+    for (int l = 0; l < active;) {
+        if (!TakeKnown(table, f, fscale, x, w, &nodes[l])) {
+            ++l;
+        } else if (l < --active) {
+            nodes[l] = nodes[active];
+        }
     }
-    return kept;
+    return active;
 }
 
 // Phases 2 and 3 in one loop of batches. x[0..n) and w[0..n) hold the
@@ -399,23 +406,29 @@ void IsolateAndRefine(const Runners& kernels, const SolverContext& ctx, double f
         } else if (guessed > 0) {
             table->Record(*batch, guessed);
         }
-        // Each machine is moved to its place before it takes the
-        // evaluation, not after: a copy right after Take would load the
-        // fields Take has just stored, and wait for them.
-        int kept = 0;
-        for (int l = 0; l < active; ++l) {
+        // A machine that completes leaves its place to the last one, which
+        // has not yet taken its evaluation (lane guessed + its place, as
+        // every machine not moved this round): the machines are copied once
+        // per node that completes, and never right after a Take, whose
+        // fields, stored one by one, a copy would load whole and wait for.
+        // The order of the machines changes which lane each takes, not a
+        // bit of its results.
+        for (int l = 0, at = guessed; l < active;) {
             NodeRefinement& node = nodes[l];
-            const int at = guessed + l;
             if (node.Take(batch->count[at], batch->q[at], batch->d[at], batch->candidate[at], batch->step[at])) {
                 const std::int32_t i = node.Index();
                 x[i] = node.Node();
                 w[i] = steps::NodeWeight(f, fscale, batch->q[at], batch->scale[at], node.Node());
+                --active;
+                if (l < active) {
+                    node = nodes[active];
+                    at = guessed + active;
+                }
             } else {
-                if (kept != l) nodes[kept] = node;
-                ++kept;
+                ++l;
+                at = guessed + l;
             }
         }
-        active = kept;
         if (guessing) active = TakeGuessed(*table, f, fscale, x, w, nodes, active);
     }
 }

@@ -83,6 +83,14 @@ struct Assignment {
     std::int32_t m;
 };
 
+// Whether point is among z[0..count): every entry compared, without a
+// branch per entry (a count of up to kMaxLanes, mostly a few).
+bool Listed(const double* z, int count, double point) {
+    int equal = 0;
+    for (int l = 0; l < count; ++l) equal |= z[l] == point;
+    return equal != 0;
+}
+
 constexpr int kStack = 2 * kMaxLanes;  // live assignments of the copy
 constexpr int kWalk = 4096;            // loop steps one guess may simulate
 
@@ -148,9 +156,7 @@ int Isolation::Speculate(double* z, int room, int others, int width) {
         }
         std::int32_t m;
         if (!table_->Find(mid, &m)) {
-            bool seen = false;
-            for (int l = 0; l < listed && !seen; ++l) seen = z[l] == mid;
-            if (!seen) z[listed++] = mid;
+            if (!Listed(z, listed, mid)) z[listed++] = mid;
             m = i + (i == 0 && lo == 0.0 && above_m > wi ? DescentBelow(wi, above_m)
                                                           : LikelyBelow(wi - i, (mid - lo) / (hi - lo)));
         }
@@ -173,9 +179,7 @@ int Isolation::Speculate(double* z, int room, int others, int width) {
         const double start = turn == 0 ? starts[low++] : starts[high--];
         std::int32_t m;
         if (table_->Find(start, &m)) continue;
-        bool seen = false;
-        for (int l = 0; l < listed && !seen; ++l) seen = z[l] == start;
-        if (seen) continue;
+        if (Listed(z, listed, start)) continue;
         z[listed++] = start;
         --spare;
     }

@@ -74,7 +74,13 @@ private:
 inline bool NodeRefinement::Take(std::int32_t m, double q, double d, double candidate, double step) {
     if (weighing_) return true;
     ++evaluations_;
-    if (evaluations_ > steps::kNarrowAfter) narrowing_ = true;
+    // Within kNarrowAfter evaluations (nearly always) narrowing_ alone
+    // decides, and candidates are not yet ignored.
+    bool within = evaluations_ <= steps::kNarrowAfter;
+    if (!within) {
+        narrowing_ = true;
+        within = evaluations_ <= steps::kBisectAfter;
+    }
     if (narrowing_) {
         if (m > i_) hi_ = z_; else lo_ = z_;
     }
@@ -82,9 +88,9 @@ inline bool NodeRefinement::Take(std::int32_t m, double q, double d, double cand
     // The loop has a candidate where q is neither zero nor NaN (within
     // kBisectAfter evaluations) and, in the Jacobi mode, d is neither one
     // nor NaN; d, candidate and step are then d = p/(-q), and d + z and d
-    // (Laguerre) or (d + z)/(1 - d) and (z + 1) d (Jacobi).
-    const bool have = q != 0.0 && !std::isnan(q) && evaluations_ <= steps::kBisectAfter &&
-                      (laguerre_ || (d != 1.0 && !std::isnan(d)));
+    // (Laguerre) or (d + z)/(1 - d) and (z + 1) d (Jacobi). |q| > 0 is
+    // false for both zeros and NaN: one comparison for the two tests.
+    const bool have = std::fabs(q) > 0.0 && within && (laguerre_ || (d != 1.0 && !std::isnan(d)));
     const double at = z_;
     if (have && lo_ <= candidate && candidate <= hi_) {  // a NaN candidate fails both
         z_ = candidate;

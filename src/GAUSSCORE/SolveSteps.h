@@ -44,6 +44,14 @@ inline double Midpoint(double lo, double hi) {
 // [0, n] by construction.
 inline std::int32_t CountAt(const double* w, std::int32_t i) { return static_cast<std::int32_t>(w[i]); }
 
+// 2^-kRescaleBits, exactly.
+constexpr double kDownScale = [] {
+    double v = 1.0;
+    for (int b = 0; b < kRescaleBits; ++b) v = v / 2.0;
+    return v;
+}();
+static_assert(kDownScale > 0.0 && kDownScale * 0x1p+511 == 0.5, "2^-kRescaleBits is a normal double");
+
 // The normalisation constant as f * 2^*scale.
 inline double Normalisation(std::int32_t n, double alpha, double beta, bool laguerre, std::int32_t* scale) {
     std::int32_t e = 0;
@@ -62,7 +70,11 @@ inline double Normalisation(std::int32_t n, double alpha, double beta, bool lagu
         }
         double next = factor * f;
         if (std::isinf(next)) {
-            f = std::ldexp(f, -kRescaleBits);
+            // f 2^-kRescaleBits, as a multiplication by that power of two:
+            // correctly rounded like ldexp, so the same bits (f is at least 1
+            // here, and stays normal), and without a call in the loop, which
+            // kept f in memory, a store and a load on its chain at every k.
+            f = f * kDownScale;
             e += kRescaleBits;
             next = factor * f;
         }

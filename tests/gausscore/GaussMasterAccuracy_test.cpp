@@ -42,11 +42,15 @@ TEST(GaussMasterAccuracy, LaguerreMode) {
 
 // Counts and exponents beyond the range of the plain recurrence: the rule
 // must still be complete, its weights summing to 1, with the low moments
-// exact. (The node references above include these requests.)
+// exact. (The node references above include these requests.) The last two
+// rescale the normalisation constant itself (beyond 2^1024 after about 70
+// factors), which the plain and the scheduled solver share, so that only
+// the moments hold its power of two.
 TEST(GaussMasterAccuracy, RescaledRangeKeepsTheMoments) {
     const struct { int flag; std::int32_t n; double alpha, beta; } cases[] = {
         {1, 300, 0.0, 0.0}, {1, 1000, 0.0, 0.0}, {1, 3000, 0.0, 0.0}, {1, 300, 0.5, 0.0}, {1, 1000, 0.5, 0.0},
         {1, 3000, 0.5, 0.0}, {1, 50, 1e4, 0.0}, {0, 200, 500.0, 500.0}, {0, 50, 0.0, 1e4}, {0, 50, 1e4, 0.0},
+        {1, 120, 1e6, 0.0}, {0, 120, 1e6, 1e6},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << "flag=" << c.flag << " n=" << c.n << " alpha=" << c.alpha
