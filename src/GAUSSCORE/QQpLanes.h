@@ -59,7 +59,7 @@ public:
 private:
     void (*run_)(const SolverContext&, int, int, LaneBatch*);
     int width_;
-    int registers_;  // at most kMaxLanes lanes at a time
+    int registers_;  // the registry's count: a batch of up to kBatchLanes lanes at once
 };
 
 // The evaluation in each kernel, as QQpLanes calls it: lanes within
