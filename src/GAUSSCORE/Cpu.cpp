@@ -31,11 +31,13 @@
 //     guess fewer points ahead, which was faster up to 8 nodes (from 9 on
 //     the AVX-512 kernel wins). Routing small batches alone to another
 //     kernel changed nothing measurable. Batches fill all eight registers
-//     (64 lanes) from 1000 nodes in the Laguerre mode, where eight chains
-//     cover the step's latency and four do not, and from 200 in the Jacobi
-//     mode; the other sets, and smaller rules, stop at kMaxLanes lanes:
-//     a wider batch guesses further ahead and leaves a longer tail of
-//     nodes refining alone, which smaller rules do not win back.
+//     (64 lanes) from 200 nodes in the Jacobi mode (half as many batches)
+//     and from 2000 in the Laguerre mode, where eight chains cover the
+//     step's latency and four do not; smaller rules, and the other
+//     processors, stop at kMaxLanes lanes: a wider batch guesses further
+//     ahead and leaves a longer tail of nodes refining alone (Laguerre
+//     rules of 1000 nodes gained on a quiet machine and lost on a busy
+//     one).
 //   - Every other processor with AVX2 (Intel without AVX-512F, AMD up to
 //     Zen 4, Hygon, others): AVX2 with the divider. In 256-bit registers the
 //     fused division lost on every core measured (Skylake-SP, Zen 3,
@@ -95,7 +97,7 @@ const Features& Processor() {
 
 // Zen 5: from how many nodes a solve fills all eight 512-bit registers.
 constexpr std::int32_t kZen5WideJacobi = 200;
-constexpr std::int32_t kZen5WideLaguerre = 1000;
+constexpr std::int32_t kZen5WideLaguerre = 2000;
 
 Dispatch Choose(const Features& f) {
     const bool avx512 = (f.has & kNeedsAvx512f) != 0;
