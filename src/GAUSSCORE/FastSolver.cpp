@@ -5,7 +5,7 @@
 // recurrence steps per evaluation, and a step is a short chain of dependent
 // divisions: one evaluation at a time leaves the divider idle most of the
 // time. This solver takes the same decisions in the same order but hands
-// the evaluations to QQpLanes in batches of up to MaxLanes points, each
+// the evaluations to QQpLanes in batches of up to Dispatch::Lanes points, each
 // lane computing exactly what QQp computes. Since QQp's results at a point
 // depend on the point alone, evaluating a point earlier, later, or beside
 // others changes no bit; only which points are evaluated together is

@@ -13,8 +13,9 @@ namespace veltrane {
 constexpr int kMaxLanes = 32;
 
 // The lanes one batch has room for: eight registers of eight lanes, the
-// most any kernel interleaves (the solver fills at most kMaxLanes of them;
-// the kernels' tests, every register count).
+// most any kernel interleaves (the solver fills kMaxLanes of them, or all
+// where the dispatch says so, Dispatch::Lanes; the kernels' tests, every
+// register count).
 constexpr int kBatchLanes = 64;
 
 // One batch: the caller fills z[0..lanes-1]; the evaluation fills the rest.
