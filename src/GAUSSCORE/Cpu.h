@@ -26,6 +26,8 @@
 #define VELTRANE_AVX512_LANES 0
 #endif
 
+#include <cstdint>
+
 namespace veltrane {
 
 // Every set computes the same operations on every lane, so all of them give
@@ -67,6 +69,14 @@ struct Dispatch {
     // their batches take the shape of its narrower registers (fewer lanes
     // guessed ahead), which was faster for them on some processors.
     Route small_rules;
+    // Solves of at least wide_from[mode] nodes (mode 0 Jacobi, 1 Laguerre:
+    // the Laguerre rules and the halves of the Hermite ones) fill their
+    // batches up to every register the main kernel interleaves (at most
+    // kBatchLanes) instead of kMaxLanes lanes; 0: never. Only the time
+    // depends on it.
+    std::int32_t wide_from[2];
+    // The most lanes one batch of a solve of n nodes takes in main.
+    int Lanes(bool laguerre, std::int32_t n) const;
     Kernel For(int lanes) const {
         for (const Route& r : small) {
             if (lanes <= r.up_to) return r.kernel;

@@ -5,7 +5,7 @@
 // recurrence steps per evaluation, and a step is a short chain of dependent
 // divisions: one evaluation at a time leaves the divider idle most of the
 // time. This solver takes the same decisions in the same order but hands
-// the evaluations to QQpLanes in batches of up to MaxLanes points, each
+// the evaluations to QQpLanes in batches of up to Dispatch::Lanes points, each
 // lane computing exactly what QQp computes. Since QQp's results at a point
 // depend on the point alone, evaluating a point earlier, later, or beside
 // others changes no bit; only which points are evaluated together is
@@ -67,8 +67,8 @@
 //     step's two divisions; the register loops unrolled by pragma;
 //   - small batches alone routed to a narrower kernel on Zen 5 (its rules
 //     of up to 8 nodes run wholly in the AVX2 kernel instead);
-//   - batches of eight 512-bit registers (64 lanes) in the Laguerre mode of
-//     large rules: faster kernels, no faster solves;
+//   - batches of eight 512-bit registers (64 lanes) in the Laguerre mode
+//     below 2000 nodes (Zen 5), in the Jacobi mode below 200;
 //   - all guessed refinement starts in the isolation's batches instead of
 //     its padding; the refinement decisions without branches;
 //   - the isolation's first guesses in the first batch of a Laguerre solve,
@@ -119,9 +119,9 @@ namespace {
 // The dispatch's kernels, each looked up once per solve: a small rule makes
 // about ten batches, and the lookup was a few percent of its time.
 struct Runners {
-    explicit Runners(const Dispatch& d)
+    Runners(const Dispatch& d, bool laguerre, std::int32_t n)
         : main(d.main), small{LaneRunner(d.small[0].kernel), LaneRunner(d.small[1].kernel)},
-          up_to{d.small[0].up_to, d.small[1].up_to}, most(MaxLanes(d.main.set)), width(LaneWidth(d.main.set)) {}
+          up_to{d.small[0].up_to, d.small[1].up_to}, most(d.Lanes(laguerre, n)), width(LaneWidth(d.main.set)) {}
     // Dispatch::For's choice, run.
     void Evaluate(const SolverContext& ctx, int lanes, LaneBatch* batch) const {
         const LaneRunner& r = lanes <= up_to[0] ? small[0] : (lanes <= up_to[1] ? small[1] : main);
@@ -130,7 +130,7 @@ struct Runners {
     LaneRunner main;
     LaneRunner small[2];
     int up_to[2];
-    int most;   // MaxLanes of the main set
+    int most;   // the dispatch's Lanes for the solve, at most kBatchLanes
     int width;  // LaneWidth of the main set
 };
 
@@ -353,7 +353,7 @@ void IsolateAndRefine(const Runners& kernels, const SolverContext& ctx, double f
     const bool laguerre = ctx.confl1 != 0;
     const int most = kernels.most;
     const int width = kernels.width;
-    NodeRefinement nodes[kMaxLanes];
+    NodeRefinement nodes[kBatchLanes];
     int active = 0;
     std::int32_t rising = 0;  // nodes [0, rising) started during the isolation
     double below = 0.0;       // B_(rising-1)
@@ -437,8 +437,9 @@ void IsolateAndRefine(const Runners& kernels, const SolverContext& ctx, double f
 
 void GaussMasterFast(const Dispatch& dispatch, std::int32_t n, double alpha, double beta, std::int32_t flag, double* x,
                      double* w) {
-    const Runners kernels(n <= dispatch.small_rules.up_to ? Dispatch{dispatch.small_rules.kernel, {}, {}} : dispatch);
     const bool laguerre = flag != 0;
+    const Runners kernels(n <= dispatch.small_rules.up_to ? Dispatch{dispatch.small_rules.kernel, {}, {}, {}} : dispatch,
+                          laguerre, n);
     if (!steps::Admissible(alpha) || (!laguerre && !steps::Admissible(beta))) {
         steps::FillNaN(n, x, w);
         return;
@@ -458,7 +459,7 @@ void GaussMasterFast(const Dispatch& dispatch, std::int32_t n, double alpha, dou
 
 void GaussMasterFast(Kernel kernel, std::int32_t n, double alpha, double beta, std::int32_t flag, double* x,
                      double* w) {
-    GaussMasterFast(Dispatch{kernel, {}, {}}, n, alpha, beta, flag, x, w);
+    GaussMasterFast(Dispatch{kernel, {}, {}, {}}, n, alpha, beta, flag, x, w);
 }
 
 void GaussMasterFast(LaneSet set, std::int32_t n, double alpha, double beta, std::int32_t flag, double* x,

@@ -41,7 +41,7 @@ LaneRunner::LaneRunner(Kernel kernel) {
     if (e == nullptr || e->run == nullptr) e = FindKernel({LaneSet::kPortable, Division::kHardware});
     run_ = e->run;
     width_ = e->width;
-    registers_ = e->registers * e->width < kMaxLanes ? e->registers : kMaxLanes / e->width;
+    registers_ = e->registers;  // the caller's batches bound the lanes (Dispatch::Lanes)
 }
 
 void QQpLanes(Kernel kernel, const SolverContext& ctx, int lanes, LaneBatch* batch) {

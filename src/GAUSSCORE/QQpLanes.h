@@ -13,8 +13,9 @@ namespace veltrane {
 constexpr int kMaxLanes = 32;
 
 // The lanes one batch has room for: eight registers of eight lanes, the
-// most any kernel interleaves (the solver fills at most kMaxLanes of them;
-// the kernels' tests, every register count).
+// most any kernel interleaves (the solver fills kMaxLanes of them, or all
+// where the dispatch says so, Dispatch::Lanes; the kernels' tests, every
+// register count).
 constexpr int kBatchLanes = 64;
 
 // One batch: the caller fills z[0..lanes-1]; the evaluation fills the rest.
@@ -59,7 +60,7 @@ public:
 private:
     void (*run_)(const SolverContext&, int, int, LaneBatch*);
     int width_;
-    int registers_;  // at most kMaxLanes lanes at a time
+    int registers_;  // the registry's count: a batch of up to kBatchLanes lanes at once
 };
 
 // The evaluation in each kernel, as QQpLanes calls it: lanes within

@@ -155,6 +155,42 @@ TEST_P(EveryKernel, GivesThePlainSolversBits) {
     }
 }
 
+// Solves in batches of every register the kernel interleaves (64 lanes in
+// the AVX-512 sets, which the dispatch gives large rules on some
+// processors: Cpu.cpp) give GaussMasterPlain's bits: rules large enough to
+// fill such batches in the isolation and the refinement, where the
+// recurrence rescales, the halves of large Hermite rules, cycling
+// refinements, a middle node that bisects, and drawn rules in both modes.
+TEST_P(EveryKernel, GivesThePlainSolversBitsInBatchesOfEveryRegister) {
+    const Kernel kernel = GetParam();
+    const veltrane::Dispatch wide{kernel, {}, {}, {1, 1}};
+    const veltrane::KernelEntry* e = veltrane::FindKernel(kernel);
+    const int all = e->width * e->registers;
+    ASSERT_EQ(wide.Lanes(true, 600), all < veltrane::kBatchLanes ? all : veltrane::kBatchLanes);
+    ASSERT_EQ(wide.Lanes(false, 600), wide.Lanes(true, 600));
+    std::vector<Request> requests = {
+        {600, 0.5, 0.0, kLaguerre},   {1000, -0.5, 0.0, kLaguerre}, {1000, 0.5, 0.0, kLaguerre},
+        {2000, 0.5, 0.0, kLaguerre},  {1300, 40.0, 0.0, kLaguerre}, {700, -0.999, 0.0, kLaguerre},
+        {11, -0.9, 0.0, kLaguerre},   {40, 2.5, 0.0, kLaguerre},    {64, 0.5, 0.0, kLaguerre},
+        {65, 1e3, 0.0, kLaguerre},    {1000, 0.5, 0.5, kJacobi},    {201, 0.0, 0.0, kJacobi},
+        {600, 2.0, 3.0, kJacobi},     {200, 500.0, 500.0, kJacobi}, {300, -1.0 + 0x1p-52, 0.3, kJacobi},
+    };
+    veltrane_test::Draw draw(0x64ba7cULL);
+    for (int r = 0; r < 300; ++r) requests.push_back(Drawn(&draw));
+    for (const Request& r : requests) {
+        const std::size_t room = static_cast<std::size_t>(r.n > 0 ? r.n : 0) + 1;
+        std::vector<double> xp(room, 7.0), wp(room, 9.0), xf(room, 7.0), wf(room, 9.0);
+        veltrane::GaussMasterPlain(r.n, r.alpha, r.beta, r.flag, xp.data(), wp.data());
+        veltrane::GaussMasterFast(wide, r.n, r.alpha, r.beta, r.flag, xf.data(), wf.data());
+        SCOPED_TRACE(testing::Message() << Name(kernel) << " n=" << r.n << " alpha=" << std::hexfloat << r.alpha
+                                        << " beta=" << r.beta << " flag=" << r.flag);
+        for (std::size_t i = 0; i < room; ++i) {
+            ASSERT_EQ(Bits(xp[i]), Bits(xf[i])) << "x[" << i << "]";
+            ASSERT_EQ(Bits(wp[i]), Bits(wf[i])) << "w[" << i << "]";
+        }
+    }
+}
+
 // A node whose last Newton step leaves it at the point just evaluated is
 // weighed from that evaluation, not from one more: the weight must come from
 // that node's own lane (or table entry) with its scale. Small rules, where
