@@ -133,6 +133,26 @@ Request Drawn(veltrane_test::Draw* draw) {
     return r;
 }
 
+// The scheduled solver with `kernels` (a Kernel or a Dispatch) against
+// GaussMasterPlain on one request: every node and weight bit for bit, and
+// the slot after the last one untouched.
+template <class Kernels>
+testing::AssertionResult SameAsPlain(const Kernels& kernels, const Request& r) {
+    const std::size_t room = static_cast<std::size_t>(r.n > 0 ? r.n : 0) + 1;
+    std::vector<double> xp(room, 7.0), wp(room, 9.0), xf(room, 7.0), wf(room, 9.0);
+    veltrane::GaussMasterPlain(r.n, r.alpha, r.beta, r.flag, xp.data(), wp.data());
+    veltrane::GaussMasterFast(kernels, r.n, r.alpha, r.beta, r.flag, xf.data(), wf.data());
+    for (std::size_t i = 0; i < room; ++i) {
+        if (Bits(xp[i]) != Bits(xf[i]) || Bits(wp[i]) != Bits(wf[i])) {
+            return testing::AssertionFailure() << "n=" << r.n << " alpha=" << std::hexfloat << r.alpha
+                                               << " beta=" << r.beta << " flag=" << r.flag << ": slot " << std::dec
+                                               << i << " x " << xf[i] << " w " << wf[i] << ", plain x " << xp[i]
+                                               << " w " << wp[i];
+        }
+    }
+    return testing::AssertionSuccess();
+}
+
 // The scheduled solver in the kernel gives GaussMasterPlain's bits, nodes
 // and weights, at 3000 drawn requests and the fixed ones.
 TEST_P(EveryKernel, GivesThePlainSolversBits) {
@@ -140,19 +160,7 @@ TEST_P(EveryKernel, GivesThePlainSolversBits) {
     std::vector<Request> requests(std::begin(kFixed), std::end(kFixed));
     veltrane_test::Draw draw(0xfa57ba7cULL);
     for (int r = 0; r < 3000; ++r) requests.push_back(Drawn(&draw));
-    for (const Request& r : requests) {
-        const std::size_t room = static_cast<std::size_t>(r.n > 0 ? r.n : 0) + 1;
-        std::vector<double> xp(room, 7.0), wp(room, 9.0);
-        veltrane::GaussMasterPlain(r.n, r.alpha, r.beta, r.flag, xp.data(), wp.data());
-        SCOPED_TRACE(testing::Message() << Name(kernel) << " n=" << r.n << " alpha=" << std::hexfloat << r.alpha
-                                        << " beta=" << r.beta << " flag=" << r.flag);
-        std::vector<double> xf(room, 7.0), wf(room, 9.0);
-        veltrane::GaussMasterFast(kernel, r.n, r.alpha, r.beta, r.flag, xf.data(), wf.data());
-        for (std::size_t i = 0; i < room; ++i) {
-            ASSERT_EQ(Bits(xp[i]), Bits(xf[i])) << "x[" << i << "]";
-            ASSERT_EQ(Bits(wp[i]), Bits(wf[i])) << "w[" << i << "]";
-        }
-    }
+    for (const Request& r : requests) ASSERT_TRUE(SameAsPlain(kernel, r)) << Name(kernel);
 }
 
 // Solves in batches of every register the kernel interleaves (64 lanes in
@@ -177,18 +185,7 @@ TEST_P(EveryKernel, GivesThePlainSolversBitsInBatchesOfEveryRegister) {
     };
     veltrane_test::Draw draw(0x64ba7cULL);
     for (int r = 0; r < 300; ++r) requests.push_back(Drawn(&draw));
-    for (const Request& r : requests) {
-        const std::size_t room = static_cast<std::size_t>(r.n > 0 ? r.n : 0) + 1;
-        std::vector<double> xp(room, 7.0), wp(room, 9.0), xf(room, 7.0), wf(room, 9.0);
-        veltrane::GaussMasterPlain(r.n, r.alpha, r.beta, r.flag, xp.data(), wp.data());
-        veltrane::GaussMasterFast(wide, r.n, r.alpha, r.beta, r.flag, xf.data(), wf.data());
-        SCOPED_TRACE(testing::Message() << Name(kernel) << " n=" << r.n << " alpha=" << std::hexfloat << r.alpha
-                                        << " beta=" << r.beta << " flag=" << r.flag);
-        for (std::size_t i = 0; i < room; ++i) {
-            ASSERT_EQ(Bits(xp[i]), Bits(xf[i])) << "x[" << i << "]";
-            ASSERT_EQ(Bits(wp[i]), Bits(wf[i])) << "w[" << i << "]";
-        }
-    }
+    for (const Request& r : requests) ASSERT_TRUE(SameAsPlain(wide, r)) << Name(kernel);
 }
 
 // A node whose last Newton step leaves it at the point just evaluated is
@@ -208,18 +205,7 @@ TEST_P(EveryKernel, WeighsANodeFromTheEvaluationThatEndedIt) {
     }
     const Request rescaling[] = {{300, 1e3, 0.0, kLaguerre}, {400, -0.999, 0.0, kLaguerre}, {120, 1e6, 1e6, kJacobi}};
     requests.insert(requests.end(), std::begin(rescaling), std::end(rescaling));
-    for (const Request& r : requests) {
-        const std::size_t room = static_cast<std::size_t>(r.n);
-        std::vector<double> xp(room), wp(room), xf(room), wf(room);
-        veltrane::GaussMasterPlain(r.n, r.alpha, r.beta, r.flag, xp.data(), wp.data());
-        veltrane::GaussMasterFast(kernel, r.n, r.alpha, r.beta, r.flag, xf.data(), wf.data());
-        SCOPED_TRACE(testing::Message() << Name(kernel) << " n=" << r.n << " alpha=" << std::hexfloat << r.alpha
-                                        << " beta=" << r.beta << " flag=" << r.flag);
-        for (std::size_t i = 0; i < room; ++i) {
-            ASSERT_EQ(Bits(xp[i]), Bits(xf[i])) << "x[" << i << "]";
-            ASSERT_EQ(Bits(wp[i]), Bits(wf[i])) << "w[" << i << "]";
-        }
-    }
+    for (const Request& r : requests) ASSERT_TRUE(SameAsPlain(kernel, r)) << Name(kernel);
 }
 
 // The host's dispatch, which routes small batches to another kernel where
@@ -229,18 +215,7 @@ TEST(FastPath, HostDispatchGivesThePlainSolversBits) {
     veltrane_test::Draw draw(0xd15ba7cULL);
     for (int r = 0; r < 1000; ++r) requests.push_back(Drawn(&draw));
     const veltrane::Dispatch host = veltrane::HostDispatch();
-    for (const Request& r : requests) {
-        const std::size_t room = static_cast<std::size_t>(r.n > 0 ? r.n : 0) + 1;
-        std::vector<double> xp(room, 7.0), wp(room, 9.0), xf(room, 7.0), wf(room, 9.0);
-        veltrane::GaussMasterPlain(r.n, r.alpha, r.beta, r.flag, xp.data(), wp.data());
-        veltrane::GaussMasterFast(host, r.n, r.alpha, r.beta, r.flag, xf.data(), wf.data());
-        SCOPED_TRACE(testing::Message() << "n=" << r.n << " alpha=" << std::hexfloat << r.alpha << " beta=" << r.beta
-                                        << " flag=" << r.flag);
-        for (std::size_t i = 0; i < room; ++i) {
-            ASSERT_EQ(Bits(xp[i]), Bits(xf[i])) << "x[" << i << "]";
-            ASSERT_EQ(Bits(wp[i]), Bits(wf[i])) << "w[" << i << "]";
-        }
-    }
+    for (const Request& r : requests) ASSERT_TRUE(SameAsPlain(host, r));
 }
 
 // A Newton quantity as the refinement reads it: its bits, or any NaN.
