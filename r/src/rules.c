@@ -178,7 +178,8 @@ static int choice(SEXP v, const char *const *choices) {
 
 /* n and the choice of a drop-in, in statmod's order: a count of 0 gives
  * the empty rule before the choice is looked at. Returns 0 with *n >= 1 and
- * the choice in *k, or 1 with *out set: the empty rule, or a refusal. */
+ * the choice in *k (n at most VELTRANE_MAX_COUNT), or 1 with *out set: the
+ * empty rule, or a refusal. */
 static int dropin_start(SEXP n_, SEXP choice_, const char *const *choices, int *n, int *k, SEXP *out) {
     int s = dropin_count(n_, n);
     if (s == VELTRANE_OK && *n < 0) s = VELTRANE_EBADCOUNT;
@@ -188,6 +189,7 @@ static int dropin_start(SEXP n_, SEXP choice_, const char *const *choices, int *
         return 1;
     }
     if (s == VELTRANE_OK && (*k = choice(choice_, choices)) == 0) s = MATCH_CHOICE;
+    if (s == VELTRANE_OK && (size_t)*n > VELTRANE_MAX_COUNT) s = VELTRANE_ETOOMANY;
     if (s == VELTRANE_OK) return 0;
     *out = refused(s, s == MATCH_CHOICE ? 2 : 1, 0);
     return 1;
@@ -205,8 +207,7 @@ SEXP vr_quad(SEXP n_, SEXP kind_, SEXP alpha_, SEXP beta_) {
     SEXP early;
     if (dropin_start(n_, kind_, kinds, &count, &kind, &early)) return early;
     const size_t n = (size_t)count;
-    int s = n <= VELTRANE_MAX_COUNT ? VELTRANE_OK : VELTRANE_ETOOMANY;
-    if (s != VELTRANE_OK) return refused(s, 1, 0);
+    int s = VELTRANE_OK;
     double a = 0.0, b = 0.0; /* statmod's alpha and beta */
     if (kind == QJACOBI || kind == QLAGUERRE) {
         if (!number(alpha_, &a)) return refused(NOT_A_NUMBER, 3, 0);
@@ -335,8 +336,7 @@ SEXP vr_quad_prob(SEXP n_, SEXP dist_, SEXP l_, SEXP u_, SEXP mu_, SEXP sigma_, 
     SEXP early;
     if (dropin_start(n_, dist_, dists, &count, &dist, &early)) return early;
     const size_t n = (size_t)count;
-    int s = n <= VELTRANE_MAX_COUNT ? VELTRANE_OK : VELTRANE_ETOOMANY;
-    if (s != VELTRANE_OK) return refused(s, 1, 0);
+    int s = VELTRANE_OK;
     double p = 0.0, q = 1.0; /* the law's two parameters */
     if (dist == UNIFORM || dist == NORMAL || dist == BETA || dist == GAMMA) {
         SEXP first = dist == UNIFORM ? l_ : dist == NORMAL ? mu_ : alpha_;

@@ -77,12 +77,6 @@ struct Dispatch {
     std::int32_t wide_from[2];
     // The most lanes one batch of a solve of n nodes takes in main.
     int Lanes(bool laguerre, std::int32_t n) const;
-    Kernel For(int lanes) const {
-        for (const Route& r : small) {
-            if (lanes <= r.up_to) return r.kernel;
-        }
-        return main;
-    }
 };
 
 // Whether this build has code for the set (or kernel) and this processor

@@ -122,7 +122,8 @@ struct Runners {
     Runners(const Dispatch& d, bool laguerre, std::int32_t n)
         : main(d.main), small{LaneRunner(d.small[0].kernel), LaneRunner(d.small[1].kernel)},
           up_to{d.small[0].up_to, d.small[1].up_to}, most(d.Lanes(laguerre, n)), width(LaneWidth(d.main.set)) {}
-    // Dispatch::For's choice, run.
+    // A batch of lanes runs in the first route of Dispatch::small that
+    // takes that many, else in main.
     void Evaluate(const SolverContext& ctx, int lanes, LaneBatch* batch) const {
         const LaneRunner& r = lanes <= up_to[0] ? small[0] : (lanes <= up_to[1] ? small[1] : main);
         r.Evaluate(ctx, lanes, batch);

@@ -216,29 +216,11 @@ VELTRANE_LANES_TARGET inline void RescaleLanes(unsigned rescale, typename V::T* 
     *q = V::Load(ql);
 }
 
-// Laguerre step k of registers from..NV-1 with QQp's rescaling rule: a
-// lane whose step ends non-finite from a finite start has its start
-// rescaled (RescaleLanes, the powers added to scale[v * kW + l]) and its
-// register's step is taken again, with the divider.
+// Laguerre step k of registers from..NV-1 with QQp's rescaling rule
+// (RuleStep, below).
 template <class V, std::size_t NV>
 VELTRANE_LANES_TARGET void RescaledStep(double alpha, std::int32_t ki, std::size_t from, LaneState<V, NV>* s,
-                                        std::int32_t* scale) {
-    const double kd = static_cast<double>(ki);
-    const typename V::T k = V::Set(kd);
-    const typename V::T a = V::Set(alpha + kd);
-    for (std::size_t v = from; v < NV; ++v) {
-        typename V::T p = s->p[v];
-        typename V::T q = s->q[v];
-        typename V::T pn, qn;
-        LaguerrePair<V, HardwareDivision, NV>(a, k, V::Zero(), v, p, q, s, &pn, &qn);
-        const unsigned rescale = V::Lost(V::Finite(p, q), V::Finite(pn, qn));
-        if (rescale != 0) {
-            RescaleLanes<V>(rescale, &p, &q, scale + v * V::kWidth);
-            LaguerrePair<V, HardwareDivision, NV>(a, k, V::Zero(), v, p, q, s, &pn, &qn);
-        }
-        MoveOn<V, NV>(v, pn, qn, s);  // the sign of the unscaled start, as QQp counts it
-    }
-}
+                                        std::int32_t* scale);
 
 // Registers tested together in a checked Laguerre step: each group keeps
 // its starting and its new pairs until its test passes.
@@ -484,14 +466,42 @@ VELTRANE_LANES_TARGET inline void DividerStep(bool laguerre, bool first, typenam
     JacobiPair<V, HardwareDivision, NV>(a, b, c, k, g, v, p, s, pn, qn);
 }
 
+// DividerStep of register v with QQp's rescaling rule: a lane whose step
+// ends non-finite from a finite start has its start rescaled
+// (RescaleLanes, the powers added to scale[v * kW + l]) and the register's
+// step is taken again, which repeats the other lanes' steps exactly.
+template <class V, std::size_t NV>
+VELTRANE_LANES_TARGET inline void RuleStep(bool laguerre, bool first, typename V::T a, typename V::T b,
+                                           typename V::T c, typename V::T d, typename V::T k, std::size_t v,
+                                           LaneState<V, NV>* s, std::int32_t* scale) {
+    const typename V::T p = s->p[v];
+    const typename V::T q = s->q[v];
+    typename V::T pn, qn;
+    DividerStep<V, NV>(laguerre, first, a, b, c, d, k, v, p, q, s, &pn, &qn);
+    const unsigned rescale = V::Lost(V::Finite(p, q), V::Finite(pn, qn));
+    if (rescale != 0) {
+        typename V::T ps = p;
+        typename V::T qs = q;
+        RescaleLanes<V>(rescale, &ps, &qs, scale + v * V::kWidth);
+        DividerStep<V, NV>(laguerre, first, a, b, c, d, k, v, ps, qs, s, &pn, &qn);
+    }
+    MoveOn<V, NV>(v, pn, qn, s);  // the sign of the unscaled start, as QQp counts it
+}
+
+template <class V, std::size_t NV>
+VELTRANE_LANES_TARGET void RescaledStep(double alpha, std::int32_t ki, std::size_t from, LaneState<V, NV>* s,
+                                        std::int32_t* scale) {
+    const double kd = static_cast<double>(ki);
+    const typename V::T k = V::Set(kd);
+    const typename V::T a = V::Set(alpha + kd);
+    const typename V::T unused = V::Zero();  // b, c and d: the Jacobi mode's
+    for (std::size_t v = from; v < NV; ++v) RuleStep<V, NV>(true, false, a, unused, unused, unused, k, v, s, scale);
+}
+
 // Puts the registers that hold a lane of lost back to their block-start
 // values and takes steps k0..k1 of them again with QQp's rescaling rule
-// (RescaledStep), the registers side by side: a lane whose step ends
-// non-finite from a finite start has its start multiplied by
-// 2^-kRescaleBits (one correctly rounded product, the value ldexp gives)
-// and the register's step is taken again, which repeats the other lanes'
-// steps exactly. The lanes of a register that go non-finite mostly do so
-// in the same block, and then share one replay.
+// (RuleStep), the registers side by side. The lanes of a register that go
+// non-finite mostly do so in the same block, and then share one replay.
 template <class V, std::size_t NV>
 VELTRANE_LANES_TARGET void ReplayLost(const SolverContext& ctx, std::uint64_t lost, std::int32_t k0, std::int32_t k1,
                                       const typename V::T* p0, const typename V::T* q0, const typename V::C* c0,
@@ -517,21 +527,7 @@ VELTRANE_LANES_TARGET void ReplayLost(const SolverContext& ctx, std::uint64_t lo
         const typename V::T b = V::Set(bd);
         const typename V::T c = V::Set(bd + ad);
         const typename V::T d = V::Set(ctx.bet1 + ad);
-        for (std::size_t i = 0; i < m; ++i) {
-            const std::size_t v = replayed[i];
-            const typename V::T p = s->p[v];
-            const typename V::T q = s->q[v];
-            typename V::T pn, qn;
-            DividerStep<V, NV>(laguerre, ki == 1, a, b, c, d, k, v, p, q, s, &pn, &qn);
-            const unsigned rescale = V::Lost(V::Finite(p, q), V::Finite(pn, qn));
-            if (rescale != 0) {
-                typename V::T ps = p;
-                typename V::T qs = q;
-                RescaleLanes<V>(rescale, &ps, &qs, scale + v * kW);
-                DividerStep<V, NV>(laguerre, ki == 1, a, b, c, d, k, v, ps, qs, s, &pn, &qn);
-            }
-            MoveOn<V, NV>(v, pn, qn, s);  // the sign of the unscaled start, as QQp counts it
-        }
+        for (std::size_t i = 0; i < m; ++i) RuleStep<V, NV>(laguerre, ki == 1, a, b, c, d, k, replayed[i], s, scale);
         if (ki == k1) break;
     }
 }
