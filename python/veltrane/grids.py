@@ -38,6 +38,7 @@ from typing import NamedTuple
 
 import numpy
 
+from . import _checks
 from ._loader import library
 
 __all__ = ["beta", "gamma", "norm", "uniform", "expon", "chi2", "Law", "Grid", "Expectation", "GridWarning",
@@ -130,9 +131,7 @@ def _raise(status, caller):
 # ---------------------------------------------------------------- laws
 
 def _real(v, caller, name):
-    if isinstance(v, bool) or not isinstance(v, numbers.Real):
-        raise TypeError("%s: %s must be a real number, not %s" % (caller, name, type(v).__name__))
-    value = float(v)
+    value = _checks.real(v, caller, name)
     if not math.isfinite(value):
         raise ValueError("%s: %s must be finite, got %r" % (caller, name, v))
     return value
