@@ -5,17 +5,17 @@
 // bits. The fixed nodes of the Radau and Lobatto rules take their places in
 // the arrays (x[0] = 0, x[n+1] = 1) and their weights the matching slots,
 // so the free nodes are built at x + 1, w + 1.
-#include <cmath>
 #include <cstdint>
 
 #include "CheckedRules.h"
+#include "GAUSSCORE/SolveSteps.h"
 #include "veltrane_rules.h"
 
 namespace {
 
 // The range every builder's guard admits, with infinities and NaN refused
 // too: the ordered test -1 < v fails for NaN.
-bool Admissible(double v) { return std::isfinite(v) && -1.0 < v; }
+using veltrane::steps::Admissible;  // finite and above -1, as the solver tests it
 
 // VELTRANE_OK, or the status of a count over the limit. Below the limit the
 // conversion to the builders' 32-bit count is exact.

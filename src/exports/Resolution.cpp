@@ -25,6 +25,7 @@
 #include <cmath>
 #include <limits>
 
+#include "GAUSSCORE/SolveSteps.h"
 #include "veltrane.h"
 
 namespace veltrane {
@@ -67,11 +68,8 @@ bool RuleResolved(std::int32_t n, const double* x, const double* w, double lo, d
 }
 
 void MarkUnresolved(std::int32_t n, double* x, double* w, double* w0, double* w1) {
+    steps::FillNaN(n, x, w);
     const double nan = std::numeric_limits<double>::quiet_NaN();
-    for (std::int32_t i = 0; i < n; ++i) {
-        x[i] = nan;
-        w[i] = nan;
-    }
     if (w0 != nullptr) *w0 = nan;
     if (w1 != nullptr) *w1 = nan;
 }
