@@ -87,11 +87,14 @@ double KernelCost(Kernel k, int flag, int reps, double laguerre_top = kLaguerreT
 }
 
 // The kernel called directly at a register count: registers x width lanes.
-double ShapeCost(const veltrane::KernelEntry& e, int registers, int flag, int reps) {
-    return StepCost(flag, registers * e.width, reps,
-                    [&e, registers](const veltrane::SolverContext& ctx, int lanes, veltrane::LaneBatch* batch) {
-                        e.run(ctx, registers, lanes, batch);
-                    });
+double ShapeCost(const veltrane::KernelEntry& e, int registers, int flag, int reps,
+                 double laguerre_top = kLaguerreTop) {
+    return StepCost(
+        flag, registers * e.width, reps,
+        [&e, registers](const veltrane::SolverContext& ctx, int lanes, veltrane::LaneBatch* batch) {
+            e.run(ctx, registers, lanes, batch);
+        },
+        laguerre_top);
 }
 
 // ns per batch of `lanes` points at n = 10 through the dispatch's entry
@@ -179,18 +182,20 @@ int main(int argc, char** argv) {
     // The register counts (cost per lane-step at n = 1000) and the latency
     // of small batches (n = 10), each kernel in turn per round.
     const int shape_rounds = rounds < 5 ? rounds : 5;
-    std::printf("\nRegister counts, ns per lane-step (median of %d), Jacobi / Laguerre:\n\n", shape_rounds);
+    std::printf("\nRegister counts, ns per lane-step (median of %d), Jacobi / Laguerre / Laguerre x <= 1000:\n\n",
+                shape_rounds);
     std::printf("| kernel | 1 | 2 | 3 | 4 | 5 | 6 | 7 | 8 |\n|---|---|---|---|---|---|---|---|---|\n");
     for (const veltrane::KernelEntry& e : veltrane::kKernelRegistry) {
         if (!veltrane::KernelAvailable(e.kernel)) continue;
         std::printf("| %s %s |", veltrane::LaneSetName(e.kernel.set), veltrane::DivisionName(e.kernel.division));
         for (int registers = 1; registers <= e.registers; ++registers) {
-            std::vector<double> j, l;
+            std::vector<double> j, l, quiet;
             for (int r = 0; r < shape_rounds; ++r) {
                 j.push_back(ShapeCost(e, registers, 0, 200));
                 l.push_back(ShapeCost(e, registers, 1, 200));
+                quiet.push_back(ShapeCost(e, registers, 1, 200, kQuietTop));
             }
-            std::printf(" %.2f / %.2f |", Median(j), Median(l));
+            std::printf(" %.2f / %.2f / %.2f |", Median(j), Median(l), Median(quiet));
         }
         std::printf("\n");
     }

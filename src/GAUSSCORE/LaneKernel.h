@@ -58,6 +58,7 @@
 //   Xor(m, n), Tally(c, m)    m ^ n; c - m, which adds 1 where m is all ones
 //   Finite(p, q)              a mask, true where both are finite
 //   Lost(start, end)          bit l set where start is true and end false
+//   Blend(bits, a, b)         b in the lanes whose bit l is set, a elsewhere
 // and, where kRescaleInPlace holds,
 //   AnyNaN(a)                 whether some lane of a is a NaN
 // and, for the fused division only,
@@ -198,22 +199,17 @@ VELTRANE_LANES_TARGET inline void LaguerrePair(typename V::T a, typename V::T k,
 // the value ldexp gives) and the power added to scale[l]. The other lanes
 // keep their start, so that taking the register's step again repeats their
 // results exactly.
+// In the registers, without a trip through memory: the pair is on the
+// step's chain, which waits for it.
 template <class V>
 VELTRANE_LANES_TARGET inline void RescaleLanes(unsigned rescale, typename V::T* p, typename V::T* q,
                                                std::int32_t* scale) {
-    constexpr std::size_t kW = V::kWidth;
-    const double down = std::ldexp(1.0, -kRescaleBits);
-    double pl[kW], ql[kW];
-    V::Store(pl, *p);
-    V::Store(ql, *q);
-    for (std::size_t l = 0; l < kW; ++l) {
-        if (((rescale >> l) & 1U) == 0) continue;
-        pl[l] = pl[l] * down;
-        ql[l] = ql[l] * down;
-        scale[l] += kRescaleBits;
+    const typename V::T down = V::Set(std::ldexp(1.0, -kRescaleBits));
+    *p = V::Blend(rescale, *p, V::Mul(*p, down));
+    *q = V::Blend(rescale, *q, V::Mul(*q, down));
+    for (std::size_t l = 0; l < V::kWidth; ++l) {
+        if (((rescale >> l) & 1U) != 0) scale[l] += kRescaleBits;
     }
-    *p = V::Load(pl);
-    *q = V::Load(ql);
 }
 
 // Laguerre step k of registers from..NV-1 with QQp's rescaling rule

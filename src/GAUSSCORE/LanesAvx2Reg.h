@@ -48,6 +48,11 @@ struct Avx2Reg {
     VELTRANE_LANES_TARGET static unsigned Lost(T start, T end) {
         return static_cast<unsigned>(_mm256_movemask_pd(_mm256_andnot_pd(end, start)));
     }
+    VELTRANE_LANES_TARGET static T Blend(unsigned bits, T a, T b) {
+        const __m256i lane = _mm256_set_epi64x(8, 4, 2, 1);
+        const __m256i chosen = _mm256_cmpeq_epi64(_mm256_and_si256(_mm256_set1_epi64x(bits), lane), lane);
+        return _mm256_blendv_pd(a, b, _mm256_castsi256_pd(chosen));
+    }
     // Lanes not finite at the start or the end, or whose least is below
     // (or NaN against) least_allowed.
     VELTRANE_LANES_TARGET static unsigned Unsafe(T start, T end, T least, double least_allowed) {

@@ -43,6 +43,9 @@ struct Avx512Reg {
     }
     VELTRANE_LANES_TARGET static bool AnyNaN(T a) { return _mm512_cmp_pd_mask(a, a, _CMP_UNORD_Q) != 0; }
     VELTRANE_LANES_TARGET static unsigned Lost(M start, M end) { return static_cast<unsigned>(start & ~end) & 0xFFU; }
+    VELTRANE_LANES_TARGET static T Blend(unsigned bits, T a, T b) {
+        return _mm512_mask_blend_pd(static_cast<M>(bits), a, b);
+    }
     VELTRANE_LANES_TARGET static unsigned Unsafe(M start, M end, T least, double least_allowed) {
         const M low = _mm512_cmp_pd_mask(least, _mm512_set1_pd(least_allowed), _CMP_NGE_UQ);
         return (static_cast<unsigned>(~(start & end)) | static_cast<unsigned>(low)) & 0xFFU;

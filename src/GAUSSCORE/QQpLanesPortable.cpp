@@ -32,6 +32,7 @@ struct PortableReg : ScalarRegister {
     static C Tally(C c, C m) { return c - m; }
     static T Finite(T p, T q) { return (std::isfinite(p) && std::isfinite(q)) ? 1.0 : 0.0; }
     static unsigned Lost(T start, T end) { return (start != 0.0 && end == 0.0) ? 1U : 0U; }
+    static T Blend(unsigned bits, T a, T b) { return (bits & 1U) != 0 ? b : a; }
 };
 
 }  // namespace

@@ -49,6 +49,11 @@ struct Sse2Reg {
     static unsigned Lost(T start, T end) {
         return static_cast<unsigned>(_mm_movemask_pd(_mm_andnot_pd(end, start)));
     }
+    static T Blend(unsigned bits, T a, T b) {
+        const __m128d low = (bits & 1U) != 0 ? b : a;
+        const __m128d high = (bits & 2U) != 0 ? b : a;
+        return _mm_shuffle_pd(low, high, 2);  // lane 0 of low, lane 1 of high
+    }
 };
 
 }  // namespace

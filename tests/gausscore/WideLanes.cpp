@@ -88,6 +88,9 @@ struct WideReg {
         }
         return bits;
     }
+    static T Blend(unsigned bits, T a, T b) {
+        return Map([&](std::size_t l) { return ((bits >> l) & 1U) != 0 ? b.v[l] : a.v[l]; });
+    }
     static unsigned Unsafe(T start, T end, T least, double least_allowed) {
         unsigned bits = 0;
         for (std::size_t l = 0; l < kWidth; ++l) {
