@@ -53,7 +53,8 @@
 //   Load, Store, Set, Zero    moves
 //   Add, Sub, Mul, Div        lane by lane, correctly rounded
 //   C                         a register of V::kWidth 64-bit integers
-//   ZeroC, LoadC, StoreC      its moves (std::int64_t in memory)
+//   ZeroC                     its zero
+//   StoreCount(d, c)          d[l] = c's lane l, each in [0, 2^31), as std::int32_t
 //   Negative(p)               all ones where p < 0 (false for NaN), else 0
 //   Xor(m, n), Tally(c, m)    m ^ n; c - m, which adds 1 where m is all ones
 //   Finite(p, q)              a mask, true where both are finite
@@ -79,6 +80,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 #include <limits>
 
@@ -631,11 +633,11 @@ VELTRANE_LANES_TARGET void RunLanes(const SolverContext& ctx, std::size_t first,
         if (k1 == n) break;
         k0 = k1 + 1;
     }
-    std::int64_t c[NV * kW];
     for (std::size_t v = 0; v < NV; ++v) {
         V::Store(batch->p + first + v * kW, s.p[v]);
         V::Store(batch->q + first + v * kW, s.q[v]);
-        V::StoreC(c + v * kW, s.c[v]);
+        // A count of at most n sign changes: an exact integer within int32.
+        V::StoreCount(batch->count + first + v * kW, s.c[v]);
         // The refinement's Newton quantities (NewtonStep.h); h = z + 1.0.
         const std::size_t at = first + v * kW;
         typename V::T d, candidate, step;
@@ -644,11 +646,7 @@ VELTRANE_LANES_TARGET void RunLanes(const SolverContext& ctx, std::size_t first,
         V::Store(batch->candidate + at, candidate);
         V::Store(batch->step + at, step);
     }
-    for (std::size_t l = 0; l < NV * kW; ++l) {
-        // A count of at most n sign changes: an exact integer within int32.
-        batch->count[first + l] = static_cast<std::int32_t>(c[l]);
-        batch->scale[first + l] = scale[l];
-    }
+    std::memcpy(batch->scale + first, scale, sizeof scale);
 }
 
 // QQp at the batch's lanes [0, lanes), lanes a whole number of registers,

@@ -29,11 +29,10 @@ struct Avx2Reg {
     }
     using C = __m256i;
     VELTRANE_LANES_TARGET static C ZeroC() { return _mm256_setzero_si256(); }
-    VELTRANE_LANES_TARGET static C LoadC(const std::int64_t* s) {
-        return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s));
-    }
-    VELTRANE_LANES_TARGET static void StoreC(std::int64_t* d, C v) {
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(d), v);
+    VELTRANE_LANES_TARGET static void StoreCount(std::int32_t* d, C v) {
+        // The low halves of the four lanes, gathered into the low 128 bits.
+        const __m256i low = _mm256_permutevar8x32_epi32(v, _mm256_setr_epi32(0, 2, 4, 6, 1, 3, 5, 7));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(d), _mm256_castsi256_si128(low));
     }
     VELTRANE_LANES_TARGET static C Negative(T p) {
         return _mm256_castpd_si256(_mm256_cmp_pd(p, _mm256_setzero_pd(), _CMP_LT_OQ));

@@ -32,8 +32,9 @@ struct Avx512Reg {
     }
     using C = __m512i;
     VELTRANE_LANES_TARGET static C ZeroC() { return _mm512_setzero_si512(); }
-    VELTRANE_LANES_TARGET static C LoadC(const std::int64_t* s) { return _mm512_loadu_si512(s); }
-    VELTRANE_LANES_TARGET static void StoreC(std::int64_t* d, C v) { _mm512_storeu_si512(d, v); }
+    // The low halves, stored by the narrowing move itself (every lane
+    // selected: the unmasked form's header passes an undefined register).
+    VELTRANE_LANES_TARGET static void StoreCount(std::int32_t* d, C v) { _mm512_mask_cvtepi64_storeu_epi32(d, 0xFF, v); }
     VELTRANE_LANES_TARGET static M Negative(T p) { return _mm512_cmp_pd_mask(p, _mm512_setzero_pd(), _CMP_LT_OQ); }
     VELTRANE_LANES_TARGET static M Xor(M m, M n) { return static_cast<M>(m ^ n); }
     VELTRANE_LANES_TARGET static C Tally(C c, M m) { return _mm512_mask_sub_epi64(c, m, c, _mm512_set1_epi64(-1)); }

@@ -25,8 +25,7 @@ struct PortableReg : ScalarRegister {
     static void Store(double* d, T v) { *d = v; }
     using C = std::int64_t;
     static C ZeroC() { return 0; }
-    static C LoadC(const std::int64_t* s) { return *s; }
-    static void StoreC(std::int64_t* d, C v) { *d = v; }
+    static void StoreCount(std::int32_t* d, C v) { *d = static_cast<std::int32_t>(v); }
     static C Negative(T p) { return p < 0.0 ? -1 : 0; }
     static C Xor(C m, C n) { return m ^ n; }
     static C Tally(C c, C m) { return c - m; }

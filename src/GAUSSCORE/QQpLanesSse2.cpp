@@ -34,8 +34,10 @@ struct Sse2Reg {
     static T Div(T a, T b) { return _mm_div_pd(a, b); }
     using C = __m128i;
     static C ZeroC() { return _mm_setzero_si128(); }
-    static C LoadC(const std::int64_t* s) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(s)); }
-    static void StoreC(std::int64_t* d, C v) { _mm_storeu_si128(reinterpret_cast<__m128i*>(d), v); }
+    static void StoreCount(std::int32_t* d, C v) {
+        // The low halves of the two lanes, gathered into the low 64 bits.
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(d), _mm_shuffle_epi32(v, _MM_SHUFFLE(3, 1, 2, 0)));
+    }
     static C Negative(T p) { return _mm_castpd_si128(_mm_cmplt_pd(p, _mm_setzero_pd())); }
     static C Xor(C m, C n) { return _mm_xor_si128(m, n); }
     static C Tally(C c, C m) { return _mm_sub_epi64(c, m); }

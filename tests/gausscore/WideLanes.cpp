@@ -54,12 +54,9 @@ struct WideReg {
         });
     }
     static C ZeroC() { return C{}; }
-    static C LoadC(const std::int64_t* s) {
-        C c;
-        std::memcpy(c.v, s, sizeof c.v);
-        return c;
+    static void StoreCount(std::int32_t* d, C c) {
+        for (std::size_t l = 0; l < kWidth; ++l) d[l] = static_cast<std::int32_t>(c.v[l]);
     }
-    static void StoreC(std::int64_t* d, C c) { std::memcpy(d, c.v, sizeof c.v); }
     static C Negative(T p) {
         C m;
         for (std::size_t l = 0; l < kWidth; ++l) m.v[l] = p.v[l] < 0.0 ? -1 : 0;
