@@ -108,16 +108,19 @@ constexpr bool kPowersOfTwo = V::kWidth > 1;
 
 // Whether a kernel's Laguerre steps may apply the rescaling rule in place
 // (LaguerreStepAll with Checked) instead of replaying the registers that
-// went non-finite in a block (ReplayLost): the vector sets with the
-// divider. They do so in the blocks that a lane starts within a factor
+// went non-finite in a block (ReplayLost): the vector sets, with either
+// division. They do so in the blocks that a lane starts within a factor
 // kNearTheTop of the top of the range (at 2^768 or above), where the
 // recurrence is about to overflow. Elsewhere the unchecked block is the
 // cheaper (the test costs the narrower sets, which run out of registers
 // with it, a quarter of a step), and a block that overflows from further
-// down is replayed as before. The fused quotients and the portable set
-// keep the replay: they gained nothing from the test (docs/performance.md).
+// down is replayed as before. With the fused division such a block is
+// still tested at its end for the division's preconditions, and a register
+// that left them is replayed from its start with the scales it started
+// with. The portable set keeps the replay (it gained nothing from the
+// test: docs/performance.md).
 template <class V, class D>
-constexpr bool kRescaleInPlace = V::kWidth > 1 && !D::kFused;
+constexpr bool kRescaleInPlace = V::kWidth > 1;
 constexpr double kNearTheTop = 0x1p256;
 
 using recurrence::kRescaleBits;
@@ -575,6 +578,10 @@ VELTRANE_LANES_TARGET void RunLanes(const SolverContext& ctx, std::size_t first,
             for (std::size_t v = 0; v < NV; ++v) s.hr[v] = V::Load(h + v * kW);
         }
     }
+    // The scales at the start of an in-place block, for a register that the
+    // block leaves outside the fused division's preconditions: its replay
+    // repeats the block's rescalings.
+    std::int32_t scale0[D::kFused ? NV * kW : 1] = {};
     for (std::int32_t k0 = 1;;) {
         // The block k0..k1, written so that nothing overflows up to n = INT32_MAX.
         const std::int32_t k1 = (n - k0 < kBlock) ? n : k0 + (kBlock - 1);
@@ -610,6 +617,7 @@ VELTRANE_LANES_TARGET void RunLanes(const SolverContext& ctx, std::size_t first,
             }
         }
         if (in_place) {
+            if constexpr (D::kFused) std::memcpy(scale0, scale, sizeof scale0);
             if constexpr (kRescaleInPlace<V, D>) LaguerreBlock<V, D, NV, true>(ctx.alf1, k0, k1, &s, scale);
         } else if (laguerre) {
             LaguerreBlock<V, D, NV, false>(ctx.alf1, k0, k1, &s, scale);
@@ -619,11 +627,15 @@ VELTRANE_LANES_TARGET void RunLanes(const SolverContext& ctx, std::size_t first,
         } else {
             JacobiBlock<V, D, NV>(ctx.alf1, ctx.bet1, k0, k1, &s);
         }
+        // The block's test: with the divider, the lanes that went
+        // non-finite (none after an in-place block); with the fused
+        // division, also those whose divisions left its preconditions.
         std::uint64_t lost = 0;
-        for (std::size_t v = 0; v < NV && !in_place; ++v) {
+        for (std::size_t v = 0; v < NV && (D::kFused || !in_place); ++v) {
             std::uint64_t bits;
             if constexpr (D::kFused) {
                 bits = V::Unsafe(V::Finite(p0[v], q0[v]), V::Finite(s.p[v], s.q[v]), s.least[v], kLeastDividend);
+                if (in_place && bits != 0) std::memcpy(scale + v * kW, scale0 + v * kW, kW * sizeof scale0[0]);
             } else {
                 bits = V::Lost(V::Finite(p0[v], q0[v]), V::Finite(s.p[v], s.q[v]));
             }
