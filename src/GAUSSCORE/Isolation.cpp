@@ -20,12 +20,14 @@
 //
 // The guess comes from a lattice model of the roots: the K roots in the
 // interval (lo, hi] of root i are taken as evenly spaced, K - 1 spacings
-// apart and half a spacing in from each end, so that the midpoint, at
-// relative position u, has i + floor(uK + 1/2) roots below it. For an even
-// K the estimate sits half-way between integers and is nearly always
-// right; for an odd K it is an integer, the middle root is on either side
-// of the midpoint about equally often, and the copy's future is right half
-// of the time beyond that point. The descent of root 0 from (0, hi] is the
+// apart and half a spacing in from each end, so that the midpoint has
+// i + floor(K/2 + 1/2) roots below it. For an even K the estimate sits
+// half-way between integers and is nearly always right; for an odd K it is
+// an integer, the middle root is on either side of the midpoint about
+// equally often, and the copy's future is right half of the time beyond
+// that point. (The copy's step waits for the guess, so the guess is an
+// integer halving: its relative position, a division, was most of a
+// step's latency.) The descent of root 0 from (0, hi] is the
 // exception: the roots crowd towards 0, so there the count is taken to
 // shrink by the same ratio at each halving (DescentBelow). Searching
 // several futures (best first,
@@ -53,14 +55,9 @@
 namespace veltrane {
 namespace {
 
-// The lattice model's guess of how many of the interval's roots lie below
-// the point at relative position u in (0, 1).
-std::int32_t LikelyBelow(std::int32_t roots, double u) {
-    const double whole = std::floor(u * static_cast<double>(roots) + 0.5);
-    if (!(whole > 0.0)) return 0;
-    if (whole >= static_cast<double>(roots)) return roots;
-    return static_cast<std::int32_t>(whole);
-}
+// The lattice model's guess of how many of the interval's roots >= 1 lie
+// below its midpoint: floor(roots/2 + 1/2).
+std::int32_t LikelyBelow(std::int32_t roots) { return roots / 2 + roots % 2; }
 
 // The guess for the descent of root 0 from (0, hi], where the lattice is a
 // poor model: near 0 the roots crowd (the count grows like sqrt(z) for both
@@ -158,7 +155,7 @@ int Isolation::Speculate(double* z, int room, int others, int width) {
         if (!table_->Find(mid, &m)) {
             if (!Listed(z, listed, mid)) z[listed++] = mid;
             m = i + (i == 0 && lo == 0.0 && above_m > wi ? DescentBelow(wi, above_m)
-                                                          : LikelyBelow(wi - i, (mid - lo) / (hi - lo)));
+                                                          : LikelyBelow(wi - i));
         }
         if (m <= i) {
             lo = mid;
