@@ -86,7 +86,7 @@
 //     weights (a batch fewer at n = 10, slower elsewhere);
 //   - a second register of refinement starts in the isolation's batches
 //     of small Laguerre rules, a smaller first table for rules of up to 8
-//     nodes, the lattice guess at a midpoint without its division.
+//     nodes;
 //   - each machine taken in a local copy, or written whole at its place by
 //     Take, instead of the last machine moved into a completed one's place
 //     (the compiler kept the copy in memory; a store per field at every
