@@ -119,7 +119,7 @@ constexpr bool kPowersOfTwo = V::kWidth > 1;
 // that left them is replayed from its start with the scales it started
 // with. The portable set keeps the replay (it gained nothing from the
 // test: docs/performance.md).
-template <class V, class D>
+template <class V>
 constexpr bool kRescaleInPlace = V::kWidth > 1;
 constexpr double kNearTheTop = 0x1p256;
 
@@ -209,7 +209,7 @@ VELTRANE_LANES_TARGET inline void LaguerrePair(typename V::T a, typename V::T k,
 template <class V>
 VELTRANE_LANES_TARGET inline void RescaleLanes(unsigned rescale, typename V::T* p, typename V::T* q,
                                                std::int32_t* scale) {
-    const typename V::T down = V::Set(std::ldexp(1.0, -kRescaleBits));
+    const typename V::T down = V::Set(recurrence::kDownScale);
     *p = V::Blend(rescale, *p, V::Mul(*p, down));
     *q = V::Blend(rescale, *q, V::Mul(*q, down));
     for (std::size_t l = 0; l < V::kWidth; ++l) {
@@ -606,7 +606,7 @@ VELTRANE_LANES_TARGET void RunLanes(const SolverContext& ctx, std::size_t first,
         // need it, which gives the same bits (a non-finite lane, which no
         // point of a rule is, sends its group to the rule at every step).
         bool in_place = false;
-        if constexpr (kRescaleInPlace<V, D>) {
+        if constexpr (kRescaleInPlace<V>) {
             if (laguerre) {
                 const typename V::T near = V::Set(kNearTheTop);
                 typename V::T sum = V::Zero();
@@ -618,7 +618,7 @@ VELTRANE_LANES_TARGET void RunLanes(const SolverContext& ctx, std::size_t first,
         }
         if (in_place) {
             if constexpr (D::kFused) std::memcpy(scale0, scale, sizeof scale0);
-            if constexpr (kRescaleInPlace<V, D>) LaguerreBlock<V, D, NV, true>(ctx.alf1, k0, k1, &s, scale);
+            if constexpr (kRescaleInPlace<V>) LaguerreBlock<V, D, NV, true>(ctx.alf1, k0, k1, &s, scale);
         } else if (laguerre) {
             LaguerreBlock<V, D, NV, false>(ctx.alf1, k0, k1, &s, scale);
         } else if (k0 == 1) {

@@ -13,6 +13,15 @@ namespace recurrence {
 // before it could lose bits as a subnormal.
 constexpr int kRescaleBits = 512;
 
+// 2^-kRescaleBits, exactly: a product by it rounds correctly, as ldexp
+// does, so it gives ldexp's value.
+constexpr double kDownScale = [] {
+    double v = 1.0;
+    for (int b = 0; b < kRescaleBits; ++b) v = v / 2.0;
+    return v;
+}();
+static_assert(kDownScale > 0.0 && kDownScale * 0x1p+511 == 0.5, "2^-kRescaleBits is a normal double");
+
 }  // namespace recurrence
 }  // namespace veltrane
 

@@ -22,6 +22,7 @@ constexpr double kConvergence = 1e-12;  // relative limit of the Newton step (de
 constexpr int kNarrowAfter = 100;       // evaluations per node before narrowing is forced
 constexpr int kBisectAfter = 1000;      // evaluations per node before candidates are ignored
 using recurrence::kRescaleBits;         // the evaluator's rescaling step, for f too
+using recurrence::kDownScale;
 
 inline void FillNaN(std::int32_t n, double* x, double* w) {
     const double nan = std::numeric_limits<double>::quiet_NaN();
@@ -43,14 +44,6 @@ inline double Midpoint(double lo, double hi) {
 // The bound or count stored in w[i] during the solve, an exact integer in
 // [0, n] by construction.
 inline std::int32_t CountAt(const double* w, std::int32_t i) { return static_cast<std::int32_t>(w[i]); }
-
-// 2^-kRescaleBits, exactly.
-constexpr double kDownScale = [] {
-    double v = 1.0;
-    for (int b = 0; b < kRescaleBits; ++b) v = v / 2.0;
-    return v;
-}();
-static_assert(kDownScale > 0.0 && kDownScale * 0x1p+511 == 0.5, "2^-kRescaleBits is a normal double");
 
 // The normalisation constant as f * 2^*scale.
 inline double Normalisation(std::int32_t n, double alpha, double beta, bool laguerre, std::int32_t* scale) {
