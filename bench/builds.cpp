@@ -9,7 +9,8 @@
 // to itself), the two builds meet the same phase in every pair of samples,
 // and the median of the pairs' ratios is what the change did.
 //
-// Usage: veltrane_bench_builds A.so B.so [samples per side, default 31]
+// Usage: veltrane_bench_builds A.so B.so [samples per side, default 31] [sizes]
+// (sizes: a comma-separated list of n, default 5,10,20,100,1000)
 // Prints, for each family and n, the times of A and B (medians) and the
 // median and quartiles of the ratios B/A (below 1: B is faster).
 // tools/compare-builds.sh builds a revision and the working tree and runs
@@ -23,7 +24,11 @@
 #include <cstdlib>
 #include <vector>
 
+#include "Timing.h"
+
 namespace {
+
+using veltrane_bench::Median;
 
 using Rule2 = std::int32_t (*)(const double*, const double*, double*, double*);
 using Rule3 = std::int32_t (*)(const double*, const double*, const double*, double*, double*);
@@ -52,7 +57,7 @@ Build Open(const char* path) {
     return b;
 }
 
-std::vector<double> nodes(1000), weights(1000);
+std::vector<double> nodes, weights;
 
 // Seconds per call of one family's rule of n nodes (alpha = beta = 0.5, as
 // in veltrane_bench_gsl), over reps calls.
@@ -73,11 +78,6 @@ double Time(const Build& b, int family, int n, int reps) {
     return std::chrono::duration<double>(t1 - t0).count() / reps;
 }
 
-double Median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
-
 double Quartile(std::vector<double> v, int q) {
     std::sort(v.begin(), v.end());
     return v[(v.size() - 1) * static_cast<std::size_t>(q) / 4];
@@ -87,7 +87,7 @@ double Quartile(std::vector<double> v, int q) {
 
 int main(int argc, char** argv) {
     if (argc < 3) {
-        std::fprintf(stderr, "usage: veltrane_bench_builds A.so B.so [samples]\n");
+        std::fprintf(stderr, "usage: veltrane_bench_builds A.so B.so [samples] [sizes]\n");
         return 2;
     }
     const Build a = Open(argv[1]);
@@ -102,7 +102,24 @@ int main(int argc, char** argv) {
         return 2;
     }
     const char* names[] = {"Jacobi", "Laguerre", "Hermite"};
-    const int sizes[] = {5, 10, 20, 100, 1000};
+    std::vector<int> sizes;
+    for (const char* at = argc > 4 ? argv[4] : "5,10,20,100,1000"; *at != '\0';) {
+        char* end = nullptr;
+        const long n = std::strtol(at, &end, 10);
+        if (end == at || n < 1 || n > 1000000 || (*end != ',' && *end != '\0')) {
+            std::fprintf(stderr, "sizes: a comma-separated list of n from 1 to 1000000\n");
+            return 2;
+        }
+        sizes.push_back(static_cast<int>(n));
+        at = *end == ',' ? end + 1 : end;
+    }
+    if (sizes.empty()) {
+        std::fprintf(stderr, "sizes: a comma-separated list of n from 1 to 1000000\n");
+        return 2;
+    }
+    const std::size_t largest = static_cast<std::size_t>(*std::max_element(sizes.begin(), sizes.end()));
+    nodes.resize(largest);
+    weights.resize(largest);
     std::printf("| n | rule | A | B | B/A | quartiles |\n|---|---|---|---|---|---|\n");
     for (int n : sizes) {
         for (int family = 0; family < 3; ++family) {

@@ -17,18 +17,12 @@
 
 #include "veltrane_grids.h"
 
+#include "Timing.h"
+
 namespace {
 
-double Seconds() {
-    timespec t;
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return static_cast<double>(t.tv_sec) + 1e-9 * static_cast<double>(t.tv_nsec);
-}
-
-double Median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
+using veltrane_bench::ThreadSeconds;
+using veltrane_bench::Median;
 
 std::string CpuModel() {
     std::ifstream in("/proc/cpuinfo");
@@ -81,13 +75,13 @@ int main(int argc, char** argv) {
         std::vector<double> nodes(bound * c.d), weights(bound), scratch(work / sizeof(double) + 1), x(64), w(64);
         std::vector<double> grid, rules;
         for (int r = 0; r < rounds; ++r) {
-            double t0 = Seconds();
+            double t0 = ThreadSeconds();
             veltrane_xgrid(c.d, laws.data(), levels.data(), VELTRANE_XGRID_SMOLYAK, nodes.data(), weights.data(),
                            bound, scratch.data(), work, &count);
-            grid.push_back(Seconds() - t0);
-            t0 = Seconds();
+            grid.push_back(ThreadSeconds() - t0);
+            t0 = ThreadSeconds();
             Rules(laws, c.level, x.data(), w.data());
-            rules.push_back(Seconds() - t0);
+            rules.push_back(ThreadSeconds() - t0);
         }
         std::printf("| %s | %zu | %zu | %zu | %zu | %.1f | %.1f | %.1f | %.2f |\n", c.laws, c.d, c.level, count, bound,
                     1e6 * Median(grid), 1e6 * *std::min_element(grid.begin(), grid.end()), 1e6 * Median(rules),

@@ -19,7 +19,11 @@
 #include "veltrane.h"
 #include "veltrane_rules.h"
 
+#include "Timing.h"
+
 namespace {
+
+using veltrane_bench::Median;
 
 enum class Kind { kJacobi, kRadau, kLobatto, kLaguerre, kHermite };
 
@@ -54,11 +58,6 @@ int ByValue(Kind kind, std::size_t n, double* x, double* w) {
         case Kind::kHermite: return veltrane_hermite(n, 0.5, x, w);
     }
     return -1;
-}
-
-double Median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
 }
 
 }  // namespace

@@ -29,26 +29,18 @@
 #include "GAUSSCORE/QQpLanes.h"
 #include "GAUSSCORE/SolverContext.h"
 
+#include "Timing.h"
+
 namespace {
+
+using veltrane_bench::ThreadSeconds;
+using veltrane_bench::Median;
 
 using veltrane::Division;
 using veltrane::Kernel;
 using veltrane::LaneSet;
 
-// The thread's CPU time: on a shared machine the time the thread waits for
-// a processor is not the kernel's.
-double Seconds() {
-    timespec t;
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return static_cast<double>(t.tv_sec) + 1e-9 * static_cast<double>(t.tv_nsec);
-}
-
 double Least(const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); }
-
-double Median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
 
 // The Laguerre mode's points: up to 3900, where the recurrence overflows
 // (beyond x of about 1420 at n = 1000) and rescales, and up to 1000, where
@@ -65,13 +57,13 @@ double StepCost(int flag, int lanes, int reps, Evaluate evaluate, double laguerr
     veltrane::LaneBatch batch;
     const double top = flag != 0 ? laguerre_top : 4.0e6;
     double sink = 0.0;
-    const double t0 = Seconds();
+    const double t0 = ThreadSeconds();
     for (int r = 0; r < reps; ++r) {
         for (int l = 0; l < lanes; ++l) batch.z[l] = top * (l + 0.5 + 0.001 * r) / lanes;
         evaluate(ctx, lanes, &batch);
         sink += batch.p[0];
     }
-    const double t = Seconds() - t0;
+    const double t = ThreadSeconds() - t0;
     if (sink == 12345.678) std::printf(" ");
     return t * 1e9 / (static_cast<double>(reps) * lanes * ctx.n1);
 }
@@ -104,13 +96,13 @@ double BatchCost(Kernel k, int flag, int lanes, int reps) {
     veltrane::LaneBatch batch;
     const double top = flag != 0 ? 30.0 : 400.0;
     double sink = 0.0;
-    const double t0 = Seconds();
+    const double t0 = ThreadSeconds();
     for (int r = 0; r < reps; ++r) {
         for (int l = 0; l < lanes; ++l) batch.z[l] = top * (l + 0.5 + 0.001 * (r & 7)) / lanes;
         veltrane::QQpLanes(k, ctx, lanes, &batch);
         sink += batch.p[0];
     }
-    const double t = Seconds() - t0;
+    const double t = ThreadSeconds() - t0;
     if (sink == 12345.678) std::printf(" ");
     return t * 1e9 / reps;
 }
@@ -118,9 +110,9 @@ double BatchCost(Kernel k, int flag, int lanes, int reps) {
 // Microseconds per solve.
 double SolveTime(Kernel k, int n, int flag, int calls) {
     std::vector<double> x(static_cast<std::size_t>(n)), w(static_cast<std::size_t>(n));
-    const double t0 = Seconds();
+    const double t0 = ThreadSeconds();
     for (int c = 0; c < calls; ++c) veltrane::GaussMasterFast(k, n, 0.5, 0.5, flag, x.data(), w.data());
-    return (Seconds() - t0) * 1e6 / calls;
+    return (ThreadSeconds() - t0) * 1e6 / calls;
 }
 
 }  // namespace
