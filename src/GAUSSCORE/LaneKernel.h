@@ -218,7 +218,7 @@ VELTRANE_LANES_TARGET inline void RescaleLanes(unsigned rescale, typename V::T* 
 }
 
 // Laguerre step k of registers from..NV-1 with QQp's rescaling rule
-// (RuleStep, below).
+// (below).
 template <class V, std::size_t NV>
 VELTRANE_LANES_TARGET void RescaledStep(double alpha, std::int32_t ki, std::size_t from, LaneState<V, NV>* s,
                                         std::int32_t* scale);
@@ -489,14 +489,28 @@ VELTRANE_LANES_TARGET inline void RuleStep(bool laguerre, bool first, typename V
     MoveOn<V, NV>(v, pn, qn, s);  // the sign of the unscaled start, as QQp counts it
 }
 
+// The lanes to rescale are read off the dividends before anything is
+// divided (a pair ends non-finite exactly where its dividend does:
+// LaguerreGroup), so that each register divides once, by the divider, and
+// the step taken again from a rescaled start waits for no division.
 template <class V, std::size_t NV>
 VELTRANE_LANES_TARGET void RescaledStep(double alpha, std::int32_t ki, std::size_t from, LaneState<V, NV>* s,
                                         std::int32_t* scale) {
     const double kd = static_cast<double>(ki);
     const typename V::T k = V::Set(kd);
     const typename V::T a = V::Set(alpha + kd);
-    const typename V::T unused = V::Zero();  // b, c and d: the Jacobi mode's
-    for (std::size_t v = from; v < NV; ++v) RuleStep<V, NV>(true, false, a, unused, unused, unused, k, v, s, scale);
+    for (std::size_t v = from; v < NV; ++v) {
+        typename V::T p = s->p[v];
+        typename V::T q = s->q[v];
+        typename V::T qn;
+        typename V::T dividend = recurrence::LaguerreDividend<V>(a, s->x[v], p, q, &qn);
+        const unsigned rescale = V::Lost(V::Finite(p, q), V::Finite(dividend, qn));
+        if (rescale != 0) {
+            RescaleLanes<V>(rescale, &p, &q, scale + v * V::kWidth);
+            dividend = recurrence::LaguerreDividend<V>(a, s->x[v], p, q, &qn);
+        }
+        MoveOn<V, NV>(v, V::Div(dividend, k), qn, s);  // the sign of the unscaled start, as QQp counts it
+    }
 }
 
 // Puts the registers that hold a lane of lost back to their block-start
