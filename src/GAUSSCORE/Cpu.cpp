@@ -30,14 +30,15 @@
 //     divider kernel instead: their batches, shaped by 4-lane registers,
 //     guess fewer points ahead, which was faster up to 8 nodes (from 9 on
 //     the AVX-512 kernel wins). Routing small batches alone to another
-//     kernel changed nothing measurable. Batches fill all eight registers
-//     (64 lanes) from 200 nodes in the Jacobi mode (half as many batches)
-//     and from 2000 in the Laguerre mode, where eight chains cover the
-//     step's latency and four do not; smaller rules, and the other
-//     processors, stop at kMaxLanes lanes: a wider batch guesses further
-//     ahead and leaves a longer tail of nodes refining alone (Laguerre
-//     rules of 1000 nodes gained on a quiet machine and lost on a busy
-//     one).
+//     kernel changed nothing measurable. Batches take six registers (48
+//     lanes) from 40 nodes in the Jacobi mode (fewer batches) and from 600
+//     in the Laguerre mode, where six chains cover the step's latency and
+//     four do not; smaller rules, and the other processors, stop at
+//     kMaxLanes lanes: a wider batch guesses further ahead and leaves a
+//     longer tail of nodes refining alone (Laguerre rules of 300 to 500
+//     nodes lost). Eight registers (64 lanes) were slower than six
+//     wherever they were tried: the same step cost per lane, a longer
+//     tail.
 //   - Every other processor with AVX2 (Intel without AVX-512F, AMD up to
 //     Zen 4, Hygon, others): AVX2 with the divider. In 256-bit registers the
 //     fused division lost on every core measured (Skylake-SP, Zen 3,
@@ -95,9 +96,10 @@ const Features& Processor() {
     return features;
 }
 
-// Zen 5: from how many nodes a solve fills all eight 512-bit registers.
-constexpr std::int32_t kZen5WideJacobi = 200;
-constexpr std::int32_t kZen5WideLaguerre = 2000;
+// Zen 5: from how many nodes a solve's batches take six 512-bit registers.
+constexpr std::int32_t kZen5WideJacobi = 40;
+constexpr std::int32_t kZen5WideLaguerre = 600;
+constexpr int kZen5WideLanes = 48;
 
 Dispatch Choose(const Features& f) {
     const bool avx512 = (f.has & kNeedsAvx512f) != 0;
@@ -106,17 +108,17 @@ Dispatch Choose(const Features& f) {
     if (f.intel && avx512) {
         const Route tiny{avx2 ? 2 : 0, Kernel{LaneSet::kSse2, Division::kHardware}};
         const Route small{avx2 ? 8 : 0, avx2_divider};
-        return Dispatch{Kernel{LaneSet::kAvx512, Division::kFused}, {tiny, small}, {}, {}};
+        return Dispatch{Kernel{LaneSet::kAvx512, Division::kFused}, {tiny, small}, {}, {}, 0};
     }
     if (f.zen5 && avx512) {
         return Dispatch{Kernel{LaneSet::kAvx512, Division::kHardware}, {}, Route{avx2 ? 8 : 0, avx2_divider},
-                        {kZen5WideJacobi, kZen5WideLaguerre}};
+                        {kZen5WideJacobi, kZen5WideLaguerre}, kZen5WideLanes};
     }
-    if (avx2) return Dispatch{avx2_divider, {}, {}, {}};
+    if (avx2) return Dispatch{avx2_divider, {}, {}, {}, 0};
 #if VELTRANE_X86_LANES
-    return Dispatch{Kernel{LaneSet::kSse2, Division::kHardware}, {}, {}, {}};
+    return Dispatch{Kernel{LaneSet::kSse2, Division::kHardware}, {}, {}, {}, 0};
 #else
-    return Dispatch{Kernel{LaneSet::kPortable, Division::kHardware}, {}, {}, {}};
+    return Dispatch{Kernel{LaneSet::kPortable, Division::kHardware}, {}, {}, {}, 0};
 #endif
 }
 
@@ -126,7 +128,7 @@ int Dispatch::Lanes(bool laguerre, std::int32_t n) const {
     const KernelEntry* e = FindKernel(main);
     const int all = e != nullptr ? e->width * e->registers : 1;
     const std::int32_t from = wide_from[laguerre ? 1 : 0];
-    const int most = from > 0 && n >= from ? kBatchLanes : kMaxLanes;
+    const int most = from > 0 && n >= from ? wide_lanes : kMaxLanes;
     return all < most ? all : most;
 }
 

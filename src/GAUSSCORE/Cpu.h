@@ -71,11 +71,14 @@ struct Dispatch {
     Route small_rules;
     // Solves of at least wide_from[mode] nodes (mode 0 Jacobi, 1 Laguerre:
     // the Laguerre rules and the halves of the Hermite ones) fill their
-    // batches up to every register the main kernel interleaves (at most
-    // kBatchLanes) instead of kMaxLanes lanes; 0: never. Only the time
-    // depends on it.
+    // batches up to wide_lanes lanes (a whole number of the main kernel's
+    // registers, at most kBatchLanes and every register it interleaves)
+    // instead of kMaxLanes; wide_from 0: never. Only the time depends on
+    // them.
     std::int32_t wide_from[2];
-    // The most lanes one batch of a solve of n nodes takes in main.
+    int wide_lanes;
+    // The most lanes one batch of a solve of n nodes takes in main: at most
+    // every register main interleaves.
     int Lanes(bool laguerre, std::int32_t n) const;
 };
 

@@ -67,8 +67,8 @@
 //     step's two divisions; the register loops unrolled by pragma;
 //   - small batches alone routed to a narrower kernel on Zen 5 (its rules
 //     of up to 8 nodes run wholly in the AVX2 kernel instead);
-//   - batches of eight 512-bit registers (64 lanes) in the Laguerre mode
-//     below 2000 nodes (Zen 5), in the Jacobi mode below 200;
+//   - batches of eight 512-bit registers (64 lanes) anywhere (Zen 5: six
+//     are faster), of six in the Laguerre mode below 600 nodes;
 //   - all guessed refinement starts in the isolation's batches instead of
 //     its padding; the refinement decisions without branches;
 //   - the isolation's first guesses in the first batch of a Laguerre solve,
@@ -439,8 +439,8 @@ void IsolateAndRefine(const Runners& kernels, const SolverContext& ctx, double f
 void GaussMasterFast(const Dispatch& dispatch, std::int32_t n, double alpha, double beta, std::int32_t flag, double* x,
                      double* w) {
     const bool laguerre = flag != 0;
-    const Runners kernels(n <= dispatch.small_rules.up_to ? Dispatch{dispatch.small_rules.kernel, {}, {}, {}} : dispatch,
-                          laguerre, n);
+    const Dispatch whole{dispatch.small_rules.kernel, {}, {}, {}, 0};
+    const Runners kernels(n <= dispatch.small_rules.up_to ? whole : dispatch, laguerre, n);
     if (!steps::Admissible(alpha) || (!laguerre && !steps::Admissible(beta))) {
         steps::FillNaN(n, x, w);
         return;
@@ -460,7 +460,7 @@ void GaussMasterFast(const Dispatch& dispatch, std::int32_t n, double alpha, dou
 
 void GaussMasterFast(Kernel kernel, std::int32_t n, double alpha, double beta, std::int32_t flag, double* x,
                      double* w) {
-    GaussMasterFast(Dispatch{kernel, {}, {}, {}}, n, alpha, beta, flag, x, w);
+    GaussMasterFast(Dispatch{kernel, {}, {}, {}, 0}, n, alpha, beta, flag, x, w);
 }
 
 void GaussMasterFast(LaneSet set, std::int32_t n, double alpha, double beta, std::int32_t flag, double* x,

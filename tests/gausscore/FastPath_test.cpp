@@ -163,19 +163,18 @@ TEST_P(EveryKernel, GivesThePlainSolversBits) {
     for (const Request& r : requests) ASSERT_TRUE(SameAsPlain(kernel, r)) << Name(kernel);
 }
 
-// Solves in batches of every register the kernel interleaves (64 lanes in
-// the AVX-512 sets, which the dispatch gives large rules on some
-// processors: Cpu.cpp) give GaussMasterPlain's bits: rules large enough to
-// fill such batches in the isolation and the refinement, where the
-// recurrence rescales, the halves of large Hermite rules, cycling
-// refinements, a middle node that bisects, and drawn rules in both modes.
+// Solves in wide batches give GaussMasterPlain's bits: of every register
+// the kernel interleaves (64 lanes in the AVX-512 sets), and of 48 lanes
+// (six AVX-512 registers, which the dispatch gives large rules on some
+// processors: Cpu.cpp), each capped at every register the kernel
+// interleaves. Rules large enough to fill such batches in
+// the isolation and the refinement, where the recurrence rescales, the
+// halves of large Hermite rules, cycling refinements, a middle node that
+// bisects, and drawn rules in both modes.
 TEST_P(EveryKernel, GivesThePlainSolversBitsInBatchesOfEveryRegister) {
     const Kernel kernel = GetParam();
-    const veltrane::Dispatch wide{kernel, {}, {}, {1, 1}};
     const veltrane::KernelEntry* e = veltrane::FindKernel(kernel);
     const int all = e->width * e->registers;
-    ASSERT_EQ(wide.Lanes(true, 600), all < veltrane::kBatchLanes ? all : veltrane::kBatchLanes);
-    ASSERT_EQ(wide.Lanes(false, 600), wide.Lanes(true, 600));
     std::vector<Request> requests = {
         {600, 0.5, 0.0, kLaguerre},   {1000, -0.5, 0.0, kLaguerre}, {1000, 0.5, 0.0, kLaguerre},
         {2000, 0.5, 0.0, kLaguerre},  {1300, 40.0, 0.0, kLaguerre}, {700, -0.999, 0.0, kLaguerre},
@@ -185,7 +184,13 @@ TEST_P(EveryKernel, GivesThePlainSolversBitsInBatchesOfEveryRegister) {
     };
     veltrane_test::Draw draw(0x64ba7cULL);
     for (int r = 0; r < 300; ++r) requests.push_back(Drawn(&draw));
-    for (const Request& r : requests) ASSERT_TRUE(SameAsPlain(wide, r)) << Name(kernel);
+    for (const int lanes : {veltrane::kBatchLanes, 48}) {
+        const veltrane::Dispatch wide{kernel, {}, {}, {1, 1}, lanes};
+        const int expected = all < lanes ? all : lanes;
+        ASSERT_EQ(wide.Lanes(true, 600), expected);
+        ASSERT_EQ(wide.Lanes(false, 600), expected);
+        for (const Request& r : requests) ASSERT_TRUE(SameAsPlain(wide, r)) << Name(kernel) << ", " << lanes;
+    }
 }
 
 // A node whose last Newton step leaves it at the point just evaluated is
