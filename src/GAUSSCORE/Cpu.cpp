@@ -31,14 +31,14 @@
 //     guess fewer points ahead, which was faster up to 8 nodes (from 9 on
 //     the AVX-512 kernel wins). Routing small batches alone to another
 //     kernel changed nothing measurable. Batches take six registers (48
-//     lanes) from 40 nodes in the Jacobi mode (fewer batches) and from 600
-//     in the Laguerre mode, where six chains cover the step's latency and
-//     four do not; smaller rules, and the other processors, stop at
+//     lanes) from 40 nodes in the Jacobi mode (fewer batches) and from
+//     1000 in the Laguerre mode, where six chains cover the step's latency
+//     and four do not; smaller rules, and the other processors, stop at
 //     kMaxLanes lanes: a wider batch guesses further ahead and leaves a
-//     longer tail of nodes refining alone (Laguerre rules of 300 to 500
-//     nodes lost). Eight registers (64 lanes) were slower than six
-//     wherever they were tried: the same step cost per lane, a longer
-//     tail.
+//     longer tail of nodes refining alone (Laguerre rules of 300 to 750
+//     nodes lost in some of the host's phases). Eight registers (64 lanes)
+//     were slower than six wherever they were tried: the same step cost
+//     per lane, a longer tail.
 //   - Every other processor with AVX2 (Intel without AVX-512F, AMD up to
 //     Zen 4, Hygon, others): AVX2 with the divider. In 256-bit registers the
 //     fused division lost on every core measured (Skylake-SP, Zen 3,
@@ -98,7 +98,7 @@ const Features& Processor() {
 
 // Zen 5: from how many nodes a solve's batches take six 512-bit registers.
 constexpr std::int32_t kZen5WideJacobi = 40;
-constexpr std::int32_t kZen5WideLaguerre = 600;
+constexpr std::int32_t kZen5WideLaguerre = 1000;
 constexpr int kZen5WideLanes = 48;
 
 Dispatch Choose(const Features& f) {

@@ -68,7 +68,7 @@
 //   - small batches alone routed to a narrower kernel on Zen 5 (its rules
 //     of up to 8 nodes run wholly in the AVX2 kernel instead);
 //   - batches of eight 512-bit registers (64 lanes) anywhere (Zen 5: six
-//     are faster), of six in the Laguerre mode below 600 nodes;
+//     are faster), of six in the Laguerre mode below 1000 nodes;
 //   - all guessed refinement starts in the isolation's batches instead of
 //     its padding; the refinement decisions without branches;
 //   - the isolation's first guesses in the first batch of a Laguerre solve,
