@@ -439,8 +439,8 @@ void IsolateAndRefine(const Runners& kernels, const SolverContext& ctx, double f
 void GaussMasterFast(const Dispatch& dispatch, std::int32_t n, double alpha, double beta, std::int32_t flag, double* x,
                      double* w) {
     const bool laguerre = flag != 0;
-    const Dispatch whole{dispatch.small_rules.kernel, {}, {}, {}, 0};
-    const Runners kernels(n <= dispatch.small_rules.up_to ? whole : dispatch, laguerre, n);
+    const Dispatch small_rule{dispatch.small_rules.kernel, {}, {}, {}, 0};  // the whole rule in that kernel
+    const Runners kernels(n <= dispatch.small_rules.up_to ? small_rule : dispatch, laguerre, n);
     if (!steps::Admissible(alpha) || (!laguerre && !steps::Admissible(beta))) {
         steps::FillNaN(n, x, w);
         return;

@@ -218,7 +218,7 @@ VELTRANE_LANES_TARGET inline void RescaleLanes(unsigned rescale, typename V::T* 
 }
 
 // Laguerre step k of registers from..NV-1 with QQp's rescaling rule
-// (below).
+// (defined after RuleStep).
 template <class V, std::size_t NV>
 VELTRANE_LANES_TARGET void RescaledStep(double alpha, std::int32_t ki, std::size_t from, LaneState<V, NV>* s,
                                         std::int32_t* scale);

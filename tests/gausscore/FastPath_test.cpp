@@ -163,14 +163,14 @@ TEST_P(EveryKernel, GivesThePlainSolversBits) {
     for (const Request& r : requests) ASSERT_TRUE(SameAsPlain(kernel, r)) << Name(kernel);
 }
 
-// Solves in wide batches give GaussMasterPlain's bits: of every register
-// the kernel interleaves (64 lanes in the AVX-512 sets), and of 48 lanes
-// (six AVX-512 registers, which the dispatch gives large rules on some
-// processors: Cpu.cpp), each capped at every register the kernel
-// interleaves. Rules large enough to fill such batches in
-// the isolation and the refinement, where the recurrence rescales, the
-// halves of large Hermite rules, cycling refinements, a middle node that
-// bisects, and drawn rules in both modes.
+// Solves in wide batches give GaussMasterPlain's bits: batches of every
+// register the kernel interleaves (64 lanes in the AVX-512 sets), and of
+// 48 lanes (six AVX-512 registers, which the dispatch gives large rules on
+// some processors: Cpu.cpp), each capped at every register the kernel
+// interleaves. Rules large enough to fill such batches in the isolation
+// and the refinement, where the recurrence rescales, the halves of large
+// Hermite rules, cycling refinements, a middle node that bisects, and
+// drawn rules in both modes.
 TEST_P(EveryKernel, GivesThePlainSolversBitsInBatchesOfEveryRegister) {
     const Kernel kernel = GetParam();
     const veltrane::KernelEntry* e = veltrane::FindKernel(kernel);
