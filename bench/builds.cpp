@@ -102,8 +102,10 @@ int main(int argc, char** argv) {
         return 2;
     }
     const char* names[] = {"Jacobi", "Laguerre", "Hermite"};
+    // At least one n, each followed by a comma or the end.
     std::vector<int> sizes;
-    for (const char* at = argc > 4 ? argv[4] : "5,10,20,100,1000"; *at != '\0';) {
+    const char* at = argc > 4 ? argv[4] : "5,10,20,100,1000";
+    for (bool more = true; more;) {
         char* end = nullptr;
         const long n = std::strtol(at, &end, 10);
         if (end == at || n < 1 || n > 1000000 || (*end != ',' && *end != '\0')) {
@@ -111,11 +113,8 @@ int main(int argc, char** argv) {
             return 2;
         }
         sizes.push_back(static_cast<int>(n));
-        at = *end == ',' ? end + 1 : end;
-    }
-    if (sizes.empty()) {
-        std::fprintf(stderr, "sizes: a comma-separated list of n from 1 to 1000000\n");
-        return 2;
+        more = *end == ',';
+        at = end + (more ? 1 : 0);
     }
     const std::size_t largest = static_cast<std::size_t>(*std::max_element(sizes.begin(), sizes.end()));
     nodes.resize(largest);

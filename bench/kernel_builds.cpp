@@ -13,15 +13,14 @@
 // where separate runs differ by a quarter.
 //
 // Usage: veltrane_kernel_builds [samples per side]   (default 21)
-#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <ctime>
 #include <vector>
 
 #include "GAUSSCORE/QQpLanes.h"
 #include "GAUSSCORE/SolverContext.h"
 
+#include "StepCost.h"
 #include "Timing.h"
 
 #define VELTRANE_KERNELS(ns)                                                                      \
@@ -39,34 +38,48 @@ VELTRANE_KERNELS(lanes_b)
 
 namespace {
 
-using veltrane_bench::ThreadSeconds;
+using veltrane_bench::kLaguerreTop;
+using veltrane_bench::kQuietTop;
 using veltrane_bench::Median;
+using veltrane_bench::StepCost;
 
 using Run = void (*)(const veltrane::SolverContext&, int, int, veltrane::LaneBatch*);
+
+enum class Needs { kAvx2, kAvx2Fma, kAvx512f };
 
 struct Pair {
     const char* name;
     int width;
-    const char* needs;  // for __builtin_cpu_supports
+    Needs needs;
     Run a, b;
 };
 
-// ns per lane and step of run at `registers` registers of `width` lanes, at
-// n = 1000 (the points as bench/kernels.cpp spreads them).
-double Sample(Run run, int width, int registers, int flag, double top, int reps) {
-    const veltrane::SolverContext ctx{1000, flag, 0.5, 0.5};
-    veltrane::LaneBatch batch;
-    const int lanes = width * registers;
-    double sink = 0.0;
-    const double t0 = ThreadSeconds();
-    for (int r = 0; r < reps; ++r) {
-        for (int l = 0; l < lanes; ++l) batch.z[l] = top * (l + 0.5 + 0.001 * r) / lanes;
-        run(ctx, registers, lanes, &batch);
-        sink += batch.p[0];
+// A mode of the kernel benchmark: its flag and the top of its points
+// (StepCost.h).
+struct Mode {
+    const char* name;
+    int flag;
+    double top;  // the Laguerre mode's; the Jacobi mode's is StepCost's own
+};
+
+// ns per lane and step of run at `registers` registers of `width` lanes.
+double Sample(Run run, int width, int registers, const Mode& m, int reps) {
+    return StepCost(
+        m.flag, width * registers, reps,
+        [run, registers](const veltrane::SolverContext& ctx, int lanes, veltrane::LaneBatch* batch) {
+            run(ctx, registers, lanes, batch);
+        },
+        m.top);
+}
+
+// Whether this processor runs the pair's instructions.
+bool Runs(const Pair& k) {
+    switch (k.needs) {
+        case Needs::kAvx2: return __builtin_cpu_supports("avx2");
+        case Needs::kAvx2Fma: return __builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma");
+        case Needs::kAvx512f: return __builtin_cpu_supports("avx512f");
     }
-    const double t = ThreadSeconds() - t0;
-    if (sink == 12345.678) std::printf(" ");
-    return t * 1e9 / (static_cast<double>(reps) * lanes * ctx.n1);
+    return false;
 }
 
 }  // namespace
@@ -75,33 +88,26 @@ int main(int argc, char** argv) {
     const int samples = argc > 1 ? std::atoi(argv[1]) : 21;
     using namespace veltrane;
     const Pair pairs[] = {
-        {"AVX2 hardware", 4, "avx2", lanes_a::QQpLanesAvx2, lanes_b::QQpLanesAvx2},
-        {"AVX2 fused", 4, "fma", lanes_a::QQpLanesAvx2FusedDiv, lanes_b::QQpLanesAvx2FusedDiv},
-        {"AVX-512 hardware", 8, "avx512f", lanes_a::QQpLanesAvx512, lanes_b::QQpLanesAvx512},
-        {"AVX-512 fused", 8, "avx512f", lanes_a::QQpLanesAvx512FusedDiv, lanes_b::QQpLanesAvx512FusedDiv},
+        {"AVX2 hardware", 4, Needs::kAvx2, lanes_a::QQpLanesAvx2, lanes_b::QQpLanesAvx2},
+        {"AVX2 fused", 4, Needs::kAvx2Fma, lanes_a::QQpLanesAvx2FusedDiv, lanes_b::QQpLanesAvx2FusedDiv},
+        {"AVX-512 hardware", 8, Needs::kAvx512f, lanes_a::QQpLanesAvx512, lanes_b::QQpLanesAvx512},
+        {"AVX-512 fused", 8, Needs::kAvx512f, lanes_a::QQpLanesAvx512FusedDiv, lanes_b::QQpLanesAvx512FusedDiv},
     };
-    struct Mode {
-        const char* name;
-        int flag;
-        double top;
-    };
-    const Mode modes[] = {{"Jacobi", 0, 4.0e6}, {"Laguerre", 1, 3900.0}, {"Laguerre x <= 1000", 1, 1000.0}};
-    std::printf("B's ns per lane and step, and B/A (median of %d pairs)\n\n", samples);
-    std::printf("| kernel | registers | Jacobi | Laguerre | Laguerre x <= 1000 |\n|---|---|---|---|---|\n");
+    const Mode modes[] = {
+        {"Jacobi", 0, kLaguerreTop}, {"Laguerre", 1, kLaguerreTop}, {"Laguerre x <= 1000", 1, kQuietTop}};
+    std::printf("B's ns per lane and step, and B/A (median of %d pairs)\n\n| kernel | registers |", samples);
+    for (const Mode& m : modes) std::printf(" %s |", m.name);
+    std::printf("\n|---|---|---|---|---|\n");
     for (const Pair& k : pairs) {
-        const bool avx2 = __builtin_cpu_supports("avx2");
-        const bool fma = __builtin_cpu_supports("fma");
-        const bool avx512 = __builtin_cpu_supports("avx512f");
-        const bool can = k.width == 8 ? avx512 : (k.needs[0] == 'f' ? avx2 && fma : avx2);
-        if (!can) continue;
+        if (!Runs(k)) continue;
         for (int registers : {4, 6, 8}) {
             std::printf("| %s | %d |", k.name, registers);
             for (const Mode& m : modes) {
                 std::vector<double> ratio, cost;
                 const int reps = m.flag != 0 ? 40 : 20;
                 for (int s = 0; s < samples; ++s) {
-                    const double ta = Sample(k.a, k.width, registers, m.flag, m.top, reps);
-                    const double tb = Sample(k.b, k.width, registers, m.flag, m.top, reps);
+                    const double ta = Sample(k.a, k.width, registers, m, reps);
+                    const double tb = Sample(k.b, k.width, registers, m, reps);
                     ratio.push_back(tb / ta);
                     cost.push_back(tb);
                 }

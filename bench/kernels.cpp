@@ -29,44 +29,22 @@
 #include "GAUSSCORE/QQpLanes.h"
 #include "GAUSSCORE/SolverContext.h"
 
+#include "StepCost.h"
 #include "Timing.h"
 
 namespace {
 
 using veltrane_bench::ThreadSeconds;
 using veltrane_bench::Median;
+using veltrane_bench::kLaguerreTop;
+using veltrane_bench::kQuietTop;
+using veltrane_bench::StepCost;
 
 using veltrane::Division;
 using veltrane::Kernel;
 using veltrane::LaneSet;
 
 double Least(const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); }
-
-// The Laguerre mode's points: up to 3900, where the recurrence overflows
-// (beyond x of about 1420 at n = 1000) and rescales, and up to 1000, where
-// it stays below 2^717.
-constexpr double kLaguerreTop = 3900.0;
-constexpr double kQuietTop = 1000.0;
-
-// ns per lane and step of evaluate(ctx, lanes, batch) run reps times on
-// `lanes` points at n = 1000: up to laguerre_top in the Laguerre mode, up
-// to 4e6 in the Jacobi mode.
-template <class Evaluate>
-double StepCost(int flag, int lanes, int reps, Evaluate evaluate, double laguerre_top = kLaguerreTop) {
-    const veltrane::SolverContext ctx{1000, flag, 0.5, 0.5};
-    veltrane::LaneBatch batch;
-    const double top = flag != 0 ? laguerre_top : 4.0e6;
-    double sink = 0.0;
-    const double t0 = ThreadSeconds();
-    for (int r = 0; r < reps; ++r) {
-        for (int l = 0; l < lanes; ++l) batch.z[l] = top * (l + 0.5 + 0.001 * r) / lanes;
-        evaluate(ctx, lanes, &batch);
-        sink += batch.p[0];
-    }
-    const double t = ThreadSeconds() - t0;
-    if (sink == 12345.678) std::printf(" ");
-    return t * 1e9 / (static_cast<double>(reps) * lanes * ctx.n1);
-}
 
 // A full batch of the kernel through the dispatch's entry (QQpLanes).
 double KernelCost(Kernel k, int flag, int reps, double laguerre_top = kLaguerreTop) {

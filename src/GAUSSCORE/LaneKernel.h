@@ -218,7 +218,7 @@ VELTRANE_LANES_TARGET inline void RescaleLanes(unsigned rescale, typename V::T* 
 }
 
 // Laguerre step k of registers from..NV-1 with QQp's rescaling rule
-// (defined after RuleStep).
+// (RuleStep, below).
 template <class V, std::size_t NV>
 VELTRANE_LANES_TARGET void RescaledStep(double alpha, std::int32_t ki, std::size_t from, LaneState<V, NV>* s,
                                         std::int32_t* scale);
@@ -451,66 +451,62 @@ VELTRANE_LANES_TARGET inline void JacobiFirst(double alpha, double beta, LaneSta
     }
 }
 
-// One step of register v from (p, q) with QQp's own divisions: the
-// kernels' steps with the divider, a, b, c, d and k as JacobiBlock forms
-// them (a = alpha + k and k are also the Laguerre mode's), g = 0 at step 1.
+// One Jacobi step of register v from (p, q) with QQp's own divisions: the
+// kernels' step with the divider, a, b, c, d and k as JacobiBlock forms
+// them, g = 0 at step 1.
 template <class V, std::size_t NV>
-VELTRANE_LANES_TARGET inline void DividerStep(bool laguerre, bool first, typename V::T a, typename V::T b,
-                                              typename V::T c, typename V::T d, typename V::T k, std::size_t v,
-                                              typename V::T p, typename V::T q, LaneState<V, NV>* s,
-                                              typename V::T* pn, typename V::T* qn) {
-    if (laguerre) {
-        LaguerrePair<V, HardwareDivision, NV>(a, k, V::Zero(), v, p, q, s, pn, qn);
-        return;
-    }
+VELTRANE_LANES_TARGET inline void JacobiDividerStep(bool first, typename V::T a, typename V::T b, typename V::T c,
+                                                    typename V::T d, typename V::T k, std::size_t v,
+                                                    typename V::T p, typename V::T q, LaneState<V, NV>* s,
+                                                    typename V::T* pn, typename V::T* qn) {
     const typename V::T g = first ? V::Zero() : V::Div(q, d);
     JacobiPair<V, HardwareDivision, NV>(a, b, c, k, g, v, p, s, pn, qn);
 }
 
-// DividerStep of register v with QQp's rescaling rule: a lane whose step
+// One step of register v with QQp's own divisions and its rescaling rule
+// (a = alpha + k and k are also the Laguerre mode's): a lane whose step
 // ends non-finite from a finite start has its start rescaled
 // (RescaleLanes, the powers added to scale[v * kW + l]) and the register's
-// step is taken again, which repeats the other lanes' steps exactly.
+// step is taken again, which repeats the other lanes' steps exactly. In
+// the Laguerre mode the lanes to rescale are read off the dividends before
+// anything is divided (a pair ends non-finite exactly where its dividend
+// does: LaguerreGroup), so that the register divides once and a step taken
+// again waits for no division; in the Jacobi mode off the step's results.
 template <class V, std::size_t NV>
 VELTRANE_LANES_TARGET inline void RuleStep(bool laguerre, bool first, typename V::T a, typename V::T b,
                                            typename V::T c, typename V::T d, typename V::T k, std::size_t v,
                                            LaneState<V, NV>* s, std::int32_t* scale) {
-    const typename V::T p = s->p[v];
-    const typename V::T q = s->q[v];
+    typename V::T p = s->p[v];
+    typename V::T q = s->q[v];
+    const auto start = V::Finite(p, q);  // before any rescaling
     typename V::T pn, qn;
-    DividerStep<V, NV>(laguerre, first, a, b, c, d, k, v, p, q, s, &pn, &qn);
-    const unsigned rescale = V::Lost(V::Finite(p, q), V::Finite(pn, qn));
-    if (rescale != 0) {
-        typename V::T ps = p;
-        typename V::T qs = q;
-        RescaleLanes<V>(rescale, &ps, &qs, scale + v * V::kWidth);
-        DividerStep<V, NV>(laguerre, first, a, b, c, d, k, v, ps, qs, s, &pn, &qn);
+    if (laguerre) {
+        typename V::T dividend = recurrence::LaguerreDividend<V>(a, s->x[v], p, q, &qn);
+        const unsigned rescale = V::Lost(start, V::Finite(dividend, qn));
+        if (rescale != 0) {
+            RescaleLanes<V>(rescale, &p, &q, scale + v * V::kWidth);
+            dividend = recurrence::LaguerreDividend<V>(a, s->x[v], p, q, &qn);
+        }
+        pn = V::Div(dividend, k);
+    } else {
+        JacobiDividerStep<V, NV>(first, a, b, c, d, k, v, p, q, s, &pn, &qn);
+        const unsigned rescale = V::Lost(start, V::Finite(pn, qn));
+        if (rescale != 0) {
+            RescaleLanes<V>(rescale, &p, &q, scale + v * V::kWidth);
+            JacobiDividerStep<V, NV>(first, a, b, c, d, k, v, p, q, s, &pn, &qn);
+        }
     }
     MoveOn<V, NV>(v, pn, qn, s);  // the sign of the unscaled start, as QQp counts it
 }
 
-// The lanes to rescale are read off the dividends before anything is
-// divided (a pair ends non-finite exactly where its dividend does:
-// LaguerreGroup), so that each register divides once, by the divider, and
-// the step taken again from a rescaled start waits for no division.
 template <class V, std::size_t NV>
 VELTRANE_LANES_TARGET void RescaledStep(double alpha, std::int32_t ki, std::size_t from, LaneState<V, NV>* s,
                                         std::int32_t* scale) {
     const double kd = static_cast<double>(ki);
     const typename V::T k = V::Set(kd);
     const typename V::T a = V::Set(alpha + kd);
-    for (std::size_t v = from; v < NV; ++v) {
-        typename V::T p = s->p[v];
-        typename V::T q = s->q[v];
-        typename V::T qn;
-        typename V::T dividend = recurrence::LaguerreDividend<V>(a, s->x[v], p, q, &qn);
-        const unsigned rescale = V::Lost(V::Finite(p, q), V::Finite(dividend, qn));
-        if (rescale != 0) {
-            RescaleLanes<V>(rescale, &p, &q, scale + v * V::kWidth);
-            dividend = recurrence::LaguerreDividend<V>(a, s->x[v], p, q, &qn);
-        }
-        MoveOn<V, NV>(v, V::Div(dividend, k), qn, s);  // the sign of the unscaled start, as QQp counts it
-    }
+    const typename V::T unused = V::Zero();  // b, c and d: the Jacobi mode's
+    for (std::size_t v = from; v < NV; ++v) RuleStep<V, NV>(true, false, a, unused, unused, unused, k, v, s, scale);
 }
 
 // Puts the registers that hold a lane of lost back to their block-start
