@@ -31,6 +31,7 @@ is looked for, and VELTRANE_LIBRARY).  Calls release the GIL
 and the library keeps no state, so threads may call at once.
 """
 
+from . import _modules
 from ._limits import MAX_COUNT, UNRESOLVED_TEXT, WEIGHT_SUM_BOUND
 from ._rule import Rule
 from ._rules import gauss_master, hermite, jacobi, laguerre, lobatto_jacobi, radau_jacobi, symmetric
@@ -39,6 +40,10 @@ __version__ = "1.0.0"
 
 __all__ = ["jacobi", "radau_jacobi", "lobatto_jacobi", "laguerre", "hermite", "symmetric", "gauss_master", "Rule",
            "MAX_COUNT", "WEIGHT_SUM_BOUND", "UNRESOLVED_TEXT", "laws", "special", "grids"]
+
+
+def __dir__():
+    return _modules.public_dir(globals())
 
 
 def __getattr__(name):
