@@ -13,7 +13,8 @@ lists of floats otherwise, with the weights summing to 1:
     gauss_master(n, alpha, beta, family)   the raw solver
 
 rule.expect(f) is sum(weights * f(nodes)); rule.mapped(lo, hi) moves a rule
-of the Jacobi family to [lo, hi].  Exponents may be numpy arrays (numpy
+of a bounded support to [lo, hi] (the symmetric one mirrored exactly about
+the new centre), rule.mapped(loc, scale) one of laguerre or hermite.  Exponents may be numpy arrays (numpy
 needed): they broadcast, and the result holds one rule per element.
 
 veltrane.laws: the rules of scipy.stats' beta, gamma, norm, uniform, expon
