@@ -17,7 +17,7 @@ namespace {
 // which f are fixed, 2k - 1 - f.
 struct RuleHelp {
     RuleKind rule;
-    const char* description;  // lines of at most 66 characters
+    const char* description;  // lines of at most 67 characters: 80 after the whole help's indent
     const char* rows;         // the rule's length for a given N
     const char* example;      // the arguments of a command that prints one
 };

@@ -338,6 +338,12 @@ TEST(Help, EachRuleHasItsOwn) {
             EXPECT_NE(help.out.find(part), std::string::npos) << part << "\n" << help.out;
         }
         EXPECT_NE(help.out, whole);
+        for (const std::string* text : {&whole, &help.out}) {
+            std::size_t start = 0;
+            for (std::size_t end; (end = text->find('\n', start)) != std::string::npos; start = end + 1) {
+                EXPECT_LE(end - start, 80u) << text->substr(start, end - start);
+            }
+        }
         EXPECT_EQ(RunVeltrane({"-h", c.rule}).out, whole);  // --help first: the whole help
         EXPECT_EQ(RunVeltrane({"--alpha", "1", c.rule, "7", "-h"}).out, help.out);
 
