@@ -48,6 +48,7 @@ __all__ = ["beta", "gamma", "norm", "uniform", "expon", "chi2", "Law", "Grid", "
 def __dir__():
     return _modules.public_dir(globals())
 
+
 # veltrane_grids.h
 _LAW_KINDS = {"beta": 1, "gamma": 2, "norm": 3, "uniform": 4, "expon": 5, "chi2": 6}
 _PRODUCT, _SMOLYAK = 1, 2

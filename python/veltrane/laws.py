@@ -68,6 +68,7 @@ __all__ = ["beta", "gamma", "norm", "uniform", "expon", "chi2"]
 def __dir__():
     return _modules.public_dir(globals())
 
+
 _SQRT2 = math.sqrt(2.0)
 
 

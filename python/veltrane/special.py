@@ -73,6 +73,7 @@ __all__ = ["roots_jacobi", "roots_legendre", "roots_chebyt", "roots_chebyu", "ro
 def __dir__():
     return _modules.public_dir(globals())
 
+
 _LN2 = math.log(2.0)
 _GAMMA_LIMIT = 171.0  # math.gamma overflows beyond about 171.6
 _FLOAT64 = numpy.float64
