@@ -192,7 +192,9 @@ ParseOutcome ParseArguments(int argc, const char* const* argv) {
     if (entry == nullptr) return Failure("unknown rule " + Quoted(positional[0]) + " (expected " + RuleNames() + ")");
     r.rule = entry->rule;
 
-    if (positional.size() < 2) return Failure("missing N after " + Quoted(positional[0]) + kTryHelp);
+    if (positional.size() < 2) {
+        return Failure("missing N after " + Quoted(positional[0]) + " (try 'veltrane " + entry->name + " --help')");
+    }
     if (positional.size() > 2) return Failure("unexpected argument " + Quoted(positional[2]));
     if (auto e = ReadCount(positional[1], &r.n)) return Failure(*e);
 
