@@ -11,8 +11,9 @@
 // exponent), except where that argument starts with "--" or is "-h": then
 // the value is missing ("--alpha --format json" lacks alpha, it does not
 // set it to "--format"). "--" ends the options: every later argument is
-// positional. --help stops the reading where it comes and prints the help;
-// --version must be the only argument.
+// positional. --help stops the reading where it comes and prints the help:
+// that of the rule named by the first positional argument before it, when
+// it names one, else the whole help; --version must be the only argument.
 #include "Arguments.h"
 
 #include <cstdlib>
@@ -63,6 +64,13 @@ std::string RuleNames() {
         names += kRules[i].name;
     }
     return names;
+}
+
+const RuleEntry* FindRule(const std::string& name) {
+    for (const RuleEntry& e : kRules) {
+        if (name == e.name) return &e;
+    }
+    return nullptr;
 }
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
@@ -130,6 +138,10 @@ ParseOutcome ParseArguments(int argc, const char* const* argv) {
         if (arg == "-h" || arg == "--help") {
             ParseOutcome help;
             help.kind = ParseOutcome::Kind::kHelp;
+            if (const RuleEntry* entry = positional.empty() ? nullptr : FindRule(positional[0])) {
+                help.kind = ParseOutcome::Kind::kRuleHelp;
+                help.request.rule = entry->rule;
+            }
             return help;
         }
         if (arg == "--version") {
@@ -176,14 +188,13 @@ ParseOutcome ParseArguments(int argc, const char* const* argv) {
     out.kind = ParseOutcome::Kind::kRun;
     Request& r = out.request;
 
-    const RuleEntry* entry = nullptr;
-    for (const RuleEntry& e : kRules) {
-        if (positional[0] == e.name) entry = &e;
-    }
+    const RuleEntry* entry = FindRule(positional[0]);
     if (entry == nullptr) return Failure("unknown rule " + Quoted(positional[0]) + " (expected " + RuleNames() + ")");
     r.rule = entry->rule;
 
-    if (positional.size() < 2) return Failure("missing N after " + Quoted(positional[0]) + kTryHelp);
+    if (positional.size() < 2) {
+        return Failure("missing N after " + Quoted(positional[0]) + " (try 'veltrane " + entry->name + " --help')");
+    }
     if (positional.size() > 2) return Failure("unexpected argument " + Quoted(positional[2]));
     if (auto e = ReadCount(positional[1], &r.n)) return Failure(*e);
 

@@ -1,6 +1,7 @@
 // Reading the command line into a request.
 //
 //   veltrane [options] [--] RULE N
+//   veltrane RULE --help
 //   veltrane --help | --version
 //
 // Options may come before, between or after RULE and N, each value either
@@ -19,9 +20,9 @@
 namespace veltrane_cli {
 
 struct ParseOutcome {
-    enum class Kind { kRun, kHelp, kVersion, kError };
+    enum class Kind { kRun, kHelp, kRuleHelp, kVersion, kError };
     Kind kind = Kind::kError;
-    Request request;    // meaningful for kRun
+    Request request;    // meaningful for kRun; for kRuleHelp only its rule
     std::string error;  // for kError: one line naming the problem, no prefix
 };
 

@@ -1,10 +1,18 @@
-// The text of `veltrane --help`.
+// The text of `veltrane --help`, and of `veltrane RULE --help`.
 #ifndef VELTRANE_CLI_HELP_H
 #define VELTRANE_CLI_HELP_H
 
+#include <string>
+
+#include "Request.h"
+
 namespace veltrane_cli {
 
-const char* HelpText();
+// The whole help: usage, every rule, the options, the exit status.
+std::string HelpText();
+
+// One rule's help: its usage, weight, parameters, rows and an example.
+std::string RuleHelpText(RuleKind rule);
 
 }  // namespace veltrane_cli
 

@@ -27,7 +27,7 @@ const BadCase kBadCases[] = {
     // Shape of the command line.
     {{}, "missing RULE and N"},
     {{"--alpha", "0.5"}, "missing RULE and N"},
-    {{"radau"}, "missing N after 'radau'"},
+    {{"radau"}, "missing N after 'radau' (try 'veltrane radau --help')"},
     {{"radau", "3", "4"}, "unexpected argument '4'"},
     {{"radau", "3", "--gamma", "1"}, "unknown option '--gamma'"},
     {{"radau", "3", "-x"}, "unknown option '-x'"},

@@ -307,4 +307,73 @@ TEST(Help, ExplainsTheRulesOnStandardOutput) {
     EXPECT_EQ(late.out, help.out);
 }
 
+// Each rule's own help: its usage, a phrase of its weight, its rows, and an
+// example that runs, printing that many rows; wherever RULE comes before
+// --help. Without a known RULE before it, --help is the whole help.
+TEST(Help, EachRuleHasItsOwn) {
+    struct Case {
+        const char* rule;
+        bool beta;
+        const char* phrase;  // of its weight or construction
+        const char* rows;    // the Rows line
+        std::size_t example_rows;
+    };
+    const Case cases[] = {
+        {"jacobi", true, "B(alpha+1, beta+1)", "Rows: N (", 3},
+        {"radau", true, "the fixed node 0", "Rows: N+1: node 0, then the N free nodes (", 3},
+        {"lobatto", true, "the fixed nodes 0", "Rows: N+2: node 0, the N interior nodes, node 1 (", 5},
+        {"laguerre", false, "Gamma(alpha+1)", "Rows: N (", 4},
+        {"hermite", false, "Gamma((alpha+1)/2)", "Rows: N in all (", 5},
+        {"symmetric", false, "B(1/2, alpha+1)", "Rows: N in all (", 4},
+    };
+    const std::string whole = RunVeltrane({"--help"}).out;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.rule);
+        const veltrane_cli_test::CommandResult help = RunVeltrane({c.rule, "--help"});
+        EXPECT_EQ(help.status, 0);
+        EXPECT_EQ(help.err, "");
+        EXPECT_EQ(help.out.rfind(std::string("Usage: veltrane ") + c.rule + " N [--alpha A]", 0), 0u) << help.out;
+        EXPECT_EQ(help.out.find("[--beta B]") != std::string::npos, c.beta);
+        for (const char* part : {c.phrase, c.rows, "0 to 100000", "Example: veltrane "}) {
+            EXPECT_NE(help.out.find(part), std::string::npos) << part << "\n" << help.out;
+        }
+        EXPECT_NE(help.out, whole);
+        for (const std::string* text : {&whole, &help.out}) {
+            std::size_t start = 0;
+            for (std::size_t end; (end = text->find('\n', start)) != std::string::npos; start = end + 1) {
+                EXPECT_LE(end - start, 80u) << text->substr(start, end - start);
+            }
+        }
+        EXPECT_EQ(RunVeltrane({"-h", c.rule}).out, whole);  // --help first: the whole help
+        EXPECT_EQ(RunVeltrane({"--alpha", "1", c.rule, "7", "-h"}).out, help.out);
+
+        // The example runs as written, with that many rows.
+        const std::size_t at = help.out.find("Example: veltrane ");
+        ASSERT_NE(at, std::string::npos);
+        const std::size_t from = at + std::strlen("Example: veltrane ");
+        std::vector<std::string> args;
+        std::string word;
+        for (std::size_t i = from; i < help.out.size() && help.out[i] != '\n'; ++i) {
+            if (help.out[i] != ' ') {
+                word += help.out[i];
+            } else if (!word.empty()) {
+                args.push_back(word);
+                word.clear();
+            }
+        }
+        if (!word.empty()) args.push_back(word);
+        ASSERT_GE(args.size(), 2u);
+        EXPECT_EQ(args[0], c.rule);
+        std::string format = "table";
+        for (std::size_t i = 0; i + 1 < args.size(); ++i) {
+            if (args[i] == "--format") format = args[i + 1];
+        }
+        const veltrane_cli_test::CommandResult run = RunVeltrane(args);
+        EXPECT_EQ(run.status, 0) << run.err;
+        PrintedRule rule;
+        EXPECT_EQ(ReadRule(format, run.out, &rule), "") << run.out;
+        EXPECT_EQ(rule.nodes.size(), c.example_rows);
+    }
+}
+
 }  // namespace

@@ -6,7 +6,9 @@ Options are compared as written, value forms included ("--alpha A",
 before the descriptions) and from the tags of the .TP paragraphs of the
 manual page's OPTIONS section (nested .RS lists, the values of --format, are
 not options). Rules likewise, from the Rules section of --help and the RULES
-section of the page.
+section of the page.  And each rule of --help has a help of its own,
+`veltrane RULE --help`, which the page's SYNOPSIS shows: its usage names
+the rule, and its example is a command of that rule.
 
 Usage: manual_options.py PATH-TO-veltrane.1 [EMULATOR...] PATH-TO-veltrane
 (a cross build runs the command through its emulator)
@@ -78,6 +80,17 @@ def manual_tags(source, section):
     return tags
 
 
+def rule_help_problems(command, rules, source):
+    """What is wrong with the rules' own helps ([] when nothing is)."""
+    problems = [] if re.search(r"^\.SY veltrane\n\.I RULE\n\.B \\-\\-help$", source, re.M) else [
+        "the manual page's SYNOPSIS lacks 'veltrane RULE --help'"]
+    for rule in rules:
+        text = subprocess.run(command + [rule, "--help"], capture_output=True, text=True, check=True).stdout
+        if not text.startswith("Usage: veltrane %s N " % rule) or "\nExample: veltrane %s " % rule not in text:
+            problems.append("veltrane %s --help is not the help of %s" % (rule, rule))
+    return problems
+
+
 def main():
     page, command = sys.argv[1], sys.argv[2:]
     help_text = subprocess.run(command + ["--help"], capture_output=True, text=True, check=True).stdout
@@ -89,13 +102,20 @@ def main():
         ("rules", help_rules(help_text), manual_tags(source, "RULES")),
     ]
     failed = 0
+    problems = rule_help_problems(command, help_rules(help_text), source)
+    for problem in problems:
+        print("FAIL: " + problem)
+    if problems:
+        failed += 1
+    else:
+        print("PASS: every rule has its own --help")
     for what, from_help, from_page in checks:
         if not from_help or sorted(from_help) != sorted(from_page):
             failed += 1
             print(f"FAIL: {what} differ\n  --help:      {from_help}\n  manual page: {from_page}")
         else:
             print(f"PASS: {what}: {' '.join(from_help)}")
-    print(f"{len(checks) - failed} passed, {failed} failed")
+    print(f"{len(checks) + 1 - failed} passed, {failed} failed")
     return 1 if failed else 0
 
 

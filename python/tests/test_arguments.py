@@ -41,9 +41,14 @@ EXPONENT_SLOTS = [
     (symmetric, (2,), ()), (symmetric, (3,), ()),
 ]
 
+# A count may be a whole float (3.0) or a 0-d array holding one, as
+# operator.index and numpy take it (test_user_calls): floats that are not
+# whole are values refused, ValueError.
 BAD_COUNTS = [
-    (3.0, TypeError), (2.7, TypeError), (True, TypeError), (False, TypeError), ("3", TypeError),
+    (2.7, ValueError), (math.nan, ValueError), (math.inf, ValueError), (-1.0, ValueError),
+    (True, TypeError), (False, TypeError), ("3", TypeError), (1j, TypeError), (Fraction(5, 2), ValueError),
     (None, TypeError), (-1, ValueError), (veltrane.MAX_COUNT + 1, ValueError), (2**64, ValueError),
+    (1e300, ValueError),
 ]
 BAD_EXPONENTS = [
     (math.nan, ValueError), (math.inf, ValueError), (-math.inf, ValueError),
@@ -51,7 +56,8 @@ BAD_EXPONENTS = [
     ("0.5", TypeError), (None, TypeError), (True, TypeError), (1j, TypeError),
 ]
 if numpy is not None:
-    BAD_COUNTS += [(numpy.float64(3.0), TypeError), (numpy.True_, TypeError)]
+    BAD_COUNTS += [(numpy.float64(3.5), ValueError), (numpy.True_, TypeError), (numpy.array(True), TypeError),
+                   (numpy.array([3]), TypeError), (numpy.array(2.5), ValueError), (numpy.array("3"), TypeError)]
     BAD_EXPONENTS += [(numpy.float64(-1.0), ValueError), (numpy.float32("nan"), ValueError)]
 
 # Cases of their own: the Hermite corner, and gauss_master's family and

@@ -155,8 +155,10 @@ class Expect(unittest.TestCase):
             grids.beta(0.0, 1.0)
         with self.assertRaises(ValueError):
             grids.norm(scale=0.0)
-        with self.assertRaises(TypeError):
-            grids.smolyak([grids.norm()], 2.0)
+        with self.assertRaisesRegex(ValueError, "smolyak: level must be a whole number, got 2.5"):
+            grids.smolyak([grids.norm()], 2.5)
+        with self.assertRaisesRegex(TypeError, "smolyak: level must be an integer"):
+            grids.smolyak([grids.norm()], "2")
         with self.assertRaises(ValueError):
             grids.smolyak([grids.norm()] * 2, [1, 2, 3])
         with self.assertRaises(ValueError):

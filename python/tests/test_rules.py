@@ -167,8 +167,8 @@ class Expect(unittest.TestCase):
     def test_mapped_moves_a_jacobi_rule(self):
         rule = jacobi(5).mapped(-1.0, 3.0)  # uniform on [-1, 3]: E[x^4] = (3^5 + 1)/20
         self.assertAlmostEqual(rule.expect(lambda x: x ** 4), 244 / 20, delta=1e-12)
-        with self.assertRaises(ValueError):
-            laguerre(3).mapped(0.0, 1.0)
+        with self.assertRaises(ValueError):  # the raw solver's nodes: x = t/(1 - t), nowhere to move from
+            gauss_master(3, 0.0, 0.0, 0).mapped(0.0, 1.0)
 
 
 if __name__ == "__main__":

@@ -13,7 +13,8 @@ lists of floats otherwise, with the weights summing to 1:
     gauss_master(n, alpha, beta, family)   the raw solver
 
 rule.expect(f) is sum(weights * f(nodes)); rule.mapped(lo, hi) moves a rule
-of the Jacobi family to [lo, hi].  Exponents may be numpy arrays (numpy
+of a bounded support to [lo, hi] (the symmetric one mirrored exactly about
+the new centre), rule.mapped(loc, scale) one of laguerre or hermite.  Exponents may be numpy arrays (numpy
 needed): they broadcast, and the result holds one rule per element.
 
 veltrane.laws: the rules of scipy.stats' beta, gamma, norm, uniform, expon
@@ -31,6 +32,7 @@ is looked for, and VELTRANE_LIBRARY).  Calls release the GIL
 and the library keeps no state, so threads may call at once.
 """
 
+from . import _modules
 from ._limits import MAX_COUNT, UNRESOLVED_TEXT, WEIGHT_SUM_BOUND
 from ._rule import Rule
 from ._rules import gauss_master, hermite, jacobi, laguerre, lobatto_jacobi, radau_jacobi, symmetric
@@ -39,6 +41,10 @@ __version__ = "1.0.0"
 
 __all__ = ["jacobi", "radau_jacobi", "lobatto_jacobi", "laguerre", "hermite", "symmetric", "gauss_master", "Rule",
            "MAX_COUNT", "WEIGHT_SUM_BOUND", "UNRESOLVED_TEXT", "laws", "special", "grids"]
+
+
+def __dir__():
+    return _modules.public_dir(globals())
 
 
 def __getattr__(name):

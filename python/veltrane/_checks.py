@@ -2,9 +2,9 @@
 
 The by-value interface judges every count and exponent it is given and
 returns a status, so the rules check only what a C double and size_t
-cannot carry: a count is an integer (not a bool, not a float), a parameter
-a real number or an array of them (anything numpy turns into an array of
-numbers).  exponent() checks values too, for the two callers that have no
+cannot carry: a count is a whole number (an integer, or a float or 0-d
+array holding one; not a bool), a parameter a real number or an array of
+them (anything numpy turns into an array of numbers).  exponent() checks values too, for the two callers that have no
 interface to ask: the raw solver (its by-reference entry has no guard) and
 the laws, whose parameters have ranges of their own.
 """
@@ -22,20 +22,43 @@ except ImportError:
 __all__ = ["count", "real", "exponent", "family", "parameter", "is_scalar"]
 
 
-def count(n, caller):
-    """n as a Python int.
+def count(n, caller, name="n"):
+    """n as a Python int, taken as operator.index and numpy take a count.
 
-    bool is refused although it is an int: jacobi(True) is a mistake, not a
-    one-node rule.  numpy integers are accepted (they register as Integral);
-    floats are refused even when integral, as range() refuses them.  The
-    value is not checked here: a negative or too large count is refused
-    with the library's status (_status.count_error).
+    Accepted: an int or anything with __index__ (numpy integers, a 0-d
+    integer array), and a real number that is a whole number (3.0,
+    numpy.float64(3.0), a 0-d float array), as scipy.special takes it.
+    Refused with ValueError: a real number that is not whole (2.5) or not
+    finite; with TypeError: bool (jacobi(True) is a mistake, not a one-node
+    rule), strings, None, arrays of more than one value.  The value is not
+    checked here: a negative or too large count is refused with the
+    library's status (_status.count_error).
     """
     if type(n) is int:
         return n
-    if isinstance(n, bool) or not isinstance(n, numbers.Integral):
-        raise TypeError("%s: n must be an integer, not %s" % (caller, type(n).__name__))
-    return operator.index(n)
+    if isinstance(n, bool) or (_numpy is not None and isinstance(n, (_numpy.bool_, _numpy.ndarray))
+                               and _numpy.asarray(n).dtype.kind == "b"):
+        raise TypeError("%s: %s must be an integer, not %s" % (caller, name, type(n).__name__))
+    try:
+        return operator.index(n)
+    except TypeError:
+        pass
+    if _numpy is not None and isinstance(n, _numpy.ndarray):
+        if n.ndim != 0 or n.dtype.kind != "f":
+            raise TypeError("%s: %s must be one integer, not an array of %s of shape %s"
+                            % (caller, name, n.dtype, n.shape))
+        n = float(n)
+    if isinstance(n, numbers.Real):
+        try:
+            value = float(n)
+        except OverflowError:  # a Fraction beyond the double range, judged exactly
+            value, finite = n, True
+        else:
+            finite = math.isfinite(value)
+        if not (finite and value == math.floor(value)):
+            raise ValueError("%s: %s must be a whole number, got %r" % (caller, name, n))
+        return int(value)
+    raise TypeError("%s: %s must be an integer, not %s" % (caller, name, type(n).__name__))
 
 
 def is_scalar(v):

@@ -31,7 +31,7 @@ from . import _loader
 from . import _status
 from ._limits import MAX_COUNT
 from ._loader import library
-from ._rule import Rule, UnitRule
+from ._rule import HalfLineRule, LineRule, Rule, SymmetricRule, UnitRule
 
 try:
     import numpy as _numpy
@@ -67,9 +67,9 @@ class _Kind:
 _JACOBI = _Kind("jacobi", "jacobi", ("alpha", "beta"), 0, UnitRule)
 _RADAU = _Kind("radau_jacobi", "radau", ("alpha", "beta"), 1, UnitRule)
 _LOBATTO = _Kind("lobatto_jacobi", "lobatto", ("alpha", "beta"), 2, UnitRule)
-_LAGUERRE = _Kind("laguerre", "laguerre", ("alpha",), 0, Rule)
-_HERMITE = _Kind("hermite", "hermite", ("alpha",), 0, Rule)
-_SYMMETRIC = _Kind("symmetric", "symmetric", ("a",), 0, Rule)
+_LAGUERRE = _Kind("laguerre", "laguerre", ("alpha",), 0, HalfLineRule)
+_HERMITE = _Kind("hermite", "hermite", ("alpha",), 0, LineRule)
+_SYMMETRIC = _Kind("symmetric", "symmetric", ("a",), 0, SymmetricRule)
 
 
 def _single(kind):

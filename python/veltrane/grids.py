@@ -31,18 +31,23 @@ C interface's, the same as from C++ and R.
 
 import ctypes
 import math
-import numbers
-import operator
 import warnings
 from typing import NamedTuple
 
-import numpy
+from . import _modules
+
+numpy = _modules.numpy_for(__name__)
 
 from . import _checks
 from ._loader import library
 
 __all__ = ["beta", "gamma", "norm", "uniform", "expon", "chi2", "Law", "Grid", "Expectation", "GridWarning",
            "product", "smolyak", "mvnorm", "expect"]
+
+
+def __dir__():
+    return _modules.public_dir(globals())
+
 
 # veltrane_grids.h
 _LAW_KINDS = {"beta": 1, "gamma": 2, "norm": 3, "uniform": 4, "expon": 5, "chi2": 6}
@@ -67,8 +72,14 @@ class Grid(NamedTuple):
     weights: numpy.ndarray
 
     def expect(self, f):
-        """sum of weights[i] * f(nodes)[i], f vectorised over the rows."""
+        """sum of weights[i] * f(nodes)[i], f vectorised over the rows: it
+        returns one value per row (or a scalar)."""
         values = numpy.asarray(f(self.nodes), dtype=numpy.float64)
+        count = self.weights.shape[0]
+        if values.shape not in ((count,), ()):
+            # (N, 1) would broadcast against the N weights into N*N terms.
+            raise ValueError("expect: f must give one value per row: %d values for the nodes of shape %s, "
+                             "got shape %s" % (count, self.nodes.shape, values.shape))
         # numpy.sum adds in one fixed order on every CPU; numpy.dot hands the
         # sum to whatever BLAS is installed, whose kernels differ by CPU.
         return float(numpy.sum(self.weights * values))
@@ -196,20 +207,19 @@ def _laws(laws, caller):
 
 
 def _levels(v, d, caller, name):
-    if isinstance(v, numbers.Integral) and not isinstance(v, bool):
-        v = [v] * d
-    v = list(v)
-    if len(v) != d:
-        raise ValueError("%s: %s must be one integer or %d of them, got %d" % (caller, name, d, len(v)))
-    out = []
-    for x in v:
-        if isinstance(x, bool) or not isinstance(x, numbers.Integral):
-            raise TypeError("%s: %s must hold integers, not %s" % (caller, name, type(x).__name__))
-        x = operator.index(x)
+    """One count for every dimension, or a sequence of d counts, each a
+    whole number as _checks.count takes it, from 1 to the largest rule."""
+    if isinstance(v, (list, tuple)) or isinstance(v, numpy.ndarray) and v.ndim > 0:
+        v = list(v)
+        if len(v) != d:
+            raise ValueError("%s: %s must be one integer or %d of them, got %d" % (caller, name, d, len(v)))
+        counts = [_checks.count(x, caller, name) for x in v]
+    else:
+        counts = [_checks.count(v, caller, name)] * d
+    for x in counts:
         if not 1 <= x <= _MAX_COUNT:
             raise ValueError("%s: %s must be from 1 to %d, got %d" % (caller, name, _MAX_COUNT, x))
-        out.append(x)
-    return (ctypes.c_size_t * d)(*out)
+    return (ctypes.c_size_t * d)(*counts)
 
 
 # ---------------------------------------------------------------- grids

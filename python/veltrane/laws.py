@@ -53,16 +53,21 @@ exactly symmetric already.
 
 import math
 
-try:
-    import numpy
-except ImportError:  # one line, as the package's other modules work without numpy
-    raise ImportError("veltrane.laws needs numpy (python3-numpy); the rest of veltrane works without it") from None
+from . import _modules
+
+numpy = _modules.numpy_for(__name__)
 
 from . import _checks
+from ._mirror import mirror as _mirror, two_sum as _two_sum
 from ._rule import Rule
 from ._rules import hermite, jacobi, laguerre, lobatto_jacobi, radau_jacobi, symmetric
 
 __all__ = ["beta", "gamma", "norm", "uniform", "expon", "chi2"]
+
+
+def __dir__():
+    return _modules.public_dir(globals())
+
 
 _SQRT2 = math.sqrt(2.0)
 
@@ -112,30 +117,10 @@ def _placed(rule, loc, scale, factor=None):
     return Rule(placed, weights)
 
 
-def _two_sum(a, b):
-    """(s, e) with s = fl(a + b) and a + b = s + e exactly (Knuth's TwoSum,
-    no condition on the sizes).  Grouping fixed: the error term is exact
-    only in this order."""
-    s = a + b
-    bb = s - a
-    return s, (a - (s - bb)) + (b - bb)
-
-
 # Up to this many nodes in a half, one rule's mirror images are summed in
 # Python floats (the same operations as the array form, the same doubles),
 # which costs less than a dozen numpy calls on short arrays.
 _FEW = 12
-
-
-def _mirror(twice, span, lower):
-    """twice + span - lower, the two TwoSums of _mirrored_placed on floats."""
-    s1 = span - lower
-    bb = s1 - span
-    e1 = (span - (s1 - bb)) + (-lower - bb)
-    s2 = twice + s1
-    bb = s2 - twice
-    e2 = (twice - (s2 - bb)) + (s1 - bb)
-    return s2 + (e1 + e2)  # grouping fixed: as in _mirrored_placed
 
 
 def _about_centre(loc, scale, x):
@@ -184,9 +169,7 @@ def _mirrored_placed(rule, weights, loc, scale, centre=0.5, inner=None):
         elif m <= _FEW:
             upper = numpy.array([_mirror(twice, span, v) for v in lower.tolist()])
         else:
-            s1, e1 = _two_sum(span, -lower)
-            s2, e2 = _two_sum(twice, s1)
-            upper = s2 + (e1 + e2)  # grouping fixed: the error terms first
+            upper = _mirror(twice, span, lower)
         nodes = numpy.empty(N)
         nodes[:m] = lower
         nodes[N - m:] = upper[::-1]
@@ -198,9 +181,7 @@ def _mirrored_placed(rule, weights, loc, scale, centre=0.5, inner=None):
     lower = loc + scale * y[..., :m]
     if inner is not None:
         lower = numpy.where(inner[..., :m] < -0.5, lower, _about_centre(loc, scale, inner[..., :m]))
-    s1, e1 = _two_sum(scale * (centre + centre), -lower)
-    s2, e2 = _two_sum(loc + loc, s1)
-    upper = s2 + (e1 + e2)  # grouping fixed: the error terms first
+    upper = _mirror(loc + loc, scale * (centre + centre), lower)
     shape = numpy.broadcast_shapes(y.shape, loc.shape, scale.shape)
     halves = shape[:-1] + (m,)
     parts = [numpy.broadcast_to(lower, halves), numpy.broadcast_to(upper[..., ::-1], halves)]

@@ -59,16 +59,20 @@ so that large exponents keep finite, accurate weights.
 
 import math
 
-try:
-    import numpy
-except ImportError:  # one line, as the package's other modules work without numpy
-    raise ImportError("veltrane.special needs numpy (python3-numpy); the rest of veltrane works without it") from None
+from . import _modules
+
+numpy = _modules.numpy_for(__name__)
 
 from ._rules import hermite, jacobi, laguerre, symmetric
 
 __all__ = ["roots_jacobi", "roots_legendre", "roots_chebyt", "roots_chebyu", "roots_chebyc", "roots_chebys",
            "roots_gegenbauer", "roots_genlaguerre", "roots_laguerre", "roots_hermite", "roots_hermitenorm",
            "roots_sh_legendre", "roots_sh_chebyt", "roots_sh_chebyu", "roots_sh_jacobi"]
+
+
+def __dir__():
+    return _modules.public_dir(globals())
+
 
 _LN2 = math.log(2.0)
 _GAMMA_LIMIT = 171.0  # math.gamma overflows beyond about 171.6
