@@ -100,7 +100,9 @@ windows_stage() {  # windows_stage <arch>
     -DCMAKE_TOOLCHAIN_FILE="$ROOT/cmake/$triplet.cmake" \
     -DCMAKE_BUILD_TYPE=Release -DVELTRANE_WERROR=ON \
     -DCMAKE_EXPORT_COMPILE_COMMANDS=ON >"$out/configure.log"
-  ninja -C "$dir/dll" >"$out/build.log" || { cat "$out/build.log"; exit 1; }
+  # The internal archive, for the lane probe below, is not part of a build
+  # without tests: asked for by name.
+  ninja -C "$dir/dll" all veltrane_internal >"$out/build.log" || { cat "$out/build.log"; exit 1; }
   rm -rf "$dir/prefix"
   cmake --install "$dir/dll" --prefix "$dir/prefix" >"$out/install.log"
 
