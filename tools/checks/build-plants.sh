@@ -9,22 +9,7 @@ set -euo pipefail
 root=$1
 cmake=$2
 ninja=$3
-scratch=$(mktemp -d)
-trap 'rm -rf "$scratch"' EXIT
-passed=0
-failed=0
-expect() {  # expect <text> <expected status> <expected output part> <command...>
-  local text=$1 want=$2 part=$3 status=0 out
-  shift 3
-  out=$("$@" 2>&1) || status=$?
-  if [[ $status -eq $want && $out == *"$part"* ]]; then
-    passed=$((passed + 1))
-  else
-    failed=$((failed + 1))
-    echo "FAIL: $text: status $status (expected $want), output:"
-    echo "$out" | tail -20
-  fi
-}
+source "$(dirname "${BASH_SOURCE[0]}")/plants.sh"
 
 includes=$root/tools/checks/public-includes.sh
 expect "include/ alone" 0 "PASS: veltrane passes on" bash "$includes" "$root/src" "veltrane=$root/include"
@@ -51,5 +36,4 @@ plant 's/^\(  option(VELTRANE_BUILD_STATIC .*\) ON)$/\1 OFF)/'
 expect "the static library off by default" 1 "FAIL: the default build lacks libveltrane.a" \
   bash "$targets" "$scratch/tree" "$cmake" "$ninja"
 
-echo "build plants: $passed passed, $failed failed"
-((failed == 0))
+plants_done "build plants"

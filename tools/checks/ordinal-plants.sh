@@ -10,10 +10,7 @@
 set -euo pipefail
 root=$1
 check=$root/tools/checks/def-ordinals.sh
-scratch=$(mktemp -d)
-trap 'rm -rf "$scratch"' EXIT
-passed=0
-failed=0
+source "$(dirname "${BASH_SOURCE[0]}")/plants.sh"
 files=(cmake/released-exports.txt cmake/veltrane.def cmake/veltrane_x64.def cmake/veltrane.map tests/windows/host.c)
 
 fresh() {  # fresh: $tree is a new copy of the checked files, no git history
@@ -25,17 +22,8 @@ fresh() {  # fresh: $tree is a new copy of the checked files, no git history
     cp "$root/$f" "$tree/$f"
   done
 }
-expect() {  # expect <text> <expected status> <expected output part>
-  local status=0 out
-  out=$(bash "$check" "$tree" 2>&1) || status=$?
-  if [[ $status -eq $2 && $out == *"$3"* ]]; then
-    passed=$((passed + 1))
-  else
-    failed=$((failed + 1))
-    echo "FAIL: $1: status $status (expected $2), output:"
-    echo "$out"
-  fi
-}
+# checked <text> <expected status> <expected output part>: the check on $tree.
+checked() { expect "$1" "$2" "$3" bash "$check" "$tree"; }
 # reverse_12_21 <.def file>: the names at ordinals 12-21 in reverse order,
 # the ordinals left as they were.
 reverse_12_21() {
@@ -56,42 +44,42 @@ append_export() {
 }
 
 fresh
-expect "the files as they are" 0 "exports the 21 pinned names at their ordinals"
+checked "the files as they are" 0 "exports the 21 pinned names at their ordinals"
 
 for def in cmake/veltrane.def cmake/veltrane_x64.def; do
   fresh
   reverse_12_21 "$tree/$def"
-  expect "$def: ordinals 12-21 renumbered" 1 \
+  checked "$def: ordinals 12-21 renumbered" 1 \
     "$def: entry 12 is '12 veltrane_xgrid_size' (ordinal name), cmake/released-exports.txt pins '12 veltrane_lobatto'"
 done
 
 fresh
 append_export veltrane_planted
-expect "an export appended but not listed" 1 \
+checked "an export appended but not listed" 1 \
   "cmake/veltrane.def: veltrane_planted (ordinal '22') is not in cmake/released-exports.txt: a new export is appended there as '22 veltrane_planted'"
 echo "22 veltrane_planted" >>"$tree/cmake/released-exports.txt"
-expect "the same export with its line appended to the list" 0 "pins ordinals 1-22"
+checked "the same export with its line appended to the list" 0 "pins ordinals 1-22"
 
 fresh
 sed -i '/^21 /d' "$tree/cmake/released-exports.txt"
-expect "a pinned export dropped from the list" 1 "veltrane_xgrid_size (ordinal '21') is not in cmake/released-exports.txt"
+checked "a pinned export dropped from the list" 1 "veltrane_xgrid_size (ordinal '21') is not in cmake/released-exports.txt"
 
 fresh
 sed -i '/^  veltrane_radau @13$/d' "$tree/cmake/veltrane_x64.def"
-expect "an export dropped from the 64-bit .def file" 1 \
+checked "an export dropped from the 64-bit .def file" 1 \
   "cmake/veltrane_x64.def: entry 13 is '14 veltrane_strerror' (ordinal name), cmake/released-exports.txt pins '13 veltrane_radau'"
 
 fresh
 sed -i '/^    veltrane_symmetric;$/d' "$tree/cmake/veltrane.map"
-expect "a name missing from the map" 1 "cmake/veltrane.map and cmake/released-exports.txt name different functions"
+checked "a name missing from the map" 1 "cmake/veltrane.map and cmake/released-exports.txt name different functions"
 
 fresh
 sed -i 's/"veltrane_hermite", "veltrane_jacobi"/"veltrane_jacobi", "veltrane_hermite"/' "$tree/tests/windows/host.c"
-expect "the host's table out of ordinal order" 1 "tests/windows/host.c's export_names are not the names"
+checked "the host's table out of ordinal order" 1 "tests/windows/host.c's export_names are not the names"
 
 fresh
 sed -i 's/^12 veltrane_lobatto$/12 veltrane_radau/; s/^13 veltrane_radau$/13 veltrane_lobatto/' "$tree/cmake/released-exports.txt"
-expect "two lines of the list swapped" 1 "entry 12 is '12 veltrane_lobatto' (ordinal name), cmake/released-exports.txt pins '12 veltrane_radau'"
+checked "two lines of the list swapped" 1 "entry 12 is '12 veltrane_lobatto' (ordinal name), cmake/released-exports.txt pins '12 veltrane_radau'"
 
 # The list's history: a released line changed in the list and in every
 # export file alike is caught by the committed version; an appended line
@@ -102,22 +90,21 @@ if command -v git >/dev/null 2>&1; then
   git_in init -q
   git_in add -A
   git_in commit -q -m released
-  expect "a git checkout, the list unchanged" 0 "checked against 1 committed versions"
+  checked "a git checkout, the list unchanged" 0 "checked against 1 committed versions"
   append_export veltrane_planted
   echo "22 veltrane_planted" >>"$tree/cmake/released-exports.txt"
   git_in commit -q -a -m appended
-  expect "an export appended everywhere and committed" 0 "checked against 2 committed versions"
+  checked "an export appended everywhere and committed" 0 "checked against 2 committed versions"
   for f in cmake/veltrane.def cmake/veltrane_x64.def; do reverse_12_21 "$tree/$f"; done
   awk '$1 ~ /^(1[2-9]|2[01])$/ { at[++k] = NR; n[k] = $2 } { line[NR] = $0 }
        END { for (i = 1; i <= k; i++) line[at[i]] = (11 + i) " " n[k + 1 - i]; for (i = 1; i <= NR; i++) print line[i] }' \
     "$tree/cmake/released-exports.txt" >"$tree/list.new"
   mv "$tree/list.new" "$tree/cmake/released-exports.txt"
-  expect "ordinals 12-21 renumbered in the list and both .def files alike" 1 \
+  checked "ordinals 12-21 renumbered in the list and both .def files alike" 1 \
     "cmake/released-exports.txt: entry 12 was '12 veltrane_lobatto' in commit"
 else
   failed=$((failed + 1))
   echo "FAIL: git is not installed: the list's history check cannot be shown to fail (Debian: git)"
 fi
 
-echo "ordinal plants: $passed passed, $failed failed"
-((failed == 0))
+plants_done "ordinal plants"

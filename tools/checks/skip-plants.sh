@@ -15,22 +15,7 @@ set -euo pipefail
 root=$1
 cc=$2
 objdump=$3
-scratch=$(mktemp -d)
-trap 'rm -rf "$scratch"' EXIT
-passed=0
-failed=0
-expect() {  # expect <text> <expected status> <expected output part> <command...>
-  local text=$1 want=$2 part=$3 status=0 out
-  shift 3
-  out=$("$@" 2>&1) || status=$?
-  if [[ $status -eq $want && $out == *"$part"* ]]; then
-    passed=$((passed + 1))
-  else
-    failed=$((failed + 1))
-    echo "FAIL: $text: status $status (expected $want), output:"
-    echo "$out" | tail -20
-  fi
-}
+source "$(dirname "${BASH_SOURCE[0]}")/plants.sh"
 
 # ---------------------------------------------------------------- unittest
 suite() {  # suite <name> <test body lines...>: a package of one test module
@@ -83,5 +68,4 @@ else
   echo "FAIL: no objdump ('$objdump'; Debian: binutils)"
 fi
 
-echo "skip plants: $passed passed, $failed failed"
-((failed == 0))
+plants_done "skip plants"

@@ -8,19 +8,9 @@
 #   stages.sh <repository root>
 set -euo pipefail
 root=$(cd "$1" && pwd)
-scratch=$(mktemp -d)
-trap 'rm -rf "$scratch"' EXIT
-passed=0
-failed=0
+source "$(dirname "${BASH_SOURCE[0]}")/plants.sh"
 check() {  # check <text> <expected status> <expected output part> <stage dir> [<test-all.sh>]
-  local status=0 out
-  out=$(VELTRANE_CI_STAGES_DIR=$4 bash "${5:-$root/tools/test-all.sh}" --check-stages 2>&1) || status=$?
-  if [[ $status -eq $2 && $out == *"$3"* ]]; then
-    passed=$((passed + 1))
-  else
-    failed=$((failed + 1))
-    echo "FAIL: $1: status $status, output: $out"
-  fi
+  expect "$1" "$2" "$3" env VELTRANE_CI_STAGES_DIR="$4" bash "${5:-$root/tools/test-all.sh}" --check-stages
 }
 
 check "the stage scripts as they are" 0 "every script present" "$root/tools/ci"
@@ -56,5 +46,4 @@ plant "s|^  \"\$starter\" clang-O0 clang_suite\$|&\n  \"\$starter\" $last bash t
 check "$last started by name as well as from the list" 1 \
   "listed stages the run does not start exactly once: $last" "$root/tools/ci" "$scratch/tools/test-all.sh"
 
-echo "stages: $passed passed, $failed failed"
-((failed == 0))
+plants_done stages
