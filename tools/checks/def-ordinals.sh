@@ -58,18 +58,24 @@ dups=$(printf '%s\n' "${want[@]}" | awk '{print $2}' | sort | uniq -d)
 if [[ -e $root/.git ]]; then
   if ! command -v git >/dev/null 2>&1; then
     fail "$root is a git checkout but git is not installed: the list's history cannot be checked (Debian: git)"
+  elif ! commits=$(git -C "$root" log --format=%H -- "$list" 2>&1); then
+    fail "git log in $root: $commits"
   else
     versions=0
-    while read -r commit; do
+    for commit in $commits; do
+      if ! text=$(git -C "$root" show "$commit:$list" 2>&1); then
+        fail "git show $commit:$list: $text"
+        continue
+      fi
       versions=$((versions + 1))
-      mapfile -t old < <(git -C "$root" show "$commit:$list" | pinned /dev/stdin)
+      mapfile -t old < <(pinned /dev/stdin <<<"$text")
       for i in "${!old[@]}"; do
         if [[ ${want[$i]:-} != "${old[$i]}" ]]; then
           fail "$list: entry $((i + 1)) was '${old[$i]}' in commit ${commit:0:12}, now '${want[$i]:-}': released lines are never changed, moved or removed"
           break
         fi
       done
-    done < <(git -C "$root" log --format=%H -- "$list")
+    done
     echo "checked against $versions committed versions of $list"
   fi
 else
