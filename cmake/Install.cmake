@@ -1,17 +1,21 @@
-# Installation: the shared library with its SONAME links, the public header,
-# the veltrane command when it is built, a pkg-config file and a CMake
-# package (find_package(veltrane) -> imported target veltrane::veltrane).
+# Installation: the shared library with its SONAME links, the static
+# library (VELTRANE_BUILD_STATIC, not on Windows), the public headers, the
+# veltrane command when it is built, pkg-config files and a CMake package
+# (find_package(veltrane) -> imported targets veltrane::veltrane, the shared
+# library, and veltrane::veltrane_static).
 #
 #   cmake --install build [--prefix DIR]
 #
 # Layout (GNUInstallDirs):
 #   LIBDIR/libveltrane.so -> libveltrane.so.1 -> libveltrane.so.1.0.0
-#   INCLUDEDIR/veltrane.h
+#   LIBDIR/libveltrane.a
+#   INCLUDEDIR/veltrane.h, veltrane_rules.h, veltrane.hpp, veltrane_grids.h(pp)
 #   BINDIR/veltrane, MANDIR/man1/veltrane.1
-#   LIBDIR/pkgconfig/veltrane.pc
+#   LIBDIR/pkgconfig/veltrane.pc (shared), veltrane-static.pc (static)
 #   LIBDIR/cmake/veltrane/veltrane{Config,ConfigVersion,Targets*}.cmake
 #   DOCDIR/LICENSE (share/doc/veltrane)
 # On Windows the DLL goes to BINDIR and its import library to LIBDIR.
+# Nothing installed names src/: the internal targets are not installed.
 
 include(GNUInstallDirs)
 include(CMakePackageConfigHelpers)
@@ -23,8 +27,15 @@ set(VELTRANE_INSTALL_CMAKEDIR "${CMAKE_INSTALL_LIBDIR}/cmake/veltrane")
 if(NOT TARGET veltrane::veltrane)
   add_library(veltrane::veltrane ALIAS veltrane)
 endif()
+if(TARGET veltrane_static AND NOT TARGET veltrane::veltrane_static)
+  add_library(veltrane::veltrane_static ALIAS veltrane_static)
+endif()
 
-install(TARGETS veltrane EXPORT veltraneTargets
+set(_veltrane_installed veltrane)
+if(TARGET veltrane_static)
+  list(APPEND _veltrane_installed veltrane_static)
+endif()
+install(TARGETS ${_veltrane_installed} EXPORT veltraneTargets
   LIBRARY DESTINATION "${CMAKE_INSTALL_LIBDIR}" COMPONENT Runtime NAMELINK_COMPONENT Development
   ARCHIVE DESTINATION "${CMAKE_INSTALL_LIBDIR}" COMPONENT Development
   RUNTIME DESTINATION "${CMAKE_INSTALL_BINDIR}" COMPONENT Runtime)
@@ -82,15 +93,30 @@ foreach(_dir LIBDIR INCLUDEDIR)
     set(_veltrane_pc_${_dir} "\${prefix}/${CMAKE_INSTALL_${_dir}}")
   endif()
 endforeach()
-set(_veltrane_pc_out "${PROJECT_BINARY_DIR}/package/veltrane.pc")
-install(CODE "
-  set(VELTRANE_PC_PREFIX \"\${CMAKE_INSTALL_PREFIX}\")
-  set(VELTRANE_PC_LIBDIR [==[${_veltrane_pc_LIBDIR}]==])
-  set(VELTRANE_PC_INCLUDEDIR [==[${_veltrane_pc_INCLUDEDIR}]==])
-  set(VELTRANE_PC_VERSION [==[${PROJECT_VERSION}]==])
-  set(VELTRANE_PC_DESCRIPTION [==[${PROJECT_DESCRIPTION}]==])
-  configure_file([==[${PROJECT_SOURCE_DIR}/cmake/veltrane.pc.in]==] [==[${_veltrane_pc_out}]==] @ONLY)
-" COMPONENT Development)
-install(FILES "${_veltrane_pc_out}"
-  DESTINATION "${CMAKE_INSTALL_LIBDIR}/pkgconfig"
-  COMPONENT Development)
+# veltrane.pc links the shared library; veltrane-static.pc the archive by
+# its path (a -l would find the shared library beside it first) with what
+# the archive's objects need: the C++ run-time library and libm.
+set(_veltrane_pc_files veltrane)
+set(_veltrane_pc_libs_veltrane "-L\${libdir} -lveltrane")
+set(_veltrane_pc_name_veltrane "veltrane")
+if(TARGET veltrane_static)
+  list(APPEND _veltrane_pc_files veltrane-static)
+  set(_veltrane_pc_libs_veltrane-static "\${libdir}/libveltrane.a -lstdc++ -lm")
+  set(_veltrane_pc_name_veltrane-static "veltrane (static library)")
+endif()
+foreach(_pc IN LISTS _veltrane_pc_files)
+  set(_veltrane_pc_out "${PROJECT_BINARY_DIR}/package/${_pc}.pc")
+  install(CODE "
+    set(VELTRANE_PC_PREFIX \"\${CMAKE_INSTALL_PREFIX}\")
+    set(VELTRANE_PC_LIBDIR [==[${_veltrane_pc_LIBDIR}]==])
+    set(VELTRANE_PC_INCLUDEDIR [==[${_veltrane_pc_INCLUDEDIR}]==])
+    set(VELTRANE_PC_VERSION [==[${PROJECT_VERSION}]==])
+    set(VELTRANE_PC_DESCRIPTION [==[${PROJECT_DESCRIPTION}]==])
+    set(VELTRANE_PC_NAME [==[${_veltrane_pc_name_${_pc}}]==])
+    set(VELTRANE_PC_LIBS [==[${_veltrane_pc_libs_${_pc}}]==])
+    configure_file([==[${PROJECT_SOURCE_DIR}/cmake/veltrane.pc.in]==] [==[${_veltrane_pc_out}]==] @ONLY)
+  " COMPONENT Development)
+  install(FILES "${_veltrane_pc_out}"
+    DESTINATION "${CMAKE_INSTALL_LIBDIR}/pkgconfig"
+    COMPONENT Development)
+endforeach()

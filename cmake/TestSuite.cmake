@@ -48,3 +48,17 @@ else()
   message(STATUS "Veltrane: tests not built (VELTRANE_BUILD_TESTS=${VELTRANE_BUILD_TESTS})")
 endif()
 set(VELTRANE_BUILD_TESTS ${_veltrane_tests})
+
+# veltrane_missing_tool_test(<test name> <what is missing>): in place of a
+# test that cannot run because a tool it needs is missing, a test of the same
+# name that fails and says what is missing, with a configure warning: a
+# required check never drops out of the suite unseen.
+function(veltrane_missing_tool_test name why)
+  set(_script "${PROJECT_BINARY_DIR}/veltrane_missing_tool.cmake")
+  if(NOT EXISTS "${_script}")
+    file(WRITE "${_script}" "message(FATAL_ERROR \"\${VELTRANE_TEST}: \${VELTRANE_MISSING}\")\n")
+  endif()
+  message(WARNING "${name} cannot run: ${why}; the test is registered to fail")
+  add_test(NAME ${name} COMMAND ${CMAKE_COMMAND} "-DVELTRANE_TEST=${name}" "-DVELTRANE_MISSING=${why}"
+                                -P "${_script}")
+endfunction()

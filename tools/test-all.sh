@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Installs what the tests need on a fresh Debian 12 machine (as root), builds
 # the project and runs every test:
-#   0. the list of stages below against tools/ci/: a stage whose script is
-#      missing fails the run before anything is built;
+#   0. the list of stages below against tools/ci/ and against what step 3
+#      starts: a stage whose script is missing, a script no stage runs, or a
+#      stage step 3 would not start (or would start twice) fails the run
+#      before anything is built;
 #   1. every stage's Debian packages (tools/ci/packages.txt), in one apt-get
 #      run;
 #   2. the whole suite, Release, warnings as errors, in build-ci/: the
@@ -27,10 +29,23 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-# Every stage, in the order they start (the longest first). Each is
+# Every stage, in the order they start after the two suites (the longest
+# first); each is started from this list (start_jobs). Each is
 # tools/ci/<stage>.sh and must exist: a stage is removed by removing it
 # here, never by deleting its script.
 STAGES=(cross windows plain r fuzz tsan python figures install docs)
+
+# start_jobs <starter>: step 3's jobs, in the order they start, each as
+# "<starter> <name> <command...>": the two suites of this script, then
+# every stage of the list, each from the list itself.
+start_jobs() {
+  local starter=$1 stage
+  "$starter" asan asan_suite
+  "$starter" clang-O0 clang_suite
+  for stage in "${STAGES[@]}"; do
+    "$starter" "$stage" bash "tools/ci/$stage.sh"
+  done
+}
 
 check_stages() {
   local dir=${VELTRANE_CI_STAGES_DIR:-tools/ci} stage missing=() extra=() script
@@ -41,12 +56,22 @@ check_stages() {
     stage=$(basename "$script" .sh)
     [[ $stage == common || " ${STAGES[*]} " == *" $stage "* ]] || extra+=("$stage")
   done
-  if ((${#missing[@]} || ${#extra[@]})); then
+  # What step 3 starts, recorded instead of started: each stage once, by its
+  # own script.
+  local jobs=() not_started=()
+  record_job() { jobs+=("$*"); }
+  start_jobs record_job
+  for stage in "${STAGES[@]}"; do
+    (($(printf '%s\n' "${jobs[@]}" | grep -cxF "$stage bash tools/ci/$stage.sh") == 1)) || not_started+=("$stage")
+  done
+  if ((${#missing[@]} || ${#extra[@]} || ${#not_started[@]})); then
     ((${#missing[@]} == 0)) || echo "test-all: stage script missing from $dir: ${missing[*]/%/.sh}"
     ((${#extra[@]} == 0)) || echo "test-all: $dir has scripts no stage runs: ${extra[*]/%/.sh}"
+    ((${#not_started[@]} == 0)) || echo "test-all: listed stages the run does not start exactly once: ${not_started[*]}"
     return 1
   fi
   echo "test-all: ${#STAGES[@]} stages, every script present: ${STAGES[*]}"
+  echo "test-all: the run starts ${#jobs[@]} jobs, every listed stage once: $(printf '%s\n' "${jobs[@]}" | awk '{print $1}' | paste -sd ' ' -)"
 }
 
 if [[ ${1:-} == --check-stages ]]; then
@@ -129,12 +154,7 @@ start() {  # start <name> <command...>: in the background, output to its log
   echo "--- started $name"
 }
 
-start cross bash tools/ci/cross.sh
-start asan asan_suite
-start clang-O0 clang_suite
-for stage in "${STAGES[@]:1}"; do
-  start "$stage" bash "tools/ci/$stage.sh"
-done
+start_jobs start
 while ((${#job_of[@]})); do finish_one; done
 
 echo "=== summary ($((SECONDS - started)) s in all)"

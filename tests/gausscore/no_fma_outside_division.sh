@@ -1,25 +1,30 @@
 #!/usr/bin/env bash
-# The library holds fused multiply-adds only inside the division routines:
-# every FMA instruction of the shared library must lie in a function whose
-# (demangled) name contains "FusedDiv" (src/GAUSSCORE/FusedDivision.h), and
-# on x86-64 there must be some there, so that the check looks at the right
-# instructions. Usage: no_fma_outside_division.sh <libveltrane.so>
+# The library holds fused multiply-adds only inside the exact-division
+# routines (tools/fused-multiply-adds.sh lists them by routine, for every
+# processor it knows), and where those routines are built with the FMA
+# extension (x86-64: VELTRANE_EXPECT_FMA=1) there must be some there, so that
+# the check is seen to read the right instructions. A missing objdump, or a
+# processor the listing does not know, fails the test: it never passes
+# without having looked.
+#   no_fma_outside_division.sh <GNU objdump for the library's processor> <libveltrane.so>
 set -euo pipefail
-lib=$1
-objdump -d -C --no-show-raw-insn "$lib" | awk '
-  /^[0-9a-f]+ <.*>:$/ { name = $0; next }
-  {
-    # the mnemonic: the first field after the address
-    if (match($0, /^ *[0-9a-f]+:\t/)) {
-      insn = substr($0, RLENGTH + 1)
-      split(insn, f, /[ \t]+/)
-      if (f[1] ~ /^v?f(n)?m(add|sub)|^vfmaddsub|^vfmsubadd/) {
-        if (index(name, "FusedDiv") > 0) { inside++ } else { outside++; if (outside <= 10) print "FMA outside the division: " name ": " insn }
-      }
-    }
-  }
-  END {
-    printf "%d fused multiply-adds inside the division routines, %d outside\n", inside, outside
-    if (outside > 0) exit 1
-    if (ENVIRON["VELTRANE_EXPECT_FMA"] == "1" && inside == 0) { print "no fused multiply-add found in the division routines"; exit 1 }
-  }'
+objdump=$1
+lib=$2
+root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
+if ! command -v "$objdump" >/dev/null 2>&1; then
+  echo "FAIL: no objdump ('$objdump'): the library's instructions cannot be read (Debian: binutils)"
+  exit 1
+fi
+status=0
+out=$("$root/tools/fused-multiply-adds.sh" "$objdump" "$lib" 2>&1) || status=$?
+[[ -z $out ]] || printf '%s\n' "$out"
+allowed=$(grep -c '^allowed ' <<<"$out" || true)
+if ((status != 0)); then
+  echo "FAIL: fused multiply-adds outside the division routines, or an unknown processor (status $status)"
+  exit 1
+fi
+if [[ ${VELTRANE_EXPECT_FMA:-} == 1 ]] && ((allowed == 0)); then
+  echo "FAIL: no fused multiply-add found in the division routines"
+  exit 1
+fi
+echo "no fused multiply-add outside the division routines ($allowed routines with one)"

@@ -54,7 +54,11 @@ static vt_any_fn by_ordinal(HMODULE dll, unsigned ordinal) {
     return (vt_any_fn)(void (*)(void))GetProcAddress(dll, MAKEINTRESOURCEA(ordinal));
 }
 
-/* The export table, by name and by ordinal: ascending names, ordinals from 1. */
+/* The export table, by name and by ordinal: export_names[i] has ordinal
+ * i + 1, the order of cmake/released-exports.txt, to which
+ * tools/checks/def-ordinals.sh holds this table. Ordinals are append-only, so
+ * a name added later comes last, whatever its spelling: the order is the
+ * ordinals', not the names'. */
 static const char* const export_names[] = {
     "_LibMain@12", "_dllGaussMaster", "_dllHermite",       "_dllJacobi",
     "_dllLaguerre", "_dllLobattoJacobi", "_dllRadauJacobi", "veltrane_count_from_double",

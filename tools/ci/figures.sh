@@ -23,7 +23,9 @@ ci_packages figures
 # ---------------------------------------------------------------- build
 mkdir -p "$BUILD"
 rm -rf "$BUILD/out" "$BUILD/prefix"
-ci_native_build "$BUILD/build"
+# The internal archive too (bench/figures.py's per-kernel lines link it),
+# which a build without tests leaves out unless asked for.
+ci_native_build "$BUILD/build" all veltrane_internal
 
 # ---------------------------------------------------------------- figures
 echo "figures: bench/figures.py --quick"

@@ -6,7 +6,10 @@
 # it was configured for (so every installed path must follow the prefix given
 # at install time), and builds the C consumer tests/install/
 # against the installed tree alone, both through pkg-config and through
-# find_package(veltrane); both must print "ok".
+# find_package(veltrane); both must print "ok". The same for the static
+# library (libveltrane.a: veltrane-static.pc, veltrane::veltrane_static),
+# whose programs must not load libveltrane.so. No installed package file
+# may name the source tree (src/ is no include directory of theirs).
 #
 # Usage, from the repository root: bash tools/ci/install.sh
 set -euo pipefail
@@ -37,6 +40,9 @@ cmake --install "$NATIVE" --prefix "$PREFIX" >"$BUILD/install.log"
 LIBDIR=$(dirname "$(find "$PREFIX" -name "libveltrane.so.$version" -print -quit)")
 
 # ---------------------------------------------------------------- checks
+# loads <program>: the shared libraries it names, one line.
+loads() { readelf -d "$1" | sed -n 's/.*(NEEDED).*\[\(.*\)\]$/\1/p' | paste -sd ' ' -; }
+
 # 1. The library with its SONAME links, and the header.
 if [[ -f $LIBDIR/libveltrane.so.$version && ! -L $LIBDIR/libveltrane.so.$version &&
       $(readlink "$LIBDIR/libveltrane.so.$major") == "libveltrane.so.$version" &&
@@ -47,6 +53,14 @@ if [[ -f $LIBDIR/libveltrane.so.$version && ! -L $LIBDIR/libveltrane.so.$version
 else
   fail "library links or header:"
   ls -l "$LIBDIR" "$PREFIX/include" || true
+fi
+
+# 1a. The static library: an archive whose objects define the entry points.
+defined=$(nm -g --defined-only "$LIBDIR/libveltrane.a" 2>/dev/null || true)
+if [[ -f $LIBDIR/libveltrane.a ]] && grep -qw 'T veltrane_jacobi' <<<"$defined" && grep -qw 'T _dllJacobi' <<<"$defined"; then
+  pass "libveltrane.a installed beside the shared library, defining the entry points"
+else
+  fail "no libveltrane.a defining the entry points in $LIBDIR"
 fi
 
 # 2. pkg-config: compile and link the consumer with the flags it gives.
@@ -106,6 +120,30 @@ else
   fail "licence in the installed package"
 fi
 
+# 2e. pkg-config veltrane-static: the C and the C++ consumer linked with the
+#     archive, run from another folder with no libveltrane.so to find.
+pcs_flags=$(pkg-config --cflags --libs veltrane-static 2>/dev/null | sed 's/ *$//') || pcs_flags=
+# shellcheck disable=SC2086
+if [[ -n $pcs_flags && $(pkg-config --modversion veltrane-static) == "$version" ]] &&
+   cc -std=c11 -Wall -Wextra -Werror "$ROOT/tests/install/consumer.c" $pcs_flags -o "$BUILD/consumer-pc/consumer-static" &&
+   c++ -std=c++17 -Wall -Wextra -Werror "$ROOT/tests/install/consumer.cpp" $pcs_flags \
+     -o "$BUILD/consumer-pc/consumer-cpp-static" &&
+   out=$(cd / && env -u LD_LIBRARY_PATH "$BUILD/consumer-pc/consumer-static") && [[ $out == ok ]] &&
+   out=$(cd / && env -u LD_LIBRARY_PATH "$BUILD/consumer-pc/consumer-cpp-static") && [[ $out == ok ]] &&
+   [[ " $(loads "$BUILD/consumer-pc/consumer-static") $(loads "$BUILD/consumer-pc/consumer-cpp-static") " != *libveltrane* ]]; then
+  pass "pkg-config veltrane-static ($pcs_flags): the C and the C++ consumer print ok, loading $(loads "$BUILD/consumer-pc/consumer-static")"
+else
+  fail "pkg-config veltrane-static consumers (flags '$pcs_flags')"
+fi
+
+# 2f. Nothing installed names the source tree (src/ is nobody's include
+#     directory) or the build.
+if ! grep -rlF -e "$ROOT/src" -e "$ROOT/include" -e "$NATIVE/" "$LIBDIR/cmake" "$LIBDIR/pkgconfig" >"$BUILD/leaks.txt"; then
+  pass "the installed CMake package and pkg-config files name neither the source tree nor the build"
+else
+  fail "installed package files name $ROOT/src, $ROOT/include or $NATIVE: $(paste -sd ' ' "$BUILD/leaks.txt")"
+fi
+
 # 3. find_package(veltrane <major>.0): veltrane::veltrane carries the include
 #    directory and the library; CMake links it with an RPATH into the prefix.
 if cmake -S "$ROOT/tests/install" -B "$BUILD/consumer-cmake" -G Ninja -DCMAKE_PREFIX_PATH="$PREFIX" \
@@ -117,6 +155,17 @@ if cmake -S "$ROOT/tests/install" -B "$BUILD/consumer-cmake" -G Ninja -DCMAKE_PR
 else
   fail "find_package consumer:"
   cat "$BUILD/consumer-cmake.log"
+fi
+
+# 3a. veltrane::veltrane_static: the same programs, built in the same
+#     project, load no libveltrane.so.
+if [[ -x $BUILD/consumer-cmake/consumer_static && -x $BUILD/consumer-cmake/consumer_cpp_static ]] &&
+   out=$(cd / && "$BUILD/consumer-cmake/consumer_static") && [[ $out == ok ]] &&
+   out=$(cd / && "$BUILD/consumer-cmake/consumer_cpp_static") && [[ $out == ok ]] &&
+   [[ " $(loads "$BUILD/consumer-cmake/consumer_static") $(loads "$BUILD/consumer-cmake/consumer_cpp_static") " != *libveltrane* ]]; then
+  pass "find_package(veltrane $major.0) -> veltrane::veltrane_static: the C and the C++ consumer print ok, loading $(loads "$BUILD/consumer-cmake/consumer_static")"
+else
+  fail "find_package static consumers (loading: $(loads "$BUILD/consumer-cmake/consumer_static" 2>/dev/null))"
 fi
 
 # 4. The version file keeps to the major version: a request for the next is refused.
@@ -132,17 +181,15 @@ else
   cat "$BUILD/consumer-v2.log"
 fi
 
-# 5. The command, when it is built, runs from the prefix without help from
-#    LD_LIBRARY_PATH.
-if [[ -x $PREFIX/bin/veltrane ]]; then
-  if env -u LD_LIBRARY_PATH "$PREFIX/bin/veltrane" --help >"$BUILD/veltrane-help.txt" 2>&1; then
-    pass "veltrane --help runs from the prefix"
-  else
-    fail "veltrane --help from the prefix:"
-    cat "$BUILD/veltrane-help.txt"
-  fi
+# 5. The command, unless the build leaves it out (VELTRANE_BUILD_CLI=OFF),
+#    is installed and runs from the prefix without help from LD_LIBRARY_PATH.
+if grep -qx 'VELTRANE_BUILD_CLI:BOOL=OFF' "$NATIVE/CMakeCache.txt"; then
+  echo "install: the build leaves the command out (VELTRANE_BUILD_CLI=OFF)"
+elif [[ -x $PREFIX/bin/veltrane ]] && env -u LD_LIBRARY_PATH "$PREFIX/bin/veltrane" --help >"$BUILD/veltrane-help.txt" 2>&1; then
+  pass "veltrane --help runs from the prefix"
 else
-  echo "install: no veltrane command in this build (cli/ absent or VELTRANE_BUILD_CLI=OFF)"
+  fail "the installed command ($PREFIX/bin/veltrane) is missing or veltrane --help fails:"
+  cat "$BUILD/veltrane-help.txt" 2>/dev/null || true
 fi
 
 echo "$passed passed, $failed failed"

@@ -9,7 +9,10 @@
 #      than the configured one; the installed package, called from another
 #      folder, must load the library installed beside it.
 #   3. The package's unittest suite, against the library of step 2's build,
-#      the docstrings' examples included (python/tests/test_doctests.py).
+#      the docstrings' examples included (python/tests/test_doctests.py),
+#      through tools/checks/run-unittest.py --no-skips: a run with no test,
+#      or with any test skipped (numpy, SciPy and mpmath are installed
+#      here), fails.
 #   4. SciPy's own test modules for the functions veltrane.special replaces
 #      (scipy/special/tests/test_orthogonal.py and
 #      scipy/integrate/tests/test_quadrature.py of Debian's python3-scipy),
@@ -111,14 +114,16 @@ fi
 # ---------------------------------------------------------------- 3. unittest suite
 echo "python: the package's tests"
 if VELTRANE_LIBRARY=$B/libveltrane.so PYTHONDONTWRITEBYTECODE=1 \
-     python3 -m unittest discover -s "$ROOT/python/tests" -t "$ROOT/python" >"$WORK/unittest.log" 2>&1; then
+     python3 "$ROOT/tools/checks/run-unittest.py" --no-skips "$ROOT/python/tests" "$ROOT/python" \
+     >"$WORK/unittest.log" 2>&1; then
   status=ok
 else
   status=failed
 fi
 ran=$(sed -n 's/^Ran \([0-9]*\) tests\? in .*/\1/p' "$WORK/unittest.log")
 bad=0
-for k in $(sed -n 's/^FAILED (\(.*\))$/\1/p' "$WORK/unittest.log" | grep -o '[0-9]\+' || true); do
+for k in $(sed -n 's/^FAILED (\(.*\))$/\1/p' "$WORK/unittest.log" | grep -oE '(failures|errors|unexpected successes)=[0-9]+' |
+           grep -o '[0-9]\+' || true); do
   bad=$((bad + k))
 done
 if [[ $status == ok ]]; then
@@ -128,7 +133,7 @@ else
   tail -60 "$WORK/unittest.log"
   passed=$((passed + ${ran:-0} - bad))
   failed=$((failed + (bad > 0 ? bad : 1)))
-  echo "FAIL: unittest: $bad of ${ran:-?} tests"
+  echo "FAIL: unittest: $bad of ${ran:-?} tests failed; $(grep '^FAILED: ' "$WORK/unittest.log" || echo 'see above')"
 fi
 
 # ---------------------------------------------------------------- 4. SciPy's own tests

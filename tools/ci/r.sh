@@ -4,7 +4,8 @@
 # Installs R from Debian (r-base-dev, r-cran-testthat, r-cran-statmod),
 # assembles the package from the library's sources and builds the tarball
 # (tools/r-package.sh), runs R CMD check --no-manual on it (its testthat
-# suite compares the drop-ins with statmod and with the references), installs
+# suite compares the drop-ins with statmod and with the references; it must
+# run tests and skip none: tools/checks/testthat-summary.sh), installs
 # it into a scratch library and makes calls from a fresh R process: a
 # drop-in rule, and refused exponents (those the library's guard would stop
 # on) that must be R errors naming the argument, not the end of the
@@ -52,7 +53,14 @@ else
   tail -n 40 "$BUILD/veltrane.Rcheck/tests/testthat.Rout.fail" 2>/dev/null || true
   fail "R CMD check: $status"
 fi
-grep -E '^\[ FAIL ' "$BUILD/veltrane.Rcheck/tests/testthat.Rout" 2>/dev/null | sed 's/^/r: testthat /' || true
+# R CMD check's status is OK for a suite that ran no test or skipped them
+# all; here every package the tests use is installed, so none may skip.
+if summary=$(bash "$ROOT/tools/checks/testthat-summary.sh" "$BUILD/veltrane.Rcheck/tests/testthat.Rout"); then
+  pass "${summary#PASS: }"
+else
+  echo "$summary"
+  fail "testthat ran no test, skipped some or failed"
+fi
 
 # ---------------------------------------------------------------- install, fresh process
 echo "r: R CMD INSTALL into $BUILD/lib"

@@ -100,7 +100,9 @@ windows_stage() {  # windows_stage <arch>
     -DCMAKE_TOOLCHAIN_FILE="$ROOT/cmake/$triplet.cmake" \
     -DCMAKE_BUILD_TYPE=Release -DVELTRANE_WERROR=ON \
     -DCMAKE_EXPORT_COMPILE_COMMANDS=ON >"$out/configure.log"
-  ninja -C "$dir/dll" >"$out/build.log" || { cat "$out/build.log"; exit 1; }
+  # The internal archive, for the lane probe below, is not part of a build
+  # without tests: asked for by name.
+  ninja -C "$dir/dll" all veltrane_internal >"$out/build.log" || { cat "$out/build.log"; exit 1; }
   rm -rf "$dir/prefix"
   cmake --install "$dir/dll" --prefix "$dir/prefix" >"$out/install.log"
 
@@ -156,9 +158,10 @@ windows_stage() {  # windows_stage <arch>
   fi
 
   # 4. The export table: the names of the .def file at its ordinals, base 1,
-  #    nothing else; ordinals 1-7 keep the seven first names for ever
-  #    (append-only: a program may import by ordinal).
-  local def_file=$ROOT/cmake/veltrane.def listed count expected_exports names base eat npt fixed_ok=1 i name
+  #    nothing else; every ordinal has the name cmake/released-exports.txt
+  #    pins for it, and the list has no other (append-only: a program may
+  #    import by ordinal).
+  local def_file=$ROOT/cmake/veltrane.def listed count expected_exports names base eat npt pinned_ok=1 i name
   [[ $arch == x86_64 ]] && def_file=$ROOT/cmake/veltrane_x64.def
   listed=$(bash "$ROOT/tools/checks/def-ordinals.sh" --exports "$def_file")
   count=$(wc -l <<<"$listed")
@@ -172,14 +175,14 @@ windows_stage() {  # windows_stage <arch>
   npt=$(awk '/^\t\[Name Pointer\/Ordinal\] Table/ {print $4; exit}' "$objdump_p")
   i=0
   while read -r name; do
-    grep -qxF "$(printf '\t[%4d] %s' "$i" "$name")" <<<"$names" || fixed_ok=0
+    grep -qxF "$(printf '\t[%4d] %s' "$i" "$name")" <<<"$names" || pinned_ok=0
     i=$((i + 1))
-  done < <(bash "$ROOT/tools/checks/def-ordinals.sh" --fixed)
-  if [[ $names == "$expected_exports" && $fixed_ok -eq 1 && $base == 1 && $((16#${eat:-0})) -eq $count &&
+  done < <(bash "$ROOT/tools/checks/def-ordinals.sh" --pinned)
+  if [[ $names == "$expected_exports" && $pinned_ok -eq 1 && $i -eq $count && $base == 1 && $((16#${eat:-0})) -eq $count &&
         $((16#${npt:-0})) -eq $count ]]; then
-    pass "$tag export table: $count names at the ordinals of $(basename "$def_file"), 1-7 the fixed seven, base 1"
+    pass "$tag export table: $count names at the ordinals of $(basename "$def_file"), each pinned ordinal its name, base 1"
   else
-    fail "$tag export table (base '$base', address table '$eat', name table '$npt', fixed seven at 1-7: $fixed_ok):"
+    fail "$tag export table (base '$base', address table '$eat', name table '$npt', $i pinned ordinals in place: $pinned_ok):"
     printf '%s\n' "$names"
   fi
 
