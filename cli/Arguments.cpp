@@ -30,20 +30,23 @@ namespace {
 
 const char kTryHelp[] = " (try 'veltrane --help')";
 
+// The command's names are the family table's; what the command adds is,
+// for the rules without beta, the weight as --help writes it.
 struct RuleEntry {
-    const char* name;
-    RuleKind rule;
-    const char* weight;  // for the rules without beta, the weight as --help writes it
+    int family;
+    const char* weight;  // null for the rules with beta
 };
 
 const RuleEntry kRules[] = {
-    {"jacobi", RuleKind::kJacobi, nullptr},
-    {"radau", RuleKind::kRadau, nullptr},
-    {"lobatto", RuleKind::kLobatto, nullptr},
-    {"laguerre", RuleKind::kLaguerre, "t^alpha e^(-t)"},
-    {"hermite", RuleKind::kHermite, "|t|^alpha e^(-t^2)"},
-    {"symmetric", RuleKind::kSymmetric, "(1-t^2)^alpha"},
+    {VELTRANE_FAMILY_JACOBI, nullptr},
+    {VELTRANE_FAMILY_RADAU, nullptr},
+    {VELTRANE_FAMILY_LOBATTO, nullptr},
+    {VELTRANE_FAMILY_LAGUERRE, "t^alpha e^(-t)"},
+    {VELTRANE_FAMILY_HERMITE, "|t|^alpha e^(-t^2)"},
+    {VELTRANE_FAMILY_SYMMETRIC, "(1-t^2)^alpha"},
 };
+
+const char* Name(const RuleEntry& e) { return veltrane_family(e.family)->name; }
 
 ParseOutcome Failure(std::string message) {
     ParseOutcome out;
@@ -60,7 +63,7 @@ std::string RuleNames() {
     const std::size_t count = sizeof kRules / sizeof kRules[0];
     for (std::size_t i = 0; i < count; ++i) {
         if (i > 0) names += i + 1 == count ? " or " : ", ";
-        names += kRules[i].name;
+        names += Name(kRules[i]);
     }
     return names;
 }
@@ -178,10 +181,10 @@ ParseOutcome ParseArguments(int argc, const char* const* argv) {
 
     const RuleEntry* entry = nullptr;
     for (const RuleEntry& e : kRules) {
-        if (positional[0] == e.name) entry = &e;
+        if (positional[0] == Name(e)) entry = &e;
     }
     if (entry == nullptr) return Failure("unknown rule " + Quoted(positional[0]) + " (expected " + RuleNames() + ")");
-    r.rule = entry->rule;
+    r.family = entry->family;
 
     if (positional.size() < 2) return Failure("missing N after " + Quoted(positional[0]) + kTryHelp);
     if (positional.size() > 2) return Failure("unexpected argument " + Quoted(positional[2]));
@@ -192,8 +195,8 @@ ParseOutcome ParseArguments(int argc, const char* const* argv) {
         r.alphaText = *alpha;
     }
     if (beta) {
-        if (!HasBeta(r.rule)) {
-            return Failure("rule " + Quoted(entry->name) + " has no beta (its weight is " + entry->weight + ")");
+        if (!HasBeta(r)) {
+            return Failure("rule " + Quoted(Name(*entry)) + " has no beta (its weight is " + entry->weight + ")");
         }
         if (auto e = ReadExponent("beta", *beta, &r.beta)) return Failure(*e);
         r.betaText = *beta;

@@ -54,14 +54,15 @@ static vt_any_fn by_ordinal(HMODULE dll, unsigned ordinal) {
     return (vt_any_fn)(void (*)(void))GetProcAddress(dll, MAKEINTRESOURCEA(ordinal));
 }
 
-/* The export table, by name and by ordinal: ascending names, ordinals from 1. */
+/* The export table, by name and by ordinal: the names in the order of their
+ * ordinals, from 1 (append-only, as cmake/veltrane.def lists them). */
 static const char* const export_names[] = {
     "_LibMain@12", "_dllGaussMaster", "_dllHermite",       "_dllJacobi",
     "_dllLaguerre", "_dllLobattoJacobi", "_dllRadauJacobi", "veltrane_count_from_double",
     "veltrane_hermite", "veltrane_jacobi", "veltrane_laguerre", "veltrane_lobatto",
     "veltrane_radau", "veltrane_strerror", "veltrane_symmetric", "veltrane_version",
     "veltrane_xgrid", "veltrane_xgrid_expect", "veltrane_xgrid_expect_size", "veltrane_xgrid_mvnorm",
-    "veltrane_xgrid_size",
+    "veltrane_xgrid_size", "veltrane_family", "veltrane_rule", "veltrane_rule_check",
 };
 #define EXPORT_COUNT (sizeof export_names / sizeof export_names[0])
 
