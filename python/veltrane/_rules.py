@@ -4,7 +4,9 @@ Each function returns a Rule (nodes, weights) with the nodes ascending and
 weights[..., i] the weight of nodes[..., i]; the fixed nodes of the Radau
 and Lobatto rules are part of the result, as the interface stores them.
 
-What Python checks is what the interface cannot say: the types (a count is
+Every rule is one call of veltrane_rule with the family's number from the
+library's family table (_families).  What Python checks is what the
+interface cannot say: the types (a count is
 an integer and not a bool, an exponent a real number or an array of them),
 and a count that a size_t cannot carry or that would have the package
 allocate more than the largest rule (its status still comes from the
@@ -18,15 +20,17 @@ holds one rule per element, of shape broadcast_shape + (number of nodes,),
 each computed by its own library call, the same call a scalar request makes.
 
 Storage of a single rule: one block of 2N doubles (N nodes in all, the
-fixed ones included), the nodes in the first half and the weights in the
-second, so that the library writes the whole rule in place and numpy views
-of the block are the result.  Each call has its own block, so threads never
-share one.
+fixed ones included, as the library's family table counts them), the nodes
+in the first half and the weights in the second, so that the library writes
+the whole rule in place and numpy views of the block are the result, and
+after them the request's parameters, the array veltrane_rule reads.  Each
+call has its own block, so threads never share one.
 """
 
 import ctypes
 
 from . import _checks
+from . import _families
 from . import _loader
 from . import _status
 from ._limits import MAX_COUNT
@@ -54,58 +58,67 @@ def _block(size):
 
 
 class _Kind:
-    """What differs between the rule functions: the caller's name, the
-    interface function, the exponents' names, the number of fixed nodes the
-    interface stores beside the n requested ones, and the Rule type."""
+    """What the package adds to a row of the library's family table: the
+    caller's name, the table's name of the family, the parameters' names as
+    the package's functions spell them, and the Rule type.  The family's
+    number and its fixed nodes (stored beside the n requested ones) are the
+    table's, read on the first call."""
 
-    __slots__ = ("caller", "entry", "names", "fixed", "rule")
+    __slots__ = ("caller", "family", "names", "rule")
 
-    def __init__(self, caller, entry, names, fixed, rule):
-        self.caller, self.entry, self.names, self.fixed, self.rule = caller, entry, names, fixed, rule
+    def __init__(self, caller, family, names, rule):
+        self.caller, self.family, self.names, self.rule = caller, family, names, rule
 
 
-_JACOBI = _Kind("jacobi", "jacobi", ("alpha", "beta"), 0, UnitRule)
-_RADAU = _Kind("radau_jacobi", "radau", ("alpha", "beta"), 1, UnitRule)
-_LOBATTO = _Kind("lobatto_jacobi", "lobatto", ("alpha", "beta"), 2, UnitRule)
-_LAGUERRE = _Kind("laguerre", "laguerre", ("alpha",), 0, Rule)
-_HERMITE = _Kind("hermite", "hermite", ("alpha",), 0, Rule)
-_SYMMETRIC = _Kind("symmetric", "symmetric", ("a",), 0, Rule)
+_JACOBI = _Kind("jacobi", "jacobi", ("alpha", "beta"), UnitRule)
+_RADAU = _Kind("radau_jacobi", "radau", ("alpha", "beta"), UnitRule)
+_LOBATTO = _Kind("lobatto_jacobi", "lobatto", ("alpha", "beta"), UnitRule)
+_LAGUERRE = _Kind("laguerre", "laguerre", ("alpha",), Rule)
+_HERMITE = _Kind("hermite", "hermite", ("alpha",), Rule)
+_SYMMETRIC = _Kind("symmetric", "symmetric", ("a",), Rule)
 
 
 def _single(kind):
     """The single-rule function of kind, (n, exponent...) -> Rule, its
     constants bound as locals: this is the call every scalar request makes,
     so it does no more than allocate, call, test the status and wrap.  The
-    library's function is looked up once, on the first call."""
-    entry, fixed, rule, caller, names = kind.entry, kind.fixed, kind.rule, kind.caller, kind.names
+    library's function and the family's row are looked up once, on the first
+    call.  The parameters travel in the two doubles after the rule's 2N."""
+    rule, caller, names = kind.rule, kind.caller, kind.names
     new = tuple.__new__
-    bound = []
+    bound = []  # [veltrane_rule, the family's number, its fixed nodes, its row]
 
-    def function():
+    def bind():
         if not bound:
-            bound.append(getattr(library(), entry))
-        return bound[0]
+            info = _families.find(kind.family)
+            bound.extend((library().rule, info.family, info.fixed_nodes, info))
+        return bound
 
     if len(names) == 2:
         def one(n, a, b):
+            function, family, fixed, info = bound or bind()
             N = n + fixed
-            size = N + N
+            size = N + N + 2
             block = (_blocks.get(size) or _block_type(size))()
-            status = (bound[0] if bound else function())(n, a, b, block, _byref(block, 8 * N))
+            block[size - 2] = a
+            block[size - 1] = b
+            status = function(family, n, _byref(block, 16 * N), block, _byref(block, 8 * N), None)
             if status:
-                raise _status.error(status, caller, n, names, (a, b))
+                raise _status.error(status, caller, n, names, (a, b), family=info)
             whole = _frombuffer(block) if _frombuffer is not None else block[:]
-            return new(rule, (whole[:N], whole[N:]))
+            return new(rule, (whole[:N], whole[N:N + N]))
     else:
         def one(n, a):
+            function, family, fixed, info = bound or bind()
             N = n + fixed
-            size = N + N
+            size = N + N + 1
             block = (_blocks.get(size) or _block_type(size))()
-            status = (bound[0] if bound else function())(n, a, block, _byref(block, 8 * N))
+            block[size - 1] = a
+            status = function(family, n, _byref(block, 16 * N), block, _byref(block, 8 * N), None)
             if status:
-                raise _status.error(status, caller, n, names, (a,))
+                raise _status.error(status, caller, n, names, (a,), family=info)
             whole = _frombuffer(block) if _frombuffer is not None else block[:]
-            return new(rule, (whole[:N], whole[N:]))
+            return new(rule, (whole[:N], whole[N:N + N]))
     return one
 
 
@@ -113,16 +126,19 @@ def _many(kind, n, inputs):
     """An array of rules, one library call per element of the broadcast inputs."""
     arrays = _numpy.broadcast_arrays(*[_numpy.asarray(v, dtype=_numpy.float64) for v in inputs])
     shape = arrays[0].shape
-    N = n + kind.fixed
+    info = _families.find(kind.family)
+    N = n + info.fixed_nodes
     nodes = _numpy.empty(shape + (N,))
     weights = _numpy.empty(shape + (N,))
     x, w, step = nodes.ctypes.data, weights.ctypes.data, 8 * N
-    function = getattr(library(), kind.entry)
+    function = library().rule
+    parameters = (ctypes.c_double * len(inputs))()
     for k, row in enumerate(zip(*[a.ravel().tolist() for a in arrays])):
-        status = function(n, *row, x, w)
+        parameters[:] = row
+        status = function(info.family, n, parameters, x, w, None)
         if status:
             at = tuple(int(j) for j in _numpy.unravel_index(k, shape))
-            raise _status.error(status, kind.caller, n, kind.names, row, index=at)
+            raise _status.error(status, kind.caller, n, kind.names, row, index=at, family=info)
         x += step
         w += step
     return tuple.__new__(kind.rule, (nodes, weights))
