@@ -93,7 +93,7 @@
  * removed or reordered. */
 typedef struct veltrane_family_info {
     int family;       /* VELTRANE_FAMILY_... */
-    const char* name; /* "radau": the by-value function is veltrane_radau */
+    const char* name; /* "radau"; a by-value function of the family's own is veltrane_radau */
     size_t parameter_count;
     const char* parameter_names[VELTRANE_MAX_PARAMETERS]; /* as the by-value function names them */
     const char* derived[VELTRANE_MAX_PARAMETERS];
@@ -173,8 +173,10 @@ VELTRANE_API const veltrane_family_info* veltrane_family(int family);
 /* The rule of family with count n and the family's parameters
  * (parameters[0 .. parameter_count - 1], in the order of its by-value
  * function): x and w of n + fixed_nodes entries, as that function writes
- * them, with its statuses and bits. Where refusal is not null it is
- * written on every status (see veltrane_refusal). */
+ * them, with its statuses and bits. The parameters are read before
+ * anything is written, so they may share storage with x or w. Where
+ * refusal is not null it is written on every status (see
+ * veltrane_refusal). */
 VELTRANE_API int veltrane_rule(int family, size_t n, const double* parameters, double* x, double* w,
                                veltrane_refusal* refusal);
 

@@ -12,7 +12,7 @@ import ctypes
 
 from . import _loader
 
-__all__ = ["FamilyInfo", "Refusal", "find", "refusal"]
+__all__ = ["FamilyInfo", "Refusal", "find", "entry", "refusal"]
 
 _MAX_PARAMETERS = 2  # VELTRANE_MAX_PARAMETERS
 
@@ -50,6 +50,25 @@ def find(name):
             family += 1
         row = _rows[name]
     return row
+
+
+def entry(info):
+    """The call of the family's rule, (n, parameter..., x, w) -> status: the
+    family's own by-value function (veltrane_<name>), typed, where the
+    library has one, which is the cheapest call ctypes makes; otherwise
+    veltrane_rule with the parameters in an array."""
+    lib = _loader.library()
+    count = info.parameter_count
+    function = getattr(lib.handle, "veltrane_" + info.name.decode("ascii"), None)
+    if function is not None:
+        function.argtypes = (ctypes.c_size_t,) + (ctypes.c_double,) * count + (ctypes.c_void_p, ctypes.c_void_p)
+        function.restype = ctypes.c_int
+        return function
+    rule, family, array = lib.rule, info.family, ctypes.c_double * count
+
+    def call(n, *arguments):
+        return rule(family, n, array(*arguments[:count]), arguments[count], arguments[count + 1], None)
+    return call
 
 
 def refusal(info, n, values):

@@ -4,8 +4,8 @@ Each function returns a Rule (nodes, weights) with the nodes ascending and
 weights[..., i] the weight of nodes[..., i]; the fixed nodes of the Radau
 and Lobatto rules are part of the result, as the interface stores them.
 
-Every rule is one call of veltrane_rule with the family's number from the
-library's family table (_families).  What Python checks is what the
+Every rule is one call of the library for the family of the library's
+family table that the function names (_families).  What Python checks is what the
 interface cannot say: the types (a count is
 an integer and not a bool, an exponent a real number or an array of them),
 and a count that a size_t cannot carry or that would have the package
@@ -22,8 +22,7 @@ each computed by its own library call, the same call a scalar request makes.
 Storage of a single rule: one block of 2N doubles (N nodes in all, the
 fixed ones included, as the library's family table counts them), the nodes
 in the first half and the weights in the second, so that the library writes
-the whole rule in place and numpy views of the block are the result, and
-after them the request's parameters, the array veltrane_rule reads.  Each
+the whole rule in place and numpy views of the block are the result.  Each
 call has its own block, so threads never share one.
 """
 
@@ -82,43 +81,41 @@ def _single(kind):
     """The single-rule function of kind, (n, exponent...) -> Rule, its
     constants bound as locals: this is the call every scalar request makes,
     so it does no more than allocate, call, test the status and wrap.  The
-    library's function and the family's row are looked up once, on the first
-    call.  The parameters travel in the two doubles after the rule's 2N."""
+    family's row and its call (_families.entry: the family's own by-value
+    function) are looked up once, on the first call."""
     rule, caller, names = kind.rule, kind.caller, kind.names
     new = tuple.__new__
-    bound = []  # [veltrane_rule, the family's number, its fixed nodes, its row]
+    function = fixed = info = None
 
     def bind():
-        if not bound:
-            info = _families.find(kind.family)
-            bound.extend((library().rule, info.family, info.fixed_nodes, info))
-        return bound
+        nonlocal function, fixed, info
+        row = _families.find(kind.family)
+        function, fixed, info = _families.entry(row), row.fixed_nodes, row
 
     if len(names) == 2:
         def one(n, a, b):
-            function, family, fixed, info = bound or bind()
+            if function is None:
+                bind()
             N = n + fixed
-            size = N + N + 2
+            size = N + N
             block = (_blocks.get(size) or _block_type(size))()
-            block[size - 2] = a
-            block[size - 1] = b
-            status = function(family, n, _byref(block, 16 * N), block, _byref(block, 8 * N), None)
+            status = function(n, a, b, block, _byref(block, 8 * N))
             if status:
                 raise _status.error(status, caller, n, names, (a, b), family=info)
             whole = _frombuffer(block) if _frombuffer is not None else block[:]
-            return new(rule, (whole[:N], whole[N:N + N]))
+            return new(rule, (whole[:N], whole[N:]))
     else:
         def one(n, a):
-            function, family, fixed, info = bound or bind()
+            if function is None:
+                bind()
             N = n + fixed
-            size = N + N + 1
+            size = N + N
             block = (_blocks.get(size) or _block_type(size))()
-            block[size - 1] = a
-            status = function(family, n, _byref(block, 16 * N), block, _byref(block, 8 * N), None)
+            status = function(n, a, block, _byref(block, 8 * N))
             if status:
                 raise _status.error(status, caller, n, names, (a,), family=info)
             whole = _frombuffer(block) if _frombuffer is not None else block[:]
-            return new(rule, (whole[:N], whole[N:N + N]))
+            return new(rule, (whole[:N], whole[N:]))
     return one
 
 
@@ -131,11 +128,9 @@ def _many(kind, n, inputs):
     nodes = _numpy.empty(shape + (N,))
     weights = _numpy.empty(shape + (N,))
     x, w, step = nodes.ctypes.data, weights.ctypes.data, 8 * N
-    function = library().rule
-    parameters = (ctypes.c_double * len(inputs))()
+    function = _families.entry(info)
     for k, row in enumerate(zip(*[a.ravel().tolist() for a in arrays])):
-        parameters[:] = row
-        status = function(info.family, n, parameters, x, w, None)
+        status = function(n, *row, x, w)
         if status:
             at = tuple(int(j) for j in _numpy.unravel_index(k, shape))
             raise _status.error(status, kind.caller, n, kind.names, row, index=at, family=info)

@@ -129,6 +129,28 @@ TEST(Families, RuleIsTheByValueFunctionOverTheRowsLength) {
     }
 }
 
+// The parameters are read before anything is written: an array that is
+// also x or w gives the rule of the values it held.
+TEST(Families, ParametersMayShareStorageWithTheRule) {
+    const double p[2] = {0.75, 1.5};
+    for (int family = 0; family < VELTRANE_FAMILY_COUNT; ++family) {
+        const veltrane_family_info& f = *veltrane_family(family);
+        const std::size_t n = 5, size = n + f.fixed_nodes;
+        std::vector<double> x(size), w(size), x1(size), w1(size), x2(size), w2(size);
+        ASSERT_EQ(veltrane_rule(family, n, p, x.data(), w.data(), nullptr), VELTRANE_OK) << f.name;
+        x1[0] = p[0], x1[1] = p[1];
+        ASSERT_EQ(veltrane_rule(family, n, x1.data(), x1.data(), w1.data(), nullptr), VELTRANE_OK) << f.name;
+        w2[0] = p[0], w2[1] = p[1];
+        ASSERT_EQ(veltrane_rule(family, n, w2.data(), x2.data(), w2.data(), nullptr), VELTRANE_OK) << f.name;
+        for (std::size_t i = 0; i < size; ++i) {
+            EXPECT_EQ(Bits(x1[i]), Bits(x[i])) << f.name << " " << i;
+            EXPECT_EQ(Bits(w1[i]), Bits(w[i])) << f.name << " " << i;
+            EXPECT_EQ(Bits(x2[i]), Bits(x[i])) << f.name << " " << i;
+            EXPECT_EQ(Bits(w2[i]), Bits(w[i])) << f.name << " " << i;
+        }
+    }
+}
+
 // Refusals: the status, the argument's position in the by-value function,
 // its value, and for a derived exponent that exponent. The same record
 // from veltrane_rule and veltrane_rule_check, and the same status from the
