@@ -96,7 +96,8 @@ inline void raise(int status, int argument = -1) {
 inline void call(Family family, std::size_t n, double a, double b, double* x, double* w) {
     const double parameters[] = {a, b};
     veltrane_refusal refusal{-1, 0, 0.0, 0.0};
-    raise(veltrane_rule(static_cast<int>(family), n, parameters, x, w, &refusal), refusal.argument);
+    const int status = veltrane_rule(static_cast<int>(family), n, parameters, x, w, &refusal);
+    raise(status, refusal.argument);  // the record is read after the call has written it
 }
 
 inline void into(Family family, std::size_t n, double a, double b, span x, span w) {
