@@ -31,20 +31,23 @@ namespace {
 
 const char kTryHelp[] = " (try 'veltrane --help')";
 
+// The command's names are the family table's; what the command adds is,
+// for the rules without beta, the weight as --help writes it.
 struct RuleEntry {
-    const char* name;
-    RuleKind rule;
-    const char* weight;  // for the rules without beta, the weight as --help writes it
+    int family;
+    const char* weight;  // null for the rules with beta
 };
 
 const RuleEntry kRules[] = {
-    {"jacobi", RuleKind::kJacobi, nullptr},
-    {"radau", RuleKind::kRadau, nullptr},
-    {"lobatto", RuleKind::kLobatto, nullptr},
-    {"laguerre", RuleKind::kLaguerre, "t^alpha e^(-t)"},
-    {"hermite", RuleKind::kHermite, "|t|^alpha e^(-t^2)"},
-    {"symmetric", RuleKind::kSymmetric, "(1-t^2)^alpha"},
+    {VELTRANE_FAMILY_JACOBI, nullptr},
+    {VELTRANE_FAMILY_RADAU, nullptr},
+    {VELTRANE_FAMILY_LOBATTO, nullptr},
+    {VELTRANE_FAMILY_LAGUERRE, "t^alpha e^(-t)"},
+    {VELTRANE_FAMILY_HERMITE, "|t|^alpha e^(-t^2)"},
+    {VELTRANE_FAMILY_SYMMETRIC, "(1-t^2)^alpha"},
 };
+
+const char* Name(const RuleEntry& e) { return veltrane_family(e.family)->name; }
 
 ParseOutcome Failure(std::string message) {
     ParseOutcome out;
@@ -61,14 +64,14 @@ std::string RuleNames() {
     const std::size_t count = sizeof kRules / sizeof kRules[0];
     for (std::size_t i = 0; i < count; ++i) {
         if (i > 0) names += i + 1 == count ? " or " : ", ";
-        names += kRules[i].name;
+        names += Name(kRules[i]);
     }
     return names;
 }
 
 const RuleEntry* FindRule(const std::string& name) {
     for (const RuleEntry& e : kRules) {
-        if (name == e.name) return &e;
+        if (name == Name(e)) return &e;
     }
     return nullptr;
 }
@@ -140,7 +143,7 @@ ParseOutcome ParseArguments(int argc, const char* const* argv) {
             help.kind = ParseOutcome::Kind::kHelp;
             if (const RuleEntry* entry = positional.empty() ? nullptr : FindRule(positional[0])) {
                 help.kind = ParseOutcome::Kind::kRuleHelp;
-                help.request.rule = entry->rule;
+                help.request.family = entry->family;
             }
             return help;
         }
@@ -190,10 +193,10 @@ ParseOutcome ParseArguments(int argc, const char* const* argv) {
 
     const RuleEntry* entry = FindRule(positional[0]);
     if (entry == nullptr) return Failure("unknown rule " + Quoted(positional[0]) + " (expected " + RuleNames() + ")");
-    r.rule = entry->rule;
+    r.family = entry->family;
 
     if (positional.size() < 2) {
-        return Failure("missing N after " + Quoted(positional[0]) + " (try 'veltrane " + entry->name + " --help')");
+        return Failure("missing N after " + Quoted(positional[0]) + " (try 'veltrane " + std::string(Name(*entry)) + " --help')");
     }
     if (positional.size() > 2) return Failure("unexpected argument " + Quoted(positional[2]));
     if (auto e = ReadCount(positional[1], &r.n)) return Failure(*e);
@@ -203,8 +206,8 @@ ParseOutcome ParseArguments(int argc, const char* const* argv) {
         r.alphaText = *alpha;
     }
     if (beta) {
-        if (!HasBeta(r.rule)) {
-            return Failure("rule " + Quoted(entry->name) + " has no beta (its weight is " + entry->weight + ")");
+        if (!HasBeta(r)) {
+            return Failure("rule " + Quoted(Name(*entry)) + " has no beta (its weight is " + entry->weight + ")");
         }
         if (auto e = ReadExponent("beta", *beta, &r.beta)) return Failure(*e);
         r.betaText = *beta;

@@ -1,10 +1,12 @@
-// Every family is one call of the by-value interface, which checks its
-// arguments, builds the rule and checks it (finite nodes, strictly
-// ascending inside the support, weights summing to 1 within
+// Every family is one call of the by-value interface, veltrane_rule, which
+// checks its arguments, builds the rule and checks it (finite nodes,
+// strictly ascending inside the support, weights summing to 1 within
 // VELTRANE_WEIGHT_SUM_BOUND), and stores the Radau and Lobatto rules' fixed
-// nodes in their places: the arrays are sized for the whole rule and come
-// back ascending, ready to print. A status other than VELTRANE_OK is the
-// refusal; the library never ends the process or prints.
+// nodes in their places: the arrays are sized for the whole rule, as the
+// family table gives its length, and come back ascending, ready to print.
+// A status other than VELTRANE_OK is the refusal, and the library's
+// refusal record says which argument it was about; the library never ends
+// the process or prints.
 //
 // The bits are those of the by-reference entry points of veltrane.h, as the
 // interface promises and the command's tests check.
@@ -17,71 +19,51 @@
 namespace veltrane_cli {
 namespace {
 
-std::size_t Slots(const Request& r) {
-    return r.rule == RuleKind::kRadau ? r.n + 1 : r.rule == RuleKind::kLobatto ? r.n + 2 : r.n;
-}
-
-int Call(const Request& r, double* x, double* w) {
-    switch (r.rule) {
-        case RuleKind::kJacobi: return veltrane_jacobi(r.n, r.alpha, r.beta, x, w);
-        case RuleKind::kRadau: return veltrane_radau(r.n, r.alpha, r.beta, x, w);
-        case RuleKind::kLobatto: return veltrane_lobatto(r.n, r.alpha, r.beta, x, w);
-        case RuleKind::kLaguerre: return veltrane_laguerre(r.n, r.alpha, x, w);
-        case RuleKind::kHermite: return veltrane_hermite(r.n, r.alpha, x, w);
-        case RuleKind::kSymmetric: return veltrane_symmetric(r.n, r.alpha, x, w);
-    }
-    return -1;  // not reached; veltrane_strerror names it "unknown status"
-}
-
-// Whether the library admits v as an exponent by itself. The status of a
-// refusal says only that some exponent is refused; put to the library
-// alone, in a Laguerre rule of no node (which computes and writes nothing),
-// each exponent shows which one it was. Every family admits the same
-// exponents as Laguerre, except that Hermite also refuses an alpha whose
-// derived exponent (alpha - 1)/2 rounds to -1.
-bool Admitted(double v) { return veltrane_laguerre(0, v, nullptr, nullptr) == VELTRANE_OK; }
-
 std::string Quoted(const std::string& s) { return "'" + s + "'"; }
 
-std::string BadExponent(const char* name, const std::string& text) {
-    return std::string(name) + " must be a finite number above -1, got " + Quoted(text);
-}
-
-std::string Refusal(const Request& r, int status) {
-    const bool beta = HasBeta(r.rule);
+std::string Refusal(const Request& r, int status, const veltrane_refusal& refusal) {
+    const veltrane_family_info& family = Family(r);
+    // Parameter k is the refusal's argument k + 1 (argument 0 is the count).
+    const bool parameter = refusal.argument >= 1 && static_cast<std::size_t>(refusal.argument) <= family.parameter_count;
+    const std::size_t k = parameter ? static_cast<std::size_t>(refusal.argument) - 1 : 0;
     switch (status) {
         case VELTRANE_EBADEXPONENT:
-            if (!Admitted(r.alpha)) return BadExponent("alpha", r.alphaText);
-            if (beta) return BadExponent("beta", r.betaText);
-            // Hermite's halves are Laguerre rules of (alpha - 1)/2: for
-            // alpha = -1 + 2^-53, alpha - 1 rounds to -2.
-            if (r.rule == RuleKind::kHermite) {
-                return "hermite alpha " + Quoted(r.alphaText) +
-                       " is too close to -1: (alpha-1)/2, the exponent of its half-line rule, rounds to -1";
+            if (!parameter) break;
+            if (refusal.derived != 0) {
+                // The argument is above -1, the exponent the rule is built
+                // with from it is not (Hermite: alpha = -1 + 2^-53).
+                return std::string(family.name) + " " + ParameterName(k) + " " + Quoted(ParameterText(r, k)) +
+                       " is too close to -1: " + family.derived[k] +
+                       ", the exponent of the rule it is built from, rounds to -1";
             }
-            break;
+            return std::string(ParameterName(k)) + " must be a finite number above -1, got " +
+                   Quoted(ParameterText(r, k));
         case VELTRANE_EUNRESOLVED: {
             // The exponent named is the larger one: for the Jacobi family
             // the rule's nodes crowd together as either grows.
-            const bool b = beta && r.beta > r.alpha;
+            const bool b = HasBeta(r) && r.beta > r.alpha;
             return std::string(b ? "beta = " : "alpha = ") + (b ? r.betaText : r.alphaText) + ": " +
-                   veltrane_strerror(status) + " (" + RuleName(r.rule) + ", N = " + std::to_string(r.n) + ")";
+                   veltrane_strerror(status) + " (" + RuleName(r) + ", N = " + std::to_string(r.n) + ")";
         }
         default: break;
     }
     // The count was accepted by the library's own conversion, so its
     // statuses do not arise here; any other is reported as the library
     // words it.
-    return std::string(RuleName(r.rule)) + ", N = " + std::to_string(r.n) + ": " + veltrane_strerror(status);
+    return std::string(RuleName(r)) + ", N = " + std::to_string(r.n) + ": " + veltrane_strerror(status);
 }
 
 }  // namespace
 
 std::optional<std::string> ComputeRule(const Request& request, QuadratureRule* rule) {
-    rule->nodes.assign(Slots(request), 0.0);
-    rule->weights.assign(Slots(request), 0.0);
-    const int status = Call(request, rule->nodes.data(), rule->weights.data());
-    if (status != VELTRANE_OK) return Refusal(request, status);
+    const std::size_t size = request.n + Family(request).fixed_nodes;
+    rule->nodes.assign(size, 0.0);
+    rule->weights.assign(size, 0.0);
+    const double parameters[] = {request.alpha, request.beta};
+    veltrane_refusal refusal{-1, 0, 0.0, 0.0};
+    const int status =
+        veltrane_rule(request.family, request.n, parameters, rule->nodes.data(), rule->weights.data(), &refusal);
+    if (status != VELTRANE_OK) return Refusal(request, status, refusal);
     return std::nullopt;
 }
 

@@ -90,10 +90,10 @@ std::string JsonArray(const std::vector<double>& values) {
 // no escaping.
 std::string Json(const Request& request, const QuadratureRule& rule) {
     std::string out = "{\n";
-    out += "  \"rule\": \"" + std::string(RuleName(request.rule)) + "\",\n";
+    out += "  \"rule\": \"" + std::string(RuleName(request)) + "\",\n";
     out += "  \"n\": " + std::to_string(request.n) + ",\n";
     out += "  \"alpha\": " + JsonNumber(request.alpha) + ",\n";
-    if (HasBeta(request.rule)) out += "  \"beta\": " + JsonNumber(request.beta) + ",\n";
+    if (HasBeta(request)) out += "  \"beta\": " + JsonNumber(request.beta) + ",\n";
     out += "  \"nodes\": " + JsonArray(rule.nodes) + ",\n";
     out += "  \"weights\": " + JsonArray(rule.weights) + "\n";
     return out + "}\n";

@@ -16,39 +16,39 @@ namespace {
 // divided by its mass. The degrees are those of a rule with k nodes of
 // which f are fixed, 2k - 1 - f.
 struct RuleHelp {
-    RuleKind rule;
+    int family;  // VELTRANE_FAMILY_...
     const char* description;  // lines of at most 67 characters: 80 after the whole help's indent
     const char* rows;         // the rule's length for a given N
     const char* example;      // the arguments of a command that prints one
 };
 
 const RuleHelp kRuleHelp[] = {
-    {RuleKind::kJacobi,
+    {VELTRANE_FAMILY_JACOBI,
      "Gauss-Jacobi. w(t) = t^alpha (1-t)^beta on [0,1],\n"
      "M = B(alpha+1, beta+1), the Beta function.\n"
      "N nodes; exact for polynomials of degree 2N-1.\n",
      "N", "jacobi 3 --alpha 0.5 --beta 0.5"},
-    {RuleKind::kRadau,
+    {VELTRANE_FAMILY_RADAU,
      "Gauss-Radau-Jacobi, the weight of jacobi, with the fixed node 0:\n"
      "N free nodes after node 0, N+1 rows; exact to degree 2N.\n",
      "N+1: node 0, then the N free nodes", "radau 2 --beta 1"},
-    {RuleKind::kLobatto,
+    {VELTRANE_FAMILY_LOBATTO,
      "Gauss-Lobatto-Jacobi, the weight of jacobi, with the fixed nodes 0\n"
      "and 1: N interior nodes between them, N+2 rows; exact to\n"
      "degree 2N+1.\n",
      "N+2: node 0, the N interior nodes, node 1", "lobatto 3 --format csv"},
-    {RuleKind::kLaguerre,
+    {VELTRANE_FAMILY_LAGUERRE,
      "Gauss-Laguerre. w(t) = t^alpha e^(-t) on [0,inf),\n"
      "M = Gamma(alpha+1). N nodes; exact to degree 2N-1. No beta.\n",
      "N", "laguerre 4 --alpha 1.5"},
-    {RuleKind::kHermite,
+    {VELTRANE_FAMILY_HERMITE,
      "Generalised Gauss-Hermite. w(t) = |t|^alpha e^(-t^2) on the\n"
      "real line, M = Gamma((alpha+1)/2). N nodes in all, symmetric\n"
      "about 0 (0 is the middle node when N is odd); exact to degree\n"
      "2N-1. No beta. alpha = -1 + 2^-53 is refused too: (alpha-1)/2,\n"
      "the exponent of its half-line rule, rounds to -1.\n",
      "N in all", "hermite 5 --format json"},
-    {RuleKind::kSymmetric,
+    {VELTRANE_FAMILY_SYMMETRIC,
      "Gauss rule of w(t) = (1-t^2)^alpha on [-1,1],\n"
      "M = B(1/2, alpha+1): Legendre for alpha = 0, Chebyshev for\n"
      "alpha = -1/2 and 1/2, Gegenbauer lambda for alpha = lambda-1/2.\n"
@@ -113,7 +113,7 @@ std::string HelpText() {
         "Rules (alpha and beta must be finite and greater than -1; both default to 0):\n";
     const std::string indent(13, ' ');
     for (const RuleHelp& r : kRuleHelp) {
-        const std::string name = RuleName(r.rule);
+        const std::string name = veltrane_family(r.family)->name;
         text += "  " + name + std::string(11 - name.size(), ' ') + Indented(r.description, indent);
     }
     text +=
@@ -128,13 +128,13 @@ std::string HelpText() {
     return text + kTail;
 }
 
-std::string RuleHelpText(RuleKind rule) {
+std::string RuleHelpText(const Request& request) {
     const RuleHelp* found = &kRuleHelp[0];
     for (const RuleHelp& r : kRuleHelp) {
-        if (r.rule == rule) found = &r;
+        if (r.family == request.family) found = &r;
     }
-    const std::string name = RuleName(rule);
-    const bool beta = HasBeta(rule);
+    const std::string name = RuleName(request);
+    const bool beta = HasBeta(request);
     const std::string usage = "Usage: veltrane " + name + " N ";
     std::string text = usage + "[--alpha A]" + (beta ? " [--beta B]" : "") + " [--format table|csv|json]\n" +
                        std::string(usage.size(), ' ') + "[--no-header]\n\n";

@@ -12,7 +12,7 @@ namespace veltrane_cli {
 std::string HelpText();
 
 // One rule's help: its usage, weight, parameters, rows and an example.
-std::string RuleHelpText(RuleKind rule);
+std::string RuleHelpText(const Request& request);
 
 }  // namespace veltrane_cli
 

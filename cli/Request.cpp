@@ -2,20 +2,17 @@
 
 namespace veltrane_cli {
 
-const char* RuleName(RuleKind rule) {
-    switch (rule) {
-        case RuleKind::kJacobi: return "jacobi";
-        case RuleKind::kRadau: return "radau";
-        case RuleKind::kLobatto: return "lobatto";
-        case RuleKind::kLaguerre: return "laguerre";
-        case RuleKind::kHermite: return "hermite";
-        case RuleKind::kSymmetric: return "symmetric";
-    }
-    return "?";
-}
+// The parser sets family only to values the table lists.
+const veltrane_family_info& Family(const Request& request) { return *veltrane_family(request.family); }
 
-bool HasBeta(RuleKind rule) {
-    return rule == RuleKind::kJacobi || rule == RuleKind::kRadau || rule == RuleKind::kLobatto;
+const char* RuleName(const Request& request) { return Family(request).name; }
+
+bool HasBeta(const Request& request) { return Family(request).parameter_count == 2; }
+
+const char* ParameterName(std::size_t k) { return k == 0 ? "alpha" : "beta"; }
+
+const std::string& ParameterText(const Request& request, std::size_t k) {
+    return k == 0 ? request.alphaText : request.betaText;
 }
 
 }  // namespace veltrane_cli

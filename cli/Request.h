@@ -6,19 +6,20 @@
 #include <cstddef>
 #include <string>
 
-namespace veltrane_cli {
+#include "veltrane_rules.h"
 
-enum class RuleKind { kJacobi, kRadau, kLobatto, kLaguerre, kHermite, kSymmetric };
+namespace veltrane_cli {
 
 enum class OutputFormat { kTable, kCsv, kJson };
 
-// A parsed request: n within the library's limit (the library's own count
-// conversion has accepted it), alpha and beta numbers as strtod read them,
-// beta 0 for the rules without one. Whether the exponents are admissible is
-// the library's to say, when the rule is computed; their texts are kept so
-// that a refusal names them as the user wrote them.
+// A parsed request: the rule's family (a VELTRANE_FAMILY_... value of the
+// library's family table), n within the library's limit (the library's own
+// count conversion has accepted it), alpha and beta numbers as strtod read
+// them, beta 0 for the rules without one. Whether the exponents are
+// admissible is the library's to say, when the rule is computed; their
+// texts are kept so that a refusal names them as the user wrote them.
 struct Request {
-    RuleKind rule = RuleKind::kJacobi;
+    int family = VELTRANE_FAMILY_JACOBI;
     std::size_t n = 0;
     double alpha = 0.0;
     double beta = 0.0;
@@ -28,11 +29,19 @@ struct Request {
     bool header = true;  // table and csv: the header row
 };
 
-// The rule's name as typed on the command line.
-const char* RuleName(RuleKind rule);
+// The family table's row of the request's family.
+const veltrane_family_info& Family(const Request& request);
+
+// The rule's name as typed on the command line: the family table's name.
+const char* RuleName(const Request& request);
 
 // Whether the rule's weight has the second exponent (the Jacobi family).
-bool HasBeta(RuleKind rule);
+bool HasBeta(const Request& request);
+
+// The option that sets the family's parameter k (0 --alpha, 1 --beta),
+// without its dashes, and the text the user gave for it.
+const char* ParameterName(std::size_t k);
+const std::string& ParameterText(const Request& request, std::size_t k);
 
 }  // namespace veltrane_cli
 

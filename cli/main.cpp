@@ -43,7 +43,7 @@ int main(int argc, char** argv) {
     const ParseOutcome parsed = veltrane_cli::ParseArguments(argc, argv);
     switch (parsed.kind) {
         case ParseOutcome::Kind::kHelp: return WriteAll(veltrane_cli::HelpText());
-        case ParseOutcome::Kind::kRuleHelp: return WriteAll(veltrane_cli::RuleHelpText(parsed.request.rule));
+        case ParseOutcome::Kind::kRuleHelp: return WriteAll(veltrane_cli::RuleHelpText(parsed.request));
         case ParseOutcome::Kind::kVersion: return WriteAll(std::string("veltrane ") + VELTRANE_VERSION + "\n");
         case ParseOutcome::Kind::kError: return Refuse(parsed.error);
         case ParseOutcome::Kind::kRun: break;

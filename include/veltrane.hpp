@@ -11,8 +11,8 @@
 //
 // Errors:
 //   veltrane::invalid_argument (a std::invalid_argument): a count above
-//     VELTRANE_MAX_COUNT, an exponent that is NaN, infinite or -1 or less, or
-//     caller storage too small for the rule;
+//     VELTRANE_MAX_COUNT, an exponent that is NaN, infinite or -1 or less
+//     (argument() says which), or caller storage too small for the rule;
 //   veltrane::unresolved (a std::domain_error): double precision does not
 //     resolve the rule (the exponent is too large).
 // Each carries the interface's status (status()) and its text (what()).
@@ -46,11 +46,17 @@ struct span {
 
 class invalid_argument : public std::invalid_argument {
 public:
-    explicit invalid_argument(int status) : std::invalid_argument(veltrane_strerror(status)), status_(status) {}
+    explicit invalid_argument(int status, int argument = -1)
+        : std::invalid_argument(veltrane_strerror(status)), status_(status), argument_(argument) {}
     int status() const noexcept { return status_; }
+    // The position of the refused argument in the family's C function
+    // (veltrane_refusal: 0 the count, 1 the first exponent, ...), -1 when
+    // the refusal is not about one argument (caller storage too small).
+    int argument() const noexcept { return argument_; }
 
 private:
     int status_;
+    int argument_;
 };
 
 class unresolved : public std::domain_error {
@@ -59,52 +65,56 @@ public:
     int status() const noexcept { return VELTRANE_EUNRESOLVED; }
 };
 
-// The families, for rule_size and the generic calls below.
-enum class Family { jacobi, radau, lobatto, laguerre, hermite, symmetric };
+// The families of the library's family table, for rule_size and the
+// generic calls below.
+enum class Family {
+    jacobi = VELTRANE_FAMILY_JACOBI,
+    radau = VELTRANE_FAMILY_RADAU,
+    lobatto = VELTRANE_FAMILY_LOBATTO,
+    laguerre = VELTRANE_FAMILY_LAGUERRE,
+    hermite = VELTRANE_FAMILY_HERMITE,
+    symmetric = VELTRANE_FAMILY_SYMMETRIC
+};
 
-// The number of nodes of a rule with count n: n + 1 for radau, n + 2 for
-// lobatto, n otherwise.
-constexpr std::size_t rule_size(Family family, std::size_t n) noexcept {
-    return family == Family::radau ? n + 1 : family == Family::lobatto ? n + 2 : n;
+// The number of nodes of a rule with count n, as the family table gives
+// it: n + 1 for radau, n + 2 for lobatto, n otherwise.
+inline std::size_t rule_size(Family family, std::size_t n) noexcept {
+    const veltrane_family_info* info = veltrane_family(static_cast<int>(family));
+    return info != nullptr ? n + info->fixed_nodes : n;
 }
 
 namespace detail {
 
-inline void raise(int status) {
+inline void raise(int status, int argument = -1) {
     if (status == VELTRANE_OK) return;
     if (status == VELTRANE_EUNRESOLVED) throw unresolved();
-    throw invalid_argument(status);
+    throw invalid_argument(status, argument);
 }
 
 // One call of the C interface for a family; b is unused where the family
 // has one exponent.
-inline int call(Family family, std::size_t n, double a, double b, double* x, double* w) noexcept {
-    switch (family) {
-        case Family::jacobi: return veltrane_jacobi(n, a, b, x, w);
-        case Family::radau: return veltrane_radau(n, a, b, x, w);
-        case Family::lobatto: return veltrane_lobatto(n, a, b, x, w);
-        case Family::laguerre: return veltrane_laguerre(n, a, x, w);
-        case Family::hermite: return veltrane_hermite(n, a, x, w);
-        case Family::symmetric: return veltrane_symmetric(n, a, x, w);
-    }
-    return VELTRANE_EBADEXPONENT;  // not reached: every family is listed
+inline void call(Family family, std::size_t n, double a, double b, double* x, double* w) {
+    const double parameters[] = {a, b};
+    veltrane_refusal refusal{-1, 0, 0.0, 0.0};
+    const int status = veltrane_rule(static_cast<int>(family), n, parameters, x, w, &refusal);
+    raise(status, refusal.argument);  // the record is read after the call has written it
 }
 
 inline void into(Family family, std::size_t n, double a, double b, span x, span w) {
     // A count over the limit is refused as such, before its length is
     // compared with the storage (n + 2 could even wrap).
-    if (n > VELTRANE_MAX_COUNT) throw invalid_argument(VELTRANE_ETOOMANY);
+    if (n > VELTRANE_MAX_COUNT) throw invalid_argument(VELTRANE_ETOOMANY, 0);
     const std::size_t size = rule_size(family, n);
     if (x.size < size || w.size < size) throw std::invalid_argument("caller storage is smaller than the rule");
-    raise(call(family, n, a, b, x.data, w.data));
+    call(family, n, a, b, x.data, w.data);
 }
 
 inline Rule rule(Family family, std::size_t n, double a, double b) {
-    if (n > VELTRANE_MAX_COUNT) throw invalid_argument(VELTRANE_ETOOMANY);
+    if (n > VELTRANE_MAX_COUNT) throw invalid_argument(VELTRANE_ETOOMANY, 0);
     Rule r;
     r.nodes.resize(rule_size(family, n));
     r.weights.resize(r.nodes.size());
-    raise(call(family, n, a, b, r.nodes.data(), r.weights.data()));
+    call(family, n, a, b, r.nodes.data(), r.weights.data());
     return r;
 }
 

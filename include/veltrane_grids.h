@@ -64,7 +64,11 @@
 
 #include "veltrane_rules.h"
 
-/* Statuses beyond those of veltrane_rules.h; veltrane_strerror knows them. */
+/* Statuses beyond those of veltrane_rules.h; veltrane_strerror knows them.
+ * Every function here also returns VELTRANE_ENULL (veltrane_rules.h) for a
+ * null pointer it needs: laws, levels, mean, cov, chol, the callback f,
+ * the workspace and every output; nodes may be null only where count is 0
+ * (veltrane_xgrid_mvnorm). Nothing is written then. */
 /* d is 0 or above VELTRANE_XGRID_MAX_DIMENSION. */
 #define VELTRANE_EBADDIMENSION 16
 /* A kind that is neither VELTRANE_XGRID_PRODUCT nor VELTRANE_XGRID_SMOLYAK. */

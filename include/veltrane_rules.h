@@ -11,12 +11,22 @@
  * are stored in their place, so every rule comes out as one ascending array
  * of nodes with the weight of x[i] in w[i], and its weights sum to 1.
  * Entries past that length are never touched; for a rule of length 0 the
- * pointers may be null.
+ * pointers may be null, for any other a null x or w is refused
+ * (VELTRANE_ENULL).
+ *
+ * Families. Every rule family is one row of the library's family table:
+ * its name, its parameters and their checks, and its length
+ * (veltrane_family). veltrane_rule builds the rule of any family from an
+ * array of its parameters and says which argument it refused
+ * (veltrane_refusal); the functions veltrane_jacobi ... veltrane_symmetric
+ * are that call for one family each, with the same checks and bits.
  *
  * Statuses.
- *   VELTRANE_EBADCOUNT, VELTRANE_ETOOMANY, VELTRANE_EBADEXPONENT: the
- *     arguments are refused before anything is computed; x and w are left
- *     as they were.
+ *   VELTRANE_EBADCOUNT, VELTRANE_ETOOMANY, VELTRANE_EBADEXPONENT,
+ *     VELTRANE_ENULL, VELTRANE_EBADFAMILY: the arguments are refused before
+ *     anything is computed, in this order: the family, the count, the
+ *     parameters in their order, then the storage; x and w are left as
+ *     they were.
  *   VELTRANE_EUNRESOLVED: double precision does not hold this rule (nodes
  *     that are not finite or not strictly ascending inside the support, or
  *     weights that do not sum to 1 within VELTRANE_WEIGHT_SUM_BOUND, as the
@@ -49,6 +59,66 @@
 #define VELTRANE_EUNRESOLVED 3
 /* A count above VELTRANE_MAX_COUNT. */
 #define VELTRANE_ETOOMANY 4
+/* A pointer the call needs is null: x or w of a rule of positive length,
+ * the parameters of a family that has any, and in veltrane_grids.h the
+ * laws, levels, callback, workspace and outputs. Nothing is written. */
+#define VELTRANE_ENULL 5
+/* A family that is none of the VELTRANE_FAMILY_... values below. */
+#define VELTRANE_EBADFAMILY 6
+
+/* The families of the family table, in the order of their by-value
+ * functions below. */
+#define VELTRANE_FAMILY_JACOBI 0
+#define VELTRANE_FAMILY_RADAU 1
+#define VELTRANE_FAMILY_LOBATTO 2
+#define VELTRANE_FAMILY_LAGUERRE 3
+#define VELTRANE_FAMILY_HERMITE 4
+#define VELTRANE_FAMILY_SYMMETRIC 5
+/* One more than the largest family: the families are 0 ... count - 1. */
+#define VELTRANE_FAMILY_COUNT 6
+
+/* The most parameters a family takes. */
+#define VELTRANE_MAX_PARAMETERS 2
+
+/* A row of the family table, in static storage. A rule of count n has n
+ * free nodes and fixed_nodes fixed ones, n + fixed_nodes in all: one at
+ * the lower end of the support when fixed_lower is 1 (stored first), one
+ * at the upper end when fixed_upper is 1 (stored last). Every parameter is
+ * an exponent and must be finite and above -1; where the rule is built
+ * with an exponent derived from a parameter, derived[k] gives it as an
+ * expression in the parameter's name ("(alpha - 1)/2" for the Hermite
+ * rule's half-line rules) and that exponent must be finite and above -1
+ * too. Names past parameter_count, and derived[k] of a parameter with no
+ * derived exponent, are null. Fields may be added at the end, never
+ * removed or reordered. */
+typedef struct veltrane_family_info {
+    int family;       /* VELTRANE_FAMILY_... */
+    const char* name; /* "radau"; a by-value function of the family's own is veltrane_radau */
+    size_t parameter_count;
+    const char* parameter_names[VELTRANE_MAX_PARAMETERS]; /* as the by-value function names them */
+    const char* derived[VELTRANE_MAX_PARAMETERS];
+    size_t fixed_nodes; /* fixed_lower + fixed_upper */
+    int fixed_lower;
+    int fixed_upper;
+    double lower; /* the support [lower, upper], infinite ends as HUGE_VAL */
+    double upper;
+} veltrane_family_info;
+
+/* What a refusal was about. argument is the position of the refused
+ * argument in the family's by-value function (veltrane_jacobi(n, alpha,
+ * beta, x, w): 0 n, 1 alpha, 2 beta, 3 x, 4 w; for veltrane_rule a null
+ * parameters array is argument 1), or -1 where no argument was refused
+ * (VELTRANE_OK, VELTRANE_EUNRESOLVED, VELTRANE_EBADFAMILY); value is that
+ * argument's value (the count as a double, 0 for a pointer). derived is 1
+ * when the argument itself is admitted but the exponent derived from it
+ * (veltrane_family_info.derived) is not; derived_value is then that
+ * exponent as the rule would have been built with it, and NaN otherwise. */
+typedef struct veltrane_refusal {
+    int argument;
+    int derived;
+    double value;
+    double derived_value;
+} veltrane_refusal;
 
 #ifdef __cplusplus
 extern "C" {
@@ -95,6 +165,26 @@ VELTRANE_API int veltrane_hermite(size_t n, double alpha, double* x, double* w);
  * x[i] = -x[n-1-i] and w[i] = w[n-1-i] bit for bit, the middle node of an
  * odd rule is exactly 0, and nodes near 0 keep their relative accuracy. */
 VELTRANE_API int veltrane_symmetric(size_t n, double a, double* x, double* w);
+
+/* The family table's row of family, or null for a value that is no
+ * family. */
+VELTRANE_API const veltrane_family_info* veltrane_family(int family);
+
+/* The rule of family with count n and the family's parameters
+ * (parameters[0 .. parameter_count - 1], in the order of its by-value
+ * function): x and w of n + fixed_nodes entries, as that function writes
+ * them, with its statuses and bits. The parameters are read before
+ * anything is written, so they may share storage with x or w. Where
+ * refusal is not null it is written on every status (see
+ * veltrane_refusal). */
+VELTRANE_API int veltrane_rule(int family, size_t n, const double* parameters, double* x, double* w,
+                               veltrane_refusal* refusal);
+
+/* The checks of veltrane_rule on the family, the count and the parameters
+ * alone, computing nothing: VELTRANE_OK where veltrane_rule with storage
+ * would build the rule, otherwise the status it would refuse with, and
+ * *refusal (when not null) as it would write it. */
+VELTRANE_API int veltrane_rule_check(int family, size_t n, const double* parameters, veltrane_refusal* refusal);
 
 #ifdef __cplusplus
 }

@@ -29,6 +29,7 @@ set(VELTRANE_SOURCES
   src/exports/RuleEntries.cpp
   src/exports/Resolution.cpp
   src/exports/CheckedRules.cpp
+  src/exports/Families.cpp
   src/exports/Interface.cpp
   src/exports/Status.cpp
   src/GRIDS/GridLaws.cpp

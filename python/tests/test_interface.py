@@ -14,6 +14,7 @@ import os
 import unittest
 
 import veltrane
+from veltrane import _families
 from veltrane import _status
 
 from .support import bits
@@ -90,6 +91,35 @@ class Bits(unittest.TestCase):
                     self.assertEqual((bits(rule.nodes[k]), bits(rule.weights[k])), (bits(x), bits(w)))
 
 
+class FamilyTable(unittest.TestCase):
+    def test_rows_give_the_packages_lengths(self):
+        # The package's rules have the length the library's table gives.
+        for name, args, entry, fixed in REQUESTS:
+            with self.subTest(name=name, args=args):
+                info = _families.find(entry[len("veltrane_"):])
+                self.assertEqual(info.fixed_nodes, fixed)
+                self.assertEqual(info.parameter_count, len(args) - 1)
+                self.assertEqual(len(getattr(veltrane, name)(*args).nodes), args[0] + fixed)
+
+    def test_a_family_without_its_own_function_goes_through_veltrane_rule(self):
+        # A row whose name has no by-value function: the call of
+        # veltrane_rule that _families.entry makes instead, same bits.
+        handle = interface()
+        for name, args, entry, fixed in REQUESTS:
+            with self.subTest(name=name, args=args):
+                row = _families.find(entry[len("veltrane_"):])
+                stand_in = _families.FamilyInfo(family=row.family, name=b"not_exported",
+                                                parameter_count=row.parameter_count, fixed_nodes=row.fixed_nodes)
+                call = _families.entry(stand_in)
+                size = args[0] + fixed
+                x, w = (ctypes.c_double * max(size, 1))(), (ctypes.c_double * max(size, 1))()
+                self.assertEqual(call(*args, x, w), 0)
+                _, xd, wd = direct(handle, entry, args, fixed)
+                self.assertEqual((bits(list(x)[:size]), bits(list(w)[:size])), (bits(xd), bits(wd)))
+        refused = _families.entry(_families.FamilyInfo(family=0, name=b"not_exported", parameter_count=2))
+        self.assertEqual(refused(3, 0.0, -1.0, None, None), _status.EBADEXPONENT)
+
+
 # (call, the status the interface gives for it, text the message must name)
 J, H, S, L = veltrane.jacobi, veltrane.hermite, veltrane.symmetric, veltrane.laguerre
 REFUSED = [
@@ -115,6 +145,10 @@ class Statuses(unittest.TestCase):
                 message = str(raised.exception)
                 self.assertIn(words(handle, status), message)
                 self.assertIn(named, message)
+                if status == 2 and named in ("alpha", "beta", "a"):
+                    # The refused exponent is named before the words, not
+                    # only among the arguments shown after them.
+                    self.assertIn("%s: %s" % (named, words(handle, status)), message)
 
     @unittest.skipUnless(os.path.isfile(os.path.join(SOURCE_INCLUDE, "veltrane_rules.h")), "not in the source tree")
     def test_status_values_are_the_headers(self):

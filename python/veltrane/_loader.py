@@ -35,23 +35,16 @@ import threading
 __all__ = ["library", "install_kind"]
 
 # The rules come from the library's by-value interface (veltrane_rules.h):
-# a count as size_t, exponents as doubles, the caller's node and weight
-# arrays, and an int status, so that every refusal is a status and none can
-# end the process.  Their argtypes are set: ctypes then converts a Python
-# int and float itself, and the arrays pass as c_void_p (a ctypes array, or
-# byref() of one at an offset).
+# veltrane_rule, the family's number, a count as size_t, the parameters as
+# an array of doubles, the caller's node and weight arrays, and an int
+# status, so that every refusal is a status and none can end the process;
+# veltrane_family gives the family table's rows and veltrane_rule_check the
+# refusal record of a request (_families).  Their argtypes are set: ctypes
+# then converts a Python int itself, and the arrays pass as c_void_p (a
+# ctypes array, or byref() of one at an offset).
 _SIZE = ctypes.c_size_t
 _DOUBLE = ctypes.c_double
 _ADDRESS = ctypes.c_void_p
-_RULE_FUNCTIONS = (
-    # (attribute, exported name, number of exponents)
-    ("jacobi", "veltrane_jacobi", 2),
-    ("radau", "veltrane_radau", 2),
-    ("lobatto", "veltrane_lobatto", 2),
-    ("laguerre", "veltrane_laguerre", 1),
-    ("hermite", "veltrane_hermite", 1),
-    ("symmetric", "veltrane_symmetric", 1),
-)
 # The raw solver has no by-value counterpart: it stays on its by-reference
 # entry point (six double*, among them the count and the family flag),
 # without argtypes, every argument a ctypes object that passes as a pointer.
@@ -68,17 +61,23 @@ _library = None
 
 
 class Library:
-    """The loaded library: its path, the typed rule functions of the
-    by-value interface, strerror, count_from_double and the raw solver."""
+    """The loaded library: its path, the typed rule, rule_check and family
+    functions of the by-value interface, strerror, count_from_double and
+    the raw solver."""
 
     def __init__(self, handle, path):
         self.handle = handle
         self.path = path
-        for attribute, name, exponents in _RULE_FUNCTIONS:
-            function = getattr(handle, name)  # AttributeError: not this libveltrane
-            function.argtypes = (_SIZE,) + (_DOUBLE,) * exponents + (_ADDRESS, _ADDRESS)
-            function.restype = ctypes.c_int
-            setattr(self, attribute, function)
+        from ._families import FamilyInfo
+        self.rule = handle.veltrane_rule  # AttributeError: not this libveltrane
+        self.rule.argtypes = (ctypes.c_int, _SIZE, _ADDRESS, _ADDRESS, _ADDRESS, _ADDRESS)
+        self.rule.restype = ctypes.c_int
+        self.rule_check = handle.veltrane_rule_check
+        self.rule_check.argtypes = (ctypes.c_int, _SIZE, _ADDRESS, _ADDRESS)
+        self.rule_check.restype = ctypes.c_int
+        self.family = handle.veltrane_family
+        self.family.argtypes = (ctypes.c_int,)
+        self.family.restype = ctypes.POINTER(FamilyInfo)
         self.strerror = handle.veltrane_strerror
         self.strerror.argtypes = (ctypes.c_int,)
         self.strerror.restype = ctypes.c_char_p

@@ -4,7 +4,9 @@ Each function returns a Rule (nodes, weights) with the nodes ascending and
 weights[..., i] the weight of nodes[..., i]; the fixed nodes of the Radau
 and Lobatto rules are part of the result, as the interface stores them.
 
-What Python checks is what the interface cannot say: the types (a count is
+Every rule is one call of the library for the family of the library's
+family table that the function names (_families).  What Python checks is what the
+interface cannot say: the types (a count is
 an integer and not a bool, an exponent a real number or an array of them),
 and a count that a size_t cannot carry or that would have the package
 allocate more than the largest rule (its status still comes from the
@@ -18,15 +20,16 @@ holds one rule per element, of shape broadcast_shape + (number of nodes,),
 each computed by its own library call, the same call a scalar request makes.
 
 Storage of a single rule: one block of 2N doubles (N nodes in all, the
-fixed ones included), the nodes in the first half and the weights in the
-second, so that the library writes the whole rule in place and numpy views
-of the block are the result.  Each call has its own block, so threads never
-share one.
+fixed ones included, as the library's family table counts them), the nodes
+in the first half and the weights in the second, so that the library writes
+the whole rule in place and numpy views of the block are the result.  Each
+call has its own block, so threads never share one.
 """
 
 import ctypes
 
 from . import _checks
+from . import _families
 from . import _loader
 from . import _status
 from ._limits import MAX_COUNT
@@ -54,56 +57,63 @@ def _block(size):
 
 
 class _Kind:
-    """What differs between the rule functions: the caller's name, the
-    interface function, the exponents' names, the number of fixed nodes the
-    interface stores beside the n requested ones, and the Rule type."""
+    """What the package adds to a row of the library's family table: the
+    caller's name, the table's name of the family, the parameters' names as
+    the package's functions spell them, and the Rule type.  The family's
+    number and its fixed nodes (stored beside the n requested ones) are the
+    table's, read on the first call."""
 
-    __slots__ = ("caller", "entry", "names", "fixed", "rule")
+    __slots__ = ("caller", "family", "names", "rule")
 
-    def __init__(self, caller, entry, names, fixed, rule):
-        self.caller, self.entry, self.names, self.fixed, self.rule = caller, entry, names, fixed, rule
+    def __init__(self, caller, family, names, rule):
+        self.caller, self.family, self.names, self.rule = caller, family, names, rule
 
 
-_JACOBI = _Kind("jacobi", "jacobi", ("alpha", "beta"), 0, UnitRule)
-_RADAU = _Kind("radau_jacobi", "radau", ("alpha", "beta"), 1, UnitRule)
-_LOBATTO = _Kind("lobatto_jacobi", "lobatto", ("alpha", "beta"), 2, UnitRule)
-_LAGUERRE = _Kind("laguerre", "laguerre", ("alpha",), 0, HalfLineRule)
-_HERMITE = _Kind("hermite", "hermite", ("alpha",), 0, LineRule)
-_SYMMETRIC = _Kind("symmetric", "symmetric", ("a",), 0, SymmetricRule)
+_JACOBI = _Kind("jacobi", "jacobi", ("alpha", "beta"), UnitRule)
+_RADAU = _Kind("radau_jacobi", "radau", ("alpha", "beta"), UnitRule)
+_LOBATTO = _Kind("lobatto_jacobi", "lobatto", ("alpha", "beta"), UnitRule)
+_LAGUERRE = _Kind("laguerre", "laguerre", ("alpha",), HalfLineRule)
+_HERMITE = _Kind("hermite", "hermite", ("alpha",), LineRule)
+_SYMMETRIC = _Kind("symmetric", "symmetric", ("a",), SymmetricRule)
 
 
 def _single(kind):
     """The single-rule function of kind, (n, exponent...) -> Rule, its
     constants bound as locals: this is the call every scalar request makes,
     so it does no more than allocate, call, test the status and wrap.  The
-    library's function is looked up once, on the first call."""
-    entry, fixed, rule, caller, names = kind.entry, kind.fixed, kind.rule, kind.caller, kind.names
+    family's row and its call (_families.entry: the family's own by-value
+    function) are looked up once, on the first call."""
+    rule, caller, names = kind.rule, kind.caller, kind.names
     new = tuple.__new__
-    bound = []
+    function = fixed = info = None
 
-    def function():
-        if not bound:
-            bound.append(getattr(library(), entry))
-        return bound[0]
+    def bind():
+        nonlocal function, fixed, info
+        row = _families.find(kind.family)
+        function, fixed, info = _families.entry(row), row.fixed_nodes, row
 
     if len(names) == 2:
         def one(n, a, b):
+            if function is None:
+                bind()
             N = n + fixed
             size = N + N
             block = (_blocks.get(size) or _block_type(size))()
-            status = (bound[0] if bound else function())(n, a, b, block, _byref(block, 8 * N))
+            status = function(n, a, b, block, _byref(block, 8 * N))
             if status:
-                raise _status.error(status, caller, n, names, (a, b))
+                raise _status.error(status, caller, n, names, (a, b), family=info)
             whole = _frombuffer(block) if _frombuffer is not None else block[:]
             return new(rule, (whole[:N], whole[N:]))
     else:
         def one(n, a):
+            if function is None:
+                bind()
             N = n + fixed
             size = N + N
             block = (_blocks.get(size) or _block_type(size))()
-            status = (bound[0] if bound else function())(n, a, block, _byref(block, 8 * N))
+            status = function(n, a, block, _byref(block, 8 * N))
             if status:
-                raise _status.error(status, caller, n, names, (a,))
+                raise _status.error(status, caller, n, names, (a,), family=info)
             whole = _frombuffer(block) if _frombuffer is not None else block[:]
             return new(rule, (whole[:N], whole[N:]))
     return one
@@ -113,16 +123,17 @@ def _many(kind, n, inputs):
     """An array of rules, one library call per element of the broadcast inputs."""
     arrays = _numpy.broadcast_arrays(*[_numpy.asarray(v, dtype=_numpy.float64) for v in inputs])
     shape = arrays[0].shape
-    N = n + kind.fixed
+    info = _families.find(kind.family)
+    N = n + info.fixed_nodes
     nodes = _numpy.empty(shape + (N,))
     weights = _numpy.empty(shape + (N,))
     x, w, step = nodes.ctypes.data, weights.ctypes.data, 8 * N
-    function = getattr(library(), kind.entry)
+    function = _families.entry(info)
     for k, row in enumerate(zip(*[a.ravel().tolist() for a in arrays])):
         status = function(n, *row, x, w)
         if status:
             at = tuple(int(j) for j in _numpy.unravel_index(k, shape))
-            raise _status.error(status, kind.caller, n, kind.names, row, index=at)
+            raise _status.error(status, kind.caller, n, kind.names, row, index=at, family=info)
         x += step
         w += step
     return tuple.__new__(kind.rule, (nodes, weights))

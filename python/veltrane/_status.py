@@ -5,16 +5,20 @@ package raises for anything but success, with the library's own words for
 it (veltrane_strerror), the function as the user called it and the
 arguments as they reached the library.  Every status is a ValueError: the
 arguments had the right types (those are checked in Python, as TypeError)
-and the values were refused.  Which exponent was refused the status does
-not say; the message names the first one outside the range the library
-admits, worked out here only once a call has failed.
+and the values were refused.  Which argument was refused the library's
+refusal record says (veltrane_rule_check, asked only once a call has
+failed); the message names it as the package's function does, and where it
+was the exponent derived from the argument that the library refused, that
+exponent as the family table writes it.
 """
 
 import ctypes
 
+from . import _families
 from . import _loader
 
-__all__ = ["OK", "EBADCOUNT", "EBADEXPONENT", "EUNRESOLVED", "ETOOMANY", "text", "error", "count_error"]
+__all__ = ["OK", "EBADCOUNT", "EBADEXPONENT", "EUNRESOLVED", "ETOOMANY", "ENULL", "EBADFAMILY", "text", "error",
+           "count_error"]
 
 # The statuses of veltrane_rules.h.
 OK = 0
@@ -22,6 +26,8 @@ EBADCOUNT = 1
 EBADEXPONENT = 2
 EUNRESOLVED = 3
 ETOOMANY = 4
+ENULL = 5
+EBADFAMILY = 6
 
 _texts = {}
 
@@ -34,28 +40,21 @@ def text(status):
     return words
 
 
-def _admissible(v, hermite):
-    # The status says only that some exponent is refused; put to the
-    # library alone, in a rule of no node (which computes and writes
-    # nothing), each exponent shows whether it was this one. The Hermite
-    # rule also refuses an alpha whose (alpha - 1)/2 rounds to -1.
-    lib = _loader.library()
-    rule = lib.hermite if hermite else lib.laguerre
-    return rule(0, v, None, None) == OK
-
-
-def error(status, caller, n, names, values, index=None):
-    """The ValueError for a status other than OK from caller's request."""
+def error(status, caller, n, names, values, index=None, family=None):
+    """The ValueError for a status other than OK from caller's request;
+    family is the family table's row (_families) where the request was one
+    of a rule family."""
     shown = ["n=%r" % n] + ["%s=%r" % item for item in zip(names, values)]
     if index is not None:
         shown.append("index=%r" % (index,))
     words = text(status)
-    if status == EBADEXPONENT:
-        bad = [name for name, v in zip(names, values) if not _admissible(v, caller == "hermite")]
-        if bad:
-            words = "%s: %s" % (bad[0], words)
-            if caller == "hermite" and _admissible(values[0], False):
-                words += " ((alpha - 1)/2 rounds to -1)"
+    if status == EBADEXPONENT and family is not None:
+        _, refusal = _families.refusal(family, n, values)
+        k = refusal.argument - 1  # argument 0 is the count
+        if 0 <= k < len(names):
+            words = "%s: %s" % (names[k], words)
+            if refusal.derived:
+                words += " (%s rounds to %.17g)" % (family.derived[k].decode("ascii"), refusal.derived_value)
     elif status in (EBADCOUNT, ETOOMANY):
         words = "n: " + words
     return ValueError("%s: %s (%s)" % (caller, words, ", ".join(shown)))

@@ -14,11 +14,12 @@
 limit_values <- function() as.list(.limits)[c("weight_sum_bound", "unresolved_text", "max_count")]
 
 # r: the native routine's refusal; args: the values it was given, named as
-# the user's arguments, in the routine's order.
-refused <- function(r, args) {
+# the user's arguments, in the routine's order; family: the library's
+# family (rules.R), whose table names a derived exponent, or -1.
+refused <- function(r, args, family = -1L) {
   status <- r[1L]
   at <- names(args)[r[-1L]]
-  text <- .Call(C_strerror, status)
+  text <- .Call(C_strerror, status, family, if (length(r) > 1L) r[2L] else 0L)
   shown <- function(name) {
     v <- args[[name]]
     if ((!is.numeric(v) && !is.logical(v)) || length(v) != 1L) return(deparse(v)[1L])

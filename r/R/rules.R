@@ -12,12 +12,13 @@ per_exponent <- function(one, ...) {
   lapply(seq_len(size), function(i) do.call(one, lapply(args, `[[`, i)))
 }
 
-# family: 0 Gauss-Jacobi, 1 Radau (node 0 first), 2 Lobatto (nodes 0 and 1),
-# 3 Laguerre, 4 Hermite (rules.c). The count and each exponent are judged
-# by the interface; a refusal names them (refused()).
+# family: the library's family table's number (VELTRANE_FAMILY_...): 0
+# Gauss-Jacobi, 1 Radau (node 0 first), 2 Lobatto (nodes 0 and 1), 3
+# Laguerre, 4 Hermite. The count and each exponent are judged by the
+# interface; a refusal names them (refused()).
 one_rule <- function(family, n, alpha, beta) {
   r <- .Call(C_rule, family, n, alpha, beta)
-  if (is.integer(r)) refused(r, list(n = n, alpha = alpha, beta = beta))
+  if (is.integer(r)) refused(r, list(n = n, alpha = alpha, beta = beta), family)
   r
 }
 
@@ -36,7 +37,7 @@ gauss_lobatto_jacobi <- function(n, alpha = 0, beta = 0) jacobi_family(2L, n, al
 one_exponent <- function(family, n, alpha) {
   one <- function(a) {
     r <- .Call(C_rule, family, n, a, 0)
-    if (is.integer(r)) refused(r, list(n = n, alpha = a))
+    if (is.integer(r)) refused(r, list(n = n, alpha = a), family)
     r
   }
   if (length(alpha) == 1L) return(one(alpha))

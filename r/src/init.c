@@ -14,7 +14,7 @@ static const R_CallMethodDef call_methods[] = {
     {"rule", (DL_FUNC)&vr_rule, 4},
     {"quad", (DL_FUNC)&vr_quad, 4},
     {"quad_prob", (DL_FUNC)&vr_quad_prob, 8},
-    {"strerror", (DL_FUNC)&vr_strerror, 1},
+    {"strerror", (DL_FUNC)&vr_strerror, 3},
     {"limits", (DL_FUNC)&vr_limits, 0},
     {"grid", (DL_FUNC)&vr_grid, 7},
     {"grid_mvnorm", (DL_FUNC)&vr_grid_mvnorm, 3},

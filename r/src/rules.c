@@ -20,6 +20,7 @@
 #include <float.h>
 #include <math.h>
 #include <stddef.h>
+#include <stdio.h>
 #include <string.h>
 
 #define R_NO_REMAP
@@ -37,16 +38,10 @@ enum {
     NOT_ABOVE_LOWER = 102, /* u <= l */
     NOT_POSITIVE = 103,    /* sigma, or the gamma law's scale, <= 0 */
     BAD_SHAPE = 104,       /* a beta or gamma shape whose exponent shape - 1 is refused */
-    BAD_HERMITE = 105,     /* a Hermite exponent above -1 whose (alpha - 1)/2 is not */
+    BAD_DERIVED = 105,     /* an exponent above -1 whose derived exponent (the family table's) is not */
     COERCE_COUNT = 110,    /* a drop-in's n that R must coerce (or refuse) first */
     MATCH_CHOICE = 111     /* a drop-in's kind or dist that R must match (or refuse) first */
 };
-
-/* Whether the library admits v as an exponent by itself: a refusal's
- * status says only that some exponent is refused, and put to the library
- * alone, in a Laguerre rule of no node (which computes and writes nothing),
- * each exponent shows which one it was. */
-static int admissible(double v) { return veltrane_laguerre(0, v, NULL, NULL) == VELTRANE_OK; }
 
 static int number(SEXP v, double *out) {
     if (XLENGTH(v) != 1) return 0;
@@ -93,42 +88,44 @@ static SEXP new_rule(size_t size, double **x, double **w) {
 
 /* ------------------------------------------------------------------ the library's rules */
 
-enum { JACOBI = 0, RADAU = 1, LOBATTO = 2, LAGUERRE = 3, HERMITE = 4, SYMMETRIC = 5 };
-
-/* vr_rule(family, n, a, b): the rule of the family as the library defines
- * it; b is read by the Jacobi families only. The count is the library's:
+/* vr_rule(family, n, a, b): the rule of the family (a VELTRANE_FAMILY_...
+ * value of the library's family table) as the library defines it; b is
+ * read by the families of two parameters only. The count is the library's:
  * veltrane_count_from_double refuses what is not a whole number. Positions
- * in refusals: 1 n, 2 a, 3 b. */
+ * in refusals: 1 n, 2 a, 3 b, which is the library's refusal record's
+ * argument plus 1. */
 SEXP vr_rule(SEXP family_, SEXP n_, SEXP a_, SEXP b_) {
     const int family = INTEGER(family_)[0];
-    const int two = family == JACOBI || family == RADAU || family == LOBATTO;
-    double dn, a, b = 0.0;
+    const veltrane_family_info *info = veltrane_family(family);
+    if (info == NULL) return refused(VELTRANE_EBADFAMILY, 0, 0);
+    const int two = info->parameter_count == 2;
+    double dn, p[2] = {0.0, 0.0};
     size_t n;
     if (!number(n_, &dn)) return refused(NOT_A_NUMBER, 1, 0);
     int s = veltrane_count_from_double(dn, &n);
     if (s != VELTRANE_OK) return refused(s, 1, 0);
-    if (!number(a_, &a)) return refused(NOT_A_NUMBER, 2, 0);
-    if (two && !number(b_, &b)) return refused(NOT_A_NUMBER, 3, 0);
-    const size_t size = family == RADAU ? n + 1 : family == LOBATTO ? n + 2 : n;
+    if (!number(a_, &p[0])) return refused(NOT_A_NUMBER, 2, 0);
+    if (two && !number(b_, &p[1])) return refused(NOT_A_NUMBER, 3, 0);
     double *x, *w;
-    SEXP out = PROTECT(new_rule(size, &x, &w));
-    switch (family) {
-        case JACOBI: s = veltrane_jacobi(n, a, b, x, w); break;
-        case RADAU: s = veltrane_radau(n, a, b, x, w); break;
-        case LOBATTO: s = veltrane_lobatto(n, a, b, x, w); break;
-        case LAGUERRE: s = veltrane_laguerre(n, a, x, w); break;
-        case HERMITE: s = veltrane_hermite(n, a, x, w); break;
-        default: s = veltrane_symmetric(n, a, x, w); break;
-    }
+    SEXP out = PROTECT(new_rule(n + info->fixed_nodes, &x, &w));
+    veltrane_refusal why;
+    s = veltrane_rule(family, n, p, x, w, &why);
     UNPROTECT(1);
     if (s == VELTRANE_OK) return out;
-    if (s == VELTRANE_EBADEXPONENT) {
-        if (!admissible(a)) return refused(s, 2, 0);
-        if (family == HERMITE) return refused(BAD_HERMITE, 2, 0);
-        return refused(s, 3, 0);
-    }
+    if (s == VELTRANE_EBADEXPONENT) return refused(why.derived ? BAD_DERIVED : s, why.argument + 1, 0);
     if (s == VELTRANE_EUNRESOLVED) return refused(s, 2, two ? 3 : 0); /* the exponents */
     return refused(s, 1, 0);
+}
+
+/* The library's rule of family with the parameters p0 (and p1 where the
+ * family has two) into x and w, and in *at the 1-based position among the
+ * parameters of the one a refusal was about. */
+static int library_rule(int family, size_t n, double p0, double p1, double *x, double *w, int *at) {
+    const double p[2] = {p0, p1};
+    veltrane_refusal why;
+    const int s = veltrane_rule(family, n, p, x, w, &why);
+    *at = why.argument;
+    return s;
 }
 
 /* ------------------------------------------------------------------ the drop-ins */
@@ -207,7 +204,8 @@ SEXP vr_quad(SEXP n_, SEXP kind_, SEXP alpha_, SEXP beta_) {
     SEXP early;
     if (dropin_start(n_, kind_, kinds, &count, &kind, &early)) return early;
     const size_t n = (size_t)count;
-    int s = VELTRANE_OK;
+    int s = VELTRANE_OK, at = 0;
+    int refused_at = 3; /* statmod's alpha, unless the library's refusal names its beta */
     double a = 0.0, b = 0.0; /* statmod's alpha and beta */
     if (kind == QJACOBI || kind == QLAGUERRE) {
         if (!number(alpha_, &a)) return refused(NOT_A_NUMBER, 3, 0);
@@ -238,7 +236,8 @@ SEXP vr_quad(SEXP n_, SEXP kind_, SEXP alpha_, SEXP beta_) {
             } else {
                 /* statmod's weight (1 - x)^alpha (1 + x)^beta is, in
                  * t = (1 + x)/2, t^beta (1 - t)^alpha. */
-                s = veltrane_jacobi(n, b, a, x, w);
+                s = library_rule(VELTRANE_FAMILY_JACOBI, n, b, a, x, w, &at);
+                if (at == 1) refused_at = 4;
                 for (size_t i = 0; i < n; ++i) x[i] = 2.0 * x[i] - 1.0;
             }
             if (s != VELTRANE_OK) break;
@@ -257,7 +256,7 @@ SEXP vr_quad(SEXP n_, SEXP kind_, SEXP alpha_, SEXP beta_) {
     }
     UNPROTECT(1);
     if (s == VELTRANE_OK) return out;
-    if (s == VELTRANE_EBADEXPONENT) return refused(s, admissible(a) ? 4 : 3, 0);
+    if (s == VELTRANE_EBADEXPONENT) return refused(s, refused_at, 0);
     if (s == VELTRANE_EUNRESOLVED) return refused(s, kind == QJACOBI || kind == QLAGUERRE ? 3 : 0, kind == QJACOBI ? 4 : 0);
     return refused(s, 1, 0);
 }
@@ -336,7 +335,8 @@ SEXP vr_quad_prob(SEXP n_, SEXP dist_, SEXP l_, SEXP u_, SEXP mu_, SEXP sigma_, 
     SEXP early;
     if (dropin_start(n_, dist_, dists, &count, &dist, &early)) return early;
     const size_t n = (size_t)count;
-    int s = VELTRANE_OK;
+    int s = VELTRANE_OK, at = 0;
+    int refused_at = 7; /* the shape alpha, unless the library's refusal names beta's exponent */
     double p = 0.0, q = 1.0; /* the law's two parameters */
     if (dist == UNIFORM || dist == NORMAL || dist == BETA || dist == GAMMA) {
         SEXP first = dist == UNIFORM ? l_ : dist == NORMAL ? mu_ : alpha_;
@@ -369,8 +369,12 @@ SEXP vr_quad_prob(SEXP n_, SEXP dist_, SEXP l_, SEXP u_, SEXP mu_, SEXP sigma_, 
             break;
         case BETA:
             /* The beta law of shapes alpha, beta: t^(alpha-1) (1-t)^(beta-1). */
-            s = p == q ? symmetric_law(n, p - 1.0, 0.0, 1.0, x, w, r, rw)
-                       : veltrane_jacobi(n, p - 1.0, q - 1.0, x, w);
+            if (p == q) {
+                s = symmetric_law(n, p - 1.0, 0.0, 1.0, x, w, r, rw);
+            } else {
+                s = library_rule(VELTRANE_FAMILY_JACOBI, n, p - 1.0, q - 1.0, x, w, &at);
+                if (at == 2) refused_at = 8;
+            }
             break;
         default: /* GAMMA: shape alpha, scale beta */
             s = veltrane_laguerre(n, p - 1.0, x, w);
@@ -380,14 +384,18 @@ SEXP vr_quad_prob(SEXP n_, SEXP dist_, SEXP l_, SEXP u_, SEXP mu_, SEXP sigma_, 
     }
     UNPROTECT(1);
     if (s == VELTRANE_OK) return out;
-    if (s == VELTRANE_EBADEXPONENT) return refused(BAD_SHAPE, admissible(p - 1.0) ? 8 : 7, 0);
+    if (s == VELTRANE_EBADEXPONENT) return refused(BAD_SHAPE, refused_at, 0);
     if (s == VELTRANE_EUNRESOLVED) return refused(s, dist == BETA || dist == GAMMA ? 7 : 0, dist == BETA ? 8 : 0);
     return refused(s, 1, 0);
 }
 
 /* ------------------------------------------------------------------ statuses in words */
 
-SEXP vr_strerror(SEXP status_) {
+/* The words of a status. A derived exponent's refusal names that exponent
+ * as the family table writes it: position is the refusal's (1 n, 2 the
+ * first parameter, ...) and family the VELTRANE_FAMILY_... value, or -1
+ * where the status is about no family. */
+SEXP vr_strerror(SEXP status_, SEXP family_, SEXP position_) {
     const int status = Rf_asInteger(status_);
     switch (status) {
         case NOT_A_NUMBER: return Rf_mkString("must be one number");
@@ -395,7 +403,17 @@ SEXP vr_strerror(SEXP status_) {
         case NOT_ABOVE_LOWER: return Rf_mkString("must be greater than");
         case NOT_POSITIVE: return Rf_mkString("must be greater than 0");
         case BAD_SHAPE: return Rf_mkString("must be greater than 0, and its exponent (shape - 1) above -1");
-        case BAD_HERMITE: return Rf_mkString("must be greater than -1 + 2^-53: the rule's exponent (alpha - 1)/2 rounds to -1");
+        case BAD_DERIVED: {
+            const veltrane_family_info *info = veltrane_family(Rf_asInteger(family_));
+            const int k = Rf_asInteger(position_) - 2;
+            const char *derived = info != NULL && k >= 0 && (size_t)k < info->parameter_count && info->derived[k] != NULL
+                                      ? info->derived[k]
+                                      : "the exponent derived from it";
+            char text[160];
+            snprintf(text, sizeof text, "must be greater than -1, and so must the rule's exponent %s, which rounds to -1",
+                     derived);
+            return Rf_mkString(text);
+        }
         default: return Rf_mkString(veltrane_strerror(status));
     }
 }

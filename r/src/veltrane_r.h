@@ -8,7 +8,7 @@
 SEXP vr_rule(SEXP family, SEXP n, SEXP a, SEXP b);
 SEXP vr_quad(SEXP kind, SEXP n, SEXP alpha, SEXP beta);
 SEXP vr_quad_prob(SEXP dist, SEXP n, SEXP l, SEXP u, SEXP mu, SEXP sigma, SEXP alpha, SEXP beta);
-SEXP vr_strerror(SEXP status);
+SEXP vr_strerror(SEXP status, SEXP family, SEXP position);
 SEXP vr_limits(void);
 
 /* Makes the names vector shared by every rule the routines return. */

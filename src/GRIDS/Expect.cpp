@@ -62,6 +62,7 @@ extern "C" int veltrane_xgrid_expect_size(size_t d, const veltrane_law* laws, si
                                           size_t* level) {
     Sizes sizes;
     if (const int s = MakeSizes(d, laws, max_level, &sizes)) return s;
+    if (work_size == nullptr || level == nullptr) return VELTRANE_ENULL;
     *work_size = sizes.bytes;
     *level = sizes.level;
     return VELTRANE_OK;
@@ -73,6 +74,7 @@ extern "C" int veltrane_xgrid_expect(size_t d, const veltrane_law* laws, size_t 
     if (!(rtol >= 0.0) || !(atol >= 0.0)) return VELTRANE_EBADTOLERANCE;
     Sizes sizes;
     if (const int s = MakeSizes(d, laws, max_level, &sizes)) return s;
+    if (f == nullptr || work == nullptr || result == nullptr) return VELTRANE_ENULL;
     if (work_size < sizes.bytes || reinterpret_cast<std::uintptr_t>(work) % alignof(double) != 0)
         return VELTRANE_ESTORAGE;
     const std::size_t m = sizes.count_bound;

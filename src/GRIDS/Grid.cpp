@@ -74,6 +74,7 @@ std::size_t LevelOffset(const IndexSet& set, std::size_t k, std::size_t l) {
 
 int MakePlan(std::size_t d, const veltrane_law* laws, const std::size_t* levels, int kind, Plan* plan) {
     if (const int s = MakeIndexSet(d, levels, kind, &plan->set)) return s;
+    if (laws == nullptr) return VELTRANE_ENULL;
     for (std::size_t k = 0; k < d; ++k)
         if (const int s = CheckLaw(laws[k])) return s;
     const IndexSet& set = plan->set;
@@ -157,6 +158,7 @@ extern "C" int veltrane_xgrid_size(size_t d, const veltrane_law* laws, const siz
                                    size_t* count_bound, size_t* work_size) {
     Plan plan;
     if (const int s = veltrane::grids::MakePlan(d, laws, levels, kind, &plan)) return s;
+    if (count_bound == nullptr || work_size == nullptr) return VELTRANE_ENULL;
     *count_bound = plan.count_bound;
     *work_size = plan.work_bytes;
     return VELTRANE_OK;
@@ -167,6 +169,8 @@ extern "C" int veltrane_xgrid(size_t d, const veltrane_law* laws, const size_t* 
     using namespace veltrane::grids;
     Plan plan;
     if (const int s = MakePlan(d, laws, levels, kind, &plan)) return s;
+    // Every grid has a node, and its workspace at least its rules.
+    if (nodes == nullptr || weights == nullptr || work == nullptr || count == nullptr) return VELTRANE_ENULL;
     if (capacity < plan.count_bound || work_size < plan.work_bytes || !Aligned(work)) return VELTRANE_ESTORAGE;
     *count = 0;
     const std::size_t r = plan.rule_total, m = plan.count_bound;

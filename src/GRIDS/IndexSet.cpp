@@ -34,6 +34,7 @@ std::int64_t Alternating(const std::uint64_t* steps, const std::uint64_t* suffix
 int MakeIndexSet(std::size_t d, const std::size_t* levels, int kind, IndexSet* set) {
     if (d == 0 || d > VELTRANE_XGRID_MAX_DIMENSION) return VELTRANE_EBADDIMENSION;
     if (kind != VELTRANE_XGRID_PRODUCT && kind != VELTRANE_XGRID_SMOLYAK) return VELTRANE_EBADKIND;
+    if (levels == nullptr) return VELTRANE_ENULL;
     set->d = d;
     set->kind = kind;
     std::uint64_t p = 1;

@@ -16,6 +16,7 @@
 extern "C" int veltrane_xgrid_mvnorm(size_t d, const double* mean, const double* cov, double* chol, size_t count,
                                      double* nodes) {
     if (d == 0 || d > VELTRANE_XGRID_MAX_DIMENSION) return VELTRANE_EBADDIMENSION;
+    if (mean == nullptr || cov == nullptr || chol == nullptr || (count > 0 && nodes == nullptr)) return VELTRANE_ENULL;
     for (size_t j = 0; j < d; ++j) {
         if (!std::isfinite(mean[j])) return VELTRANE_EBADLAW;
         for (size_t k = 0; k <= j; ++k) {

@@ -7,9 +7,9 @@
 // carries half of that node's weight; the Radau rule's fixed weight becomes,
 // unhalved, the weight of the middle node 0.
 //
-// g is formed as (alpha - 1)/2. For the least double above -1 the
-// difference rounds to exactly -2, so g = -1 and the Laguerre guard stops
-// the process with the value -1.
+// g is HalfLineExponent(alpha) (HermiteRules.h). For the least double above
+// -1 it is exactly -1, and the Laguerre guard stops the process with the
+// value -1.
 #include <cmath>
 
 #include "GAUSSCORE/GaussCheck.h"
@@ -31,7 +31,7 @@ void HalveAndRoot(std::int32_t m, double* x, double* w) {
 void Even_Hermite(std::int32_t n, double alpha, double* x, double* w) {
     GaussCheck(alpha);
     const std::int32_t m = n / 2;
-    const double g = (alpha - 1.0) / 2.0;
+    const double g = HalfLineExponent(alpha);
     Laguerre(m, g, x, w);
     HalveAndRoot(m, x, w);
 }
@@ -39,7 +39,7 @@ void Even_Hermite(std::int32_t n, double alpha, double* x, double* w) {
 void Odd_Hermite(std::int32_t n, double alpha, double* x, double* w, double* w0) {
     GaussCheck(alpha);
     const std::int32_t m = n / 2;
-    const double g = (alpha - 1.0) / 2.0;
+    const double g = HalfLineExponent(alpha);
     Radau_Laguerre(m, g, x, w, w0);
     HalveAndRoot(m, x, w);
 }

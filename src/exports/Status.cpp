@@ -15,6 +15,8 @@ extern "C" const char* veltrane_strerror(int status) {
         case VELTRANE_EBADEXPONENT: return "exponent is not a finite number above -1";
         case VELTRANE_EUNRESOLVED: return VELTRANE_UNRESOLVED_TEXT;
         case VELTRANE_ETOOMANY: return "count is above the limit of " VELTRANE_TEXT(VELTRANE_MAX_COUNT) " nodes";
+        case VELTRANE_ENULL: return "a pointer the call needs is null";
+        case VELTRANE_EBADFAMILY: return "family is not one of the rule families";
         case VELTRANE_EBADDIMENSION: return "dimension is not from 1 to " VELTRANE_TEXT(VELTRANE_XGRID_MAX_DIMENSION);
         case VELTRANE_EBADKIND: return "grid kind is neither product nor smolyak";
         case VELTRANE_EBADLAW: return "law is of unknown kind or has a parameter outside its range";

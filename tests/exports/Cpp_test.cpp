@@ -47,6 +47,20 @@ TEST(Cpp, ErrorsAsStandardExceptions) {
     } catch (const veltrane::invalid_argument& e) {
         EXPECT_EQ(e.status(), VELTRANE_EBADEXPONENT);
         EXPECT_STREQ(e.what(), veltrane_strerror(VELTRANE_EBADEXPONENT));
+        EXPECT_EQ(e.argument(), 2) << "beta, the third argument of veltrane_radau";
+    }
+    try {
+        veltrane::hermite(3, std::nextafter(-1.0, 0.0));
+        FAIL() << "no exception";
+    } catch (const veltrane::invalid_argument& e) {
+        EXPECT_EQ(e.argument(), 1) << "alpha, whose (alpha - 1)/2 is -1";
+    }
+    try {
+        veltrane::laguerre(VELTRANE_MAX_COUNT + 1);
+        FAIL() << "no exception";
+    } catch (const veltrane::invalid_argument& e) {
+        EXPECT_EQ(e.status(), VELTRANE_ETOOMANY);
+        EXPECT_EQ(e.argument(), 0);
     }
     try {
         veltrane::laguerre(20, 1e50);
@@ -65,6 +79,8 @@ TEST(Cpp, CallerStorage) {
     EXPECT_EQ(x[5], 9.0) << "past the rule's length nothing is written";
     EXPECT_THROW(veltrane::lobatto(3, 0.5, 0.5, veltrane::span{x, 4}, veltrane::span{w, 6}), std::invalid_argument);
     EXPECT_EQ(veltrane::rule_size(veltrane::Family::radau, 3), 4u);
+    EXPECT_EQ(veltrane::rule_size(veltrane::Family::lobatto, 3), 5u);
+    EXPECT_EQ(veltrane::rule_size(veltrane::Family::hermite, 3), 3u);
 }
 
 }  // namespace

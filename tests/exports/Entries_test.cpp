@@ -35,7 +35,8 @@ TEST(Exports, TableHoldsTheEntriesAndTheInterfaceOnly) {
                                             "veltrane_laguerre", "veltrane_lobatto", "veltrane_radau",
                                             "veltrane_strerror", "veltrane_symmetric", "veltrane_version",
                                             "veltrane_xgrid", "veltrane_xgrid_expect", "veltrane_xgrid_expect_size",
-                                            "veltrane_xgrid_mvnorm", "veltrane_xgrid_size"};
+                                            "veltrane_xgrid_mvnorm", "veltrane_xgrid_size", "veltrane_family",
+                                            "veltrane_rule", "veltrane_rule_check"};
     EXPECT_EQ(names, expected);
 }
 

@@ -65,7 +65,7 @@ static const char* const export_names[] = {
     "veltrane_hermite", "veltrane_jacobi", "veltrane_laguerre", "veltrane_lobatto",
     "veltrane_radau", "veltrane_strerror", "veltrane_symmetric", "veltrane_version",
     "veltrane_xgrid", "veltrane_xgrid_expect", "veltrane_xgrid_expect_size", "veltrane_xgrid_mvnorm",
-    "veltrane_xgrid_size",
+    "veltrane_xgrid_size", "veltrane_family", "veltrane_rule", "veltrane_rule_check",
 };
 #define EXPORT_COUNT (sizeof export_names / sizeof export_names[0])
 

@@ -43,8 +43,14 @@ append_export() {
   sed -i "/export_names\[\] = {/,/^};/ s/^};/    \"$1\",\n};/" "$tree/tests/windows/host.c"
 }
 
+# The list as released: its last ordinal and name, and the ordinal an export
+# appended now would take.
+last=$(grep -c '^[0-9]' "$root/cmake/released-exports.txt")
+last_name=$(awk -v n="$last" '$1 == n { print $2 }' "$root/cmake/released-exports.txt")
+next=$((last + 1))
+
 fresh
-checked "the files as they are" 0 "exports the 21 pinned names at their ordinals"
+checked "the files as they are" 0 "exports the $last pinned names at their ordinals"
 
 for def in cmake/veltrane.def cmake/veltrane_x64.def; do
   fresh
@@ -56,13 +62,13 @@ done
 fresh
 append_export veltrane_planted
 checked "an export appended but not listed" 1 \
-  "cmake/veltrane.def: veltrane_planted (ordinal '22') is not in cmake/released-exports.txt: a new export is appended there as '22 veltrane_planted'"
-echo "22 veltrane_planted" >>"$tree/cmake/released-exports.txt"
-checked "the same export with its line appended to the list" 0 "pins ordinals 1-22"
+  "cmake/veltrane.def: veltrane_planted (ordinal '$next') is not in cmake/released-exports.txt: a new export is appended there as '$next veltrane_planted'"
+echo "$next veltrane_planted" >>"$tree/cmake/released-exports.txt"
+checked "the same export with its line appended to the list" 0 "pins ordinals 1-$next"
 
 fresh
-sed -i '/^21 /d' "$tree/cmake/released-exports.txt"
-checked "a pinned export dropped from the list" 1 "veltrane_xgrid_size (ordinal '21') is not in cmake/released-exports.txt"
+sed -i "/^$last /d" "$tree/cmake/released-exports.txt"
+checked "a pinned export dropped from the list" 1 "$last_name (ordinal '$last') is not in cmake/released-exports.txt"
 
 fresh
 sed -i '/^  veltrane_radau @13$/d' "$tree/cmake/veltrane_x64.def"
@@ -92,7 +98,7 @@ if command -v git >/dev/null 2>&1; then
   git_in commit -q -m released
   checked "a git checkout, the list unchanged" 0 "checked against 1 committed versions"
   append_export veltrane_planted
-  echo "22 veltrane_planted" >>"$tree/cmake/released-exports.txt"
+  echo "$next veltrane_planted" >>"$tree/cmake/released-exports.txt"
   git_in commit -q -a -m appended
   checked "an export appended everywhere and committed" 0 "checked against 2 committed versions"
   for f in cmake/veltrane.def cmake/veltrane_x64.def; do reverse_12_21 "$tree/$f"; done

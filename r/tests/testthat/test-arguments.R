@@ -26,7 +26,7 @@ test_that("bad arguments are refused with the argument named", {
     list(quote(gauss_lobatto_jacobi(3, 0.5, -1.5)), "'beta'"),
     list(quote(gauss_laguerre(3, -Inf)), "'alpha'"),
     list(quote(gauss_hermite(3, -1)), "'alpha'"),
-    list(quote(gauss_hermite(3, -1 + 2^-53)), "'alpha' = -0.99999999999999989: must be greater than -1 \\+ 2\\^-53"),
+    list(quote(gauss_hermite(3, -1 + 2^-53)), "'alpha' = -0.99999999999999989: must be greater than -1, and so must the rule's exponent \\(alpha - 1\\)/2, which rounds to -1"),
     list(quote(gauss.quad(3, "gauss")), "'kind'"),
     list(quote(gauss.quad(3, "chebyshev")), "'kind'"),
     list(quote(gauss.quad(3, "jacobi", alpha = -1)), "'alpha'"),
