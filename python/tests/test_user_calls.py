@@ -95,6 +95,17 @@ def calls():
          (TypeError, "f(x) of one node must be a real number, not NoneType")),
         ("jacobi(3).expect(math.exp)", lambda: v.jacobi(3).expect(math.exp),
          math.fsum(w * math.exp(x) for x, w in zip(v.jacobi(3).nodes.tolist(), v.jacobi(3).weights.tolist()))),
+        # A drop-in says a refusal under its own name and with its own arguments.
+        ("special.roots_legendre(10**6)", lambda: veltrane.special.roots_legendre(10**6),
+         (ValueError, "roots_legendre: n: count is above the limit of 100000 nodes (n=1000000)")),
+        ("special.roots_jacobi(3, 0.5, 1e50)", lambda: veltrane.special.roots_jacobi(3, 0.5, 1e50),
+         (ValueError, "roots_jacobi: exponent too large for double precision to resolve the rule "
+                      "(n=3, alpha=0.5, beta=1e+50)")),
+        ("special.roots_genlaguerre(20, 1e50, mu=True)", lambda: veltrane.special.roots_genlaguerre(20, 1e50, mu=True),
+         (ValueError, "roots_genlaguerre: exponent too large for double precision to resolve the rule "
+                      "(n=20, alpha=1e+50)")),
+        # A count beyond the digits of a double is shown as the double it was.
+        ("jacobi(1e300)", lambda: v.jacobi(1e300), (ValueError, "(n=1e+300, alpha=0.0, beta=0.0)")),
         ("grids.product(laws, 2).expect(lambda x: x[:, :1])", lambda: grids.product(two, 2).expect(lambda x: x[:, :1]),
          (ValueError, "4 values for the nodes of shape (4, 2), got shape (4, 1)")),
     ]

@@ -17,8 +17,8 @@ import ctypes
 from . import _families
 from . import _loader
 
-__all__ = ["OK", "EBADCOUNT", "EBADEXPONENT", "EUNRESOLVED", "ETOOMANY", "ENULL", "EBADFAMILY", "text", "error",
-           "count_error"]
+__all__ = ["OK", "EBADCOUNT", "EBADEXPONENT", "EUNRESOLVED", "ETOOMANY", "ENULL", "EBADFAMILY", "RuleError", "text",
+           "error", "count_error"]
 
 # The statuses of veltrane_rules.h.
 OK = 0
@@ -40,11 +40,29 @@ def text(status):
     return words
 
 
+class RuleError(ValueError):
+    """A refusal by the library.  words is what it says without the caller
+    and the arguments ("n: count is above ..."), so that a function built on
+    the package's rules (the SciPy drop-ins) can say it under its own name
+    and with its own arguments."""
+
+    def __init__(self, message, words):
+        super().__init__(message)
+        self.words = words
+
+
+def shown_count(n):
+    """n for a message: a whole number as it is, unless it has more digits
+    than a double holds (a count given as 1e300), which is shown as that
+    double."""
+    return repr(float(n)) if abs(n) >= 2**63 else repr(n)
+
+
 def error(status, caller, n, names, values, index=None, family=None):
-    """The ValueError for a status other than OK from caller's request;
+    """The RuleError for a status other than OK from caller's request;
     family is the family table's row (_families) where the request was one
     of a rule family."""
-    shown = ["n=%r" % n] + ["%s=%r" % item for item in zip(names, values)]
+    shown = ["n=" + shown_count(n)] + ["%s=%r" % item for item in zip(names, values)]
     if index is not None:
         shown.append("index=%r" % (index,))
     words = text(status)
@@ -57,7 +75,7 @@ def error(status, caller, n, names, values, index=None, family=None):
                 words += " (%s rounds to %.17g)" % (family.derived[k].decode("ascii"), refusal.derived_value)
     elif status in (EBADCOUNT, ETOOMANY):
         words = "n: " + words
-    return ValueError("%s: %s (%s)" % (caller, words, ", ".join(shown)))
+    return RuleError("%s: %s (%s)" % (caller, words, ", ".join(shown)), words)
 
 
 def count_error(n, caller, names=(), values=()):

@@ -57,9 +57,12 @@ so that large exponents keep finite, accurate weights.
 [-0.7745966692414834, 0.0, 0.7745966692414834]
 """
 
+import functools
+import inspect
 import math
 
 from . import _modules
+from . import _status
 
 numpy = _modules.numpy_for(__name__)
 
@@ -77,6 +80,29 @@ def __dir__():
 _LN2 = math.log(2.0)
 _GAMMA_LIMIT = 171.0  # math.gamma overflows beyond about 171.6
 _FLOAT64 = numpy.float64
+
+
+def _drop_in(function):
+    """function, with the library's refusals said under its own name and
+    with its own arguments, as scipy.special's functions name theirs: the
+    rule it is built on has other names (symmetric, jacobi with the
+    exponents swapped), which the caller never wrote."""
+    signature = inspect.signature(function)
+
+    @functools.wraps(function)
+    def call(*args, **kwargs):
+        try:
+            return function(*args, **kwargs)
+        except _status.RuleError as refusal:
+            arguments = signature.bind(*args, **kwargs).arguments
+            shown = ", ".join("%s=%s" % (name, _status.shown_count(v) if name == "n" else repr(v))
+                              for name, v in arguments.items() if name != "mu")
+            words = refusal.words
+            if not words.startswith("n: "):
+                words = words.split(": ", 1)[-1]  # the rule's own exponent name
+            raise ValueError("%s: %s (%s)" % (function.__name__, words, shown)) from None
+
+    return call
 
 
 def _order(n):
@@ -170,6 +196,7 @@ def _interval(rule):
     return 2.0 * nodes - 1.0, weights
 
 
+@_drop_in
 def roots_jacobi(n, alpha, beta, mu=False):
     """Gauss-Jacobi rule of (1-x)**alpha (1+x)**beta on [-1, 1]; alpha, beta > -1.
 
@@ -192,6 +219,7 @@ def roots_jacobi(n, alpha, beta, mu=False):
     return _scaled(_interval(jacobi(m, beta, alpha)), log_mass, mass, mu)
 
 
+@_drop_in
 def roots_legendre(n, mu=False):
     """Gauss-Legendre rule on [-1, 1]; the weights sum to 2.
 
@@ -202,6 +230,7 @@ def roots_legendre(n, mu=False):
     return _scaled(symmetric(_order(n), 0.0), None, 2.0, mu, float)
 
 
+@_drop_in
 def roots_chebyt(n, mu=False):
     """Gauss-Chebyshev rule of the first kind, (1-x*x)**-0.5 on [-1, 1]; mass pi.
 
@@ -212,6 +241,7 @@ def roots_chebyt(n, mu=False):
     return _scaled(symmetric(_order(n), -0.5), None, math.pi, mu, float)
 
 
+@_drop_in
 def roots_chebyu(n, mu=False):
     """Gauss-Chebyshev rule of the second kind, (1-x*x)**0.5 on [-1, 1]; mass pi/2.
 
@@ -222,6 +252,7 @@ def roots_chebyu(n, mu=False):
     return _scaled(symmetric(_order(n), 0.5), None, math.pi / 2.0, mu, float)
 
 
+@_drop_in
 def roots_chebyc(n, mu=False):
     """Gauss-Chebyshev rule of the first kind on [-2, 2], (1-x*x/4)**-0.5; mass 2 pi.
 
@@ -233,6 +264,7 @@ def roots_chebyc(n, mu=False):
     return _scaled((2.0 * x, w), None, 2.0 * math.pi, mu, float)
 
 
+@_drop_in
 def roots_chebys(n, mu=False):
     """Gauss-Chebyshev rule of the second kind on [-2, 2], (1-x*x/4)**0.5; mass pi.
 
@@ -244,6 +276,7 @@ def roots_chebys(n, mu=False):
     return _scaled((2.0 * x, w), None, math.pi, mu, float)
 
 
+@_drop_in
 def roots_gegenbauer(n, alpha, mu=False):
     """Gauss-Gegenbauer rule of (1-x*x)**(alpha-0.5) on [-1, 1]; alpha > -0.5.
 
@@ -266,6 +299,7 @@ def roots_gegenbauer(n, alpha, mu=False):
     return _scaled(symmetric(m, exponent), log_mass, mass, mu)
 
 
+@_drop_in
 def roots_genlaguerre(n, alpha, mu=False):
     """Gauss-Laguerre rule of x**alpha exp(-x) on [0, inf); alpha > -1; mass Gamma(alpha + 1).
 
@@ -281,6 +315,7 @@ def roots_genlaguerre(n, alpha, mu=False):
     return _scaled(rule, math.lgamma(alpha + 1.0), None, mu)
 
 
+@_drop_in
 def roots_laguerre(n, mu=False):
     """Gauss-Laguerre rule of exp(-x) on [0, inf); the weights sum to 1.
 
@@ -291,6 +326,7 @@ def roots_laguerre(n, mu=False):
     return _scaled(laguerre(_order(n), 0.0), None, 1.0, mu)
 
 
+@_drop_in
 def roots_hermite(n, mu=False):
     """Gauss-Hermite rule of exp(-x*x) on the real line (physicists'); mass sqrt(pi).
 
@@ -301,6 +337,7 @@ def roots_hermite(n, mu=False):
     return _scaled(hermite(_order(n), 0.0), None, math.sqrt(math.pi), mu)
 
 
+@_drop_in
 def roots_hermitenorm(n, mu=False):
     """Gauss-Hermite rule of exp(-x*x/2) on the real line (probabilists'); mass sqrt(2 pi).
 
@@ -312,6 +349,7 @@ def roots_hermitenorm(n, mu=False):
     return _scaled((math.sqrt(2.0) * nodes, weights), None, math.sqrt(2.0 * math.pi), mu)
 
 
+@_drop_in
 def roots_sh_legendre(n, mu=False):
     """Gauss-Legendre rule on [0, 1]; the weights sum to 1.
 
@@ -322,6 +360,7 @@ def roots_sh_legendre(n, mu=False):
     return _scaled(jacobi(_order(n), 0.0, 0.0), None, 1.0, mu, float)
 
 
+@_drop_in
 def roots_sh_chebyt(n, mu=False):
     """Gauss-Chebyshev rule of the first kind on [0, 1], (x-x*x)**-0.5; mass pi.
 
@@ -332,6 +371,7 @@ def roots_sh_chebyt(n, mu=False):
     return _scaled(jacobi(_order(n), -0.5, -0.5), None, math.pi, mu, float)
 
 
+@_drop_in
 def roots_sh_chebyu(n, mu=False):
     """Gauss-Chebyshev rule of the second kind on [0, 1], (x-x*x)**0.5; mass pi/8.
 
@@ -342,6 +382,7 @@ def roots_sh_chebyu(n, mu=False):
     return _scaled(jacobi(_order(n), 0.5, 0.5), None, math.pi / 8.0, mu)
 
 
+@_drop_in
 def roots_sh_jacobi(n, p1, q1, mu=False):
     """Gauss-Jacobi rule of (1-x)**(p1-q1) x**(q1-1) on [0, 1]; p1 - q1 > -1, q1 > 0.
 
