@@ -865,6 +865,16 @@ int main() {
         HermiteRow(21.0, big);
     }
     GaussMasterRow(200.0, 500.0, 500.0, 0.0);
+    // The normalisation constant itself past the range of a double: it
+    // carries its own power of two into the weights.
+    GaussMasterRow(120.0, 1e6, 0.0, 1.0);
+    GaussMasterRow(120.0, 1e6, 1e6, 0.0);
+    GaussMasterRow(120.0, 0.0, 1e6, 0.0);
+    JacobiRow(120.0, 1e6, 1e6);
+    RadauRow(120.0, 1e6, 3.0);
+    LobattoRow(120.0, 2.5, 1e6);
+    LaguerreRow(120.0, 1e6);
+    HermiteRow(241.0, 2e6);
     for (double big : {1e14, 1e30}) {
         LaguerreRow(20.0, big);
         JacobiRow(10.0, big, big);
