@@ -12,7 +12,9 @@
 #include "pinned_rows.h"
 
 int main(int argc, char** argv) {
-    static const struct vt_pinned_entries entries = VT_PINNED_LINKED_ENTRIES;
+    /* Not static: the address of a function imported from a DLL is no
+     * constant of the C language. */
+    const struct vt_pinned_entries entries = VT_PINNED_LINKED_ENTRIES;
     const char* path = argc > 1 ? argv[1] : "pinned_bits.txt";
     struct vt_pinned_counts counts;
     size_t rows;
