@@ -907,6 +907,22 @@ int main() {
     LobattoRow(10.0, least, least);
     LaguerreRow(10.0, least);
     GaussMasterRow(10.0, least, least, 0.0);
+    const double near = -1.0 + 0x1p-52;
+    GaussMasterRow(60.0, near, 0.3, 0.0);
+    GaussMasterRow(60.0, 0.3, near, 0.0);
+    GaussMasterRow(25.0, near, 0.0, 1.0);
+    GaussMasterRow(40.0, near, near, 0.0);
+    HermiteRow(30.0, near);
+    // A node within rounding of 0: the refinement reaches the point +0.
+    GaussMasterRow(1.0, -0x1.ffffffffffff3p-1, 0x1.a1eb5b041d999p+4, 0.0);
+    JacobiRow(1.0, -0x1.ffffffffffff3p-1, 0x1.a1eb5b041d999p+4);
+    JacobiRow(3.0, -0x1.ffffffffffff3p-1, 0x1.a1eb5b041d999p+4);
+    // Skewed small rules, and the symmetric rules of a Jacobi weight.
+    GaussMasterRow(8.0, 3.0, -0.5, 0.0);
+    GaussMasterRow(6.0, 200.0, 0.5, 0.0);
+    GaussMasterRow(7.0, -0.9, 0.0, 0.0);
+    GaussMasterRow(51.0, 0.0, 0.0, 0.0);
+    GaussMasterRow(21.0, 1.0, 1.0, 0.0);
 
     // The by-value functions and the symmetric rule.
     const std::size_t vcounts[] = {0, 1, 2, 3, 4, 5, 8, 13, 32, 61};
