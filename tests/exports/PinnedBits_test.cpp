@@ -15,6 +15,7 @@
 #include <cctype>
 #include <cmath>
 #include <cstdint>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,16 @@
 #include "pinned/pinned_rows.h"
 #include "veltrane.h"
 #include "veltrane_grids.h"
+
+namespace veltrane {
+
+// A kernel in the test's messages by its names, not its bytes.
+void PrintTo(const Kernel& kernel, std::ostream* os);
+void PrintTo(const Kernel& kernel, std::ostream* os) {
+    *os << LaneSetName(kernel.set) << "/" << DivisionName(kernel.division);
+}
+
+}  // namespace veltrane
 
 namespace {
 
