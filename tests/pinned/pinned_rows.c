@@ -7,7 +7,9 @@
  * and w1 where the entry has them (c, the truncated count, follows from k);
  * for the by-value functions x and w of the rule's length, or nothing for a
  * refusal; for a grid its nodes row by row, then its weights; for the
- * multivariate normal the Cholesky factor, the nodes and the weights.
+ * multivariate normal the Cholesky factor, the nodes and the weights; for
+ * an expectation its value, error, level and count (the last two as
+ * doubles), of the integrand below.
  */
 #include "pinned_rows.h"
 
@@ -340,6 +342,74 @@ static enum vt_pinned_result grid(int mvnorm, struct row* r, const struct vt_pin
     return ok ? VT_PINNED_SAME : VT_PINNED_DIFFER;
 }
 
+/* The expectations' integrand, prod_k 1/(1 + (x_k - 1/4)^2), grouped as
+ * tools/pinned/gen_pinned.cpp groups it: divisions and products only. */
+static int integrand(void* context, size_t count, size_t d, const double* nodes, double* values) {
+    size_t i, k;
+    (void)context;
+    for (i = 0; i < count; ++i) {
+        double v = 1.0;
+        for (k = 0; k < d; ++k) {
+            const double t = nodes[i * d + k] - 0.25;
+            v = v / (1.0 + t * t);
+        }
+        values[i] = v;
+    }
+    return 0;
+}
+
+/* "veltrane_xgrid_expect 2 d [max_level law]*d rtol atol": the grid row's
+ * layout, with every level the maximum level. */
+static enum vt_pinned_result expectation(struct row* r, const struct vt_pinned_entries* en, char* why, size_t size) {
+    veltrane_law laws[8];
+    size_t d, k, max_level = 0, work_size = 0, level = 0;
+    double rtol, atol, got[4];
+    int status, ok = 1;
+    struct expected e;
+    double* work;
+    veltrane_xgrid_estimate result;
+    if (!en->xgrid_expect_size || !en->xgrid_expect) return VT_PINNED_SKIPPED;
+    if (next_int(r) != VELTRANE_XGRID_SMOLYAK) return VT_PINNED_BAD_ROW;
+    d = next_size(r);
+    if (!r->ok || d == 0 || d > 8u) return VT_PINNED_BAD_ROW;
+    for (k = 0; k < d; ++k) {
+        max_level = next_size(r);
+        laws[k].kind = next_int(r);
+        laws[k].a = next_double(r);
+        laws[k].b = next_double(r);
+        laws[k].loc = next_double(r);
+        laws[k].scale = next_double(r);
+    }
+    rtol = next_double(r);
+    atol = next_double(r);
+    if (!read_expected(r, &e) || (e.k != 0 && e.k != 4)) return VT_PINNED_BAD_ROW;
+    status = en->xgrid_expect_size(d, laws, max_level, &work_size, &level);
+    if (status != VELTRANE_OK) {
+        say(why, size, "expectation size: status %d", status);
+        return VT_PINNED_DIFFER;
+    }
+    work = (double*)malloc(work_size + sizeof(double));
+    if (work == NULL) {
+        say(why, size, "out of memory");
+        return VT_PINNED_DIFFER;
+    }
+    memset(&result, 0, sizeof result);
+    status = en->xgrid_expect(d, laws, max_level, rtol, atol, integrand, NULL, work, work_size, &result);
+    free(work);
+    if (status != e.status) {
+        say(why, size, "status %d, pinned %d", status, e.status);
+        ok = 0;
+    }
+    if (ok && e.k == 4) {
+        got[0] = result.value;
+        got[1] = result.error;
+        got[2] = (double)result.level;
+        got[3] = (double)result.count;
+        ok = same(&e, got, 4, "value, error, level, count", why, size);
+    }
+    return ok ? VT_PINNED_SAME : VT_PINNED_DIFFER;
+}
+
 static struct row the_row; /* large: not on the stack */
 
 enum vt_pinned_result vt_pinned_row(const char* text, const struct vt_pinned_entries* entries, char* why,
@@ -360,6 +430,7 @@ enum vt_pinned_result vt_pinned_row(const char* text, const struct vt_pinned_ent
     if (strncmp(name, "_dll", 4) == 0) result = by_reference(name, &the_row, entries, why, why_size);
     else if (strcmp(name, "veltrane_xgrid") == 0) result = grid(0, &the_row, entries, why, why_size);
     else if (strcmp(name, "veltrane_xgrid_mvnorm") == 0) result = grid(1, &the_row, entries, why, why_size);
+    else if (strcmp(name, "veltrane_xgrid_expect") == 0) result = expectation(&the_row, entries, why, why_size);
     else result = by_value(name, &the_row, entries, why, why_size);
     if (result != VT_PINNED_SKIPPED && !the_row.ok) result = VT_PINNED_BAD_ROW;
     free(copy);

@@ -41,13 +41,17 @@ struct vt_pinned_entries {
     int (*xgrid_size)(size_t, const veltrane_law*, const size_t*, int, size_t*, size_t*);
     int (*xgrid)(size_t, const veltrane_law*, const size_t*, int, double*, double*, size_t, void*, size_t, size_t*);
     int (*xgrid_mvnorm)(size_t, const double*, const double*, double*, size_t, double*);
+    int (*xgrid_expect_size)(size_t, const veltrane_law*, size_t, size_t*, size_t*);
+    int (*xgrid_expect)(size_t, const veltrane_law*, size_t, double, double, veltrane_xgrid_function, void*, void*,
+                        size_t, veltrane_xgrid_estimate*);
 };
 
 /* Every entry point of the library as linked into the calling program. */
 #define VT_PINNED_LINKED_ENTRIES                                                                              \
     {_dllGaussMaster,    _dllJacobi,       _dllRadauJacobi, _dllLobattoJacobi, _dllLaguerre,                 \
      _dllHermite,        veltrane_jacobi,  veltrane_radau,  veltrane_lobatto,  veltrane_laguerre,             \
-     veltrane_hermite,   veltrane_symmetric, veltrane_xgrid_size, veltrane_xgrid, veltrane_xgrid_mvnorm}
+     veltrane_hermite,   veltrane_symmetric, veltrane_xgrid_size, veltrane_xgrid, veltrane_xgrid_mvnorm,   \
+     veltrane_xgrid_expect_size, veltrane_xgrid_expect}
 
 enum vt_pinned_result {
     VT_PINNED_SAME = 0,    /* every bit, the status and the markers as pinned */

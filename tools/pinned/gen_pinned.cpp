@@ -21,7 +21,7 @@
 //     Hermite, the symmetric rule), the resolution test that writes NaN in
 //     place of a rule double precision does not hold, the by-value
 //     interface's refusals, and the grids (product, Smolyak, the
-//     multivariate normal) as their header defines them.
+//     multivariate normal, expectations) as their header defines them.
 // The library's results must be these bits, in every build: a change is a
 // deliberate regeneration of the table, never an edit of it.
 //
@@ -786,6 +786,51 @@ void MvNormRow(int kind, const std::vector<std::size_t>& levels, const std::vect
     Row(in, 0, Concat(Concat(C, nodes), weights));
 }
 
+// Expectations: the isotropic sparse grids of levels 1, 2, ... until two
+// successive estimates Q = sum_i w_i f(x_i) (in node order, from 0) agree
+// within max(atol, rtol |Q|); the error is |Q_l - Q_(l-1)| (infinite at
+// level 1). f is the table's integrand, prod_k 1/(1 + (x_k - 1/4)^2), in
+// this grouping (tests/pinned/pinned_rows.c has the same): divisions and
+// products only, correctly rounded everywhere.
+double Integrand(const double* x, std::size_t d) {
+    double v = 1.0;
+    for (std::size_t k = 0; k < d; ++k) {
+        const double t = x[k] - 0.25;
+        v = v / (1.0 + t * t);
+    }
+    return v;
+}
+
+void ExpectRow(const std::vector<Law>& laws, std::size_t max_level, double rtol, double atol) {
+    const std::size_t d = laws.size();
+    std::string in = GridInputs("veltrane_xgrid_expect", 2, std::vector<std::size_t>(d, max_level), laws) + " " +
+                     Hex(rtol) + " " + Hex(atol);
+    double previous = 0.0;
+    int status = 24;
+    double value = 0.0, error = 0.0, level = 0.0, count = 0.0;
+    for (std::size_t l = 1; l <= max_level; ++l) {
+        std::vector<double> nodes, weights;
+        const int s = Grid(2, std::vector<std::size_t>(d, l), laws, &nodes, &weights);
+        if (s != 0) {
+            status = s;
+            break;
+        }
+        double q = 0.0;
+        for (std::size_t i = 0; i < weights.size(); ++i) q = q + weights[i] * Integrand(&nodes[i * d], d);
+        const double e = std::fabs(q - previous);
+        value = q;
+        error = l == 1 ? HUGE_VAL : e;
+        level = static_cast<double>(l);
+        count = static_cast<double>(weights.size());
+        if (l > 1 && e <= std::fmax(atol, rtol * std::fabs(q))) {
+            status = 0;
+            break;
+        }
+        previous = q;
+    }
+    Row(in, status, status == 0 || status == 24 ? std::vector<double>{value, error, level, count} : std::vector<double>());
+}
+
 // ---------------------------------------------------------------- requests
 
 const double kCounts[] = {0.0, 1.0, 2.0, 3.0, 4.0, 5.0, 7.0, 10.0, 17.0, 32.0, 60.0};
@@ -991,6 +1036,11 @@ int main() {
     MvNormRow(1, {3, 3}, {1.0, -2.0}, {4.0, 1.2, 1.2, 2.0});
     MvNormRow(2, {4, 4, 4}, {0.5, 0.0, -1.0}, {2.0, 0.3, -0.4, 0.3, 1.0, 0.25, -0.4, 0.25, 3.0});
     MvNormRow(1, {2, 2}, {0.0, 0.0}, {1.0, 2.0, 2.0, 1.0});  // not positive definite
+    // Expectations, converged and not.
+    ExpectRow({norm}, 12, 1e-8, 0.0);
+    ExpectRow({uniform}, 30, 1e-11, 0.0);
+    ExpectRow({sbeta, beta}, 12, 1e-8, 1e-12);
+    ExpectRow({norm, expon, sbeta}, 3, 1e-14, 0.0);  // not converged by level 3
     std::fprintf(stderr, "%d rows\n", rows);
     return 0;
 }
