@@ -14,6 +14,8 @@
 #     failing to recognise them;
 #   - the 540-request replay of tests/windows/reference.c prints the same
 #     bytes as the native x86-64 build;
+#   - every row of the pinned bits (tests/data/pinned_bits.txt) is matched
+#     by the C checker tests/pinned/check_pinned.c;
 #   - the GoogleTest suite, built with the cross compiler from Debian's
 #     googletest sources (/usr/src/googletest), runs under CTest with qemu as
 #     the emulator: the whole suite on aarch64; on ppc64le and s390x, whose
@@ -165,6 +167,19 @@ platform_steps() {
     fail "replay: status $status, $lines lines, differs from x86-64:"
     head -5 "$dir/replay.err"
     diff "$dir/replay.txt" "$BUILD/native/replay.txt" | head -6 | cut -c1-200 || true
+  fi
+
+  # The pinned bits of every entry point (tests/data/pinned_bits.txt), by
+  # the C checker (tests/pinned/check_pinned.c) linked with this build.
+  "$triplet-gcc" "${CFLAGS_COMMON[@]}" "$ROOT/tests/pinned/check_pinned.c" "$ROOT/tests/pinned/pinned_rows.c" \
+    -o "$dir/check_pinned" -L"$dir/build" -lveltrane -Wl,-rpath,"$dir/build" || { fail "pinned-bits checker build"; return 1; }
+  status=0
+  "$qemu" -L "/usr/$triplet" "$dir/check_pinned" "$ROOT/tests/data/pinned_bits.txt" >"$dir/pinned.txt" 2>&1 || status=$?
+  if [[ $status -eq 0 ]]; then
+    pass "$(tail -1 "$dir/pinned.txt")"
+  else
+    fail "pinned bits (status $status):"
+    head -22 "$dir/pinned.txt" | cut -c1-200
   fi
 
   # The test suite under qemu.

@@ -10,8 +10,9 @@
 # natively (tests/windows/reference.c); the guard; a consumer linked through
 # the installed import library; the lane-set probe (tests/windows/lanes.cpp);
 # the breakpoint probe of the lane routines the DLL runs
-# (tests/windows/entered.c); and the command, whose output and status must
-# equal the Linux command's.
+# (tests/windows/entered.c); the command, whose output and status must
+# equal the Linux command's; and the pinned bits of every entry point
+# (tests/pinned/check_pinned.c against tests/data/pinned_bits.txt).
 #
 # Usage, from the repository root: bash tools/ci/windows.sh
 # Everything goes to build-windows/: i686/ and x86_64/ (cross build, host,
@@ -336,6 +337,21 @@ windows_stage() {  # windows_stage <arch>
     pass "$tag veltrane.exe under Wine: $same of ${#CLI_CASES[@]} commands print and exit as on Linux"
   else
     fail "$tag veltrane.exe differs from the Linux command: ${differ[*]}"
+  fi
+
+  # 14. The pinned bits of every entry point (tests/data/pinned_bits.txt):
+  #     the C checker (tests/pinned/check_pinned.c), linked through the
+  #     import library beside the installed DLL, matches every row.
+  $triplet-gcc "${cflags[@]}" "$ROOT/tests/pinned/check_pinned.c" "$ROOT/tests/pinned/pinned_rows.c" \
+    -I"$dir/prefix/include" -L"$dir/prefix/lib" -lveltrane -o "$dir/prefix/bin/check_pinned.exe" -static-libgcc
+  cp "$ROOT/tests/data/pinned_bits.txt" "$dir/prefix/bin/pinned_bits.txt"
+  status=0
+  (cd "$dir/prefix/bin" && wine ./check_pinned.exe pinned_bits.txt) 2>&1 | tr -d '\r' >"$out/pinned.txt" || status=$?
+  if [[ $status -eq 0 ]] && grep -q '^pinned: [1-9][0-9]* rows, ' "$out/pinned.txt"; then
+    pass "$tag veltrane.dll under Wine: $(tail -1 "$out/pinned.txt")"
+  else
+    fail "$tag pinned bits (status $status):"
+    head -22 "$out/pinned.txt" | cut -c1-200
   fi
 }
 
