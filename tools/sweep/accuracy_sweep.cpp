@@ -6,7 +6,9 @@
 //    family's orthonormal polynomials, evaluated by their three-term
 //    recurrence with closed-form coefficients (Jacobi in t on [0, 1],
 //    Laguerre, generalised Hermite, Gegenbauer), until the step is below
-//    1e-30 of the node;
+//    1e-32 of the node (12 steps at most); the last step must be below 1e-26
+//    of the node (1e10 below a double's ulp; at the smallest nodes of long
+//    rules the recurrence's own rounding, near 1e-28, sets the floor);
 //  - the polished nodes must be strictly ascending inside the support: n
 //    distinct roots of a polynomial with n roots there are all of them, each
 //    in its place, so no node can have been polished onto a neighbour;
