@@ -12,35 +12,11 @@
 #include <string>
 #include <vector>
 
+#include "support/accuracy_bounds.h"
 #include "support/reference_rules.h"
 #include "support/ulps.h"
 
 namespace veltrane_test {
-
-// What the arithmetic that defines the rules bit for bit delivers, as
-// measured against the references. In the bulk of the parameter space nodes
-// are within 16 ulps and weights in the normal range (fixed-node weights
-// included) within max(128, 8n) ulps: a weight is f/(x q^2), and q comes out
-// of n recurrence steps, each adding its roundings. Three corners are looser,
-// for reasons in the fixed grouping rather than in the method:
-//  - alpha + beta + 2 small (both Jacobi exponents near -1): the recurrence
-//    coefficients are formed as (k + alpha) + beta, which cancels, so the
-//    rounding of k + alpha is magnified by 1/(alpha + beta + 2);
-//  - an exponent within 0.15 of -1, or a count in the thousands: the extreme
-//    nodes lose a few more bits to the recurrence (up to 64 ulps);
-//  - an exponent in the thousands: the normalisation product and the
-//    recurrence each carry factors of that size.
-struct Tolerance {
-    double node, weight;
-};
-
-inline Tolerance UlpsFor(int n, double alpha, double beta) {
-    Tolerance t{16.0, std::max(128.0, 8.0 * n)};
-    if (alpha + beta + 2.0 < 0.01) t = {512.0, 1024.0};
-    if (std::min(alpha, beta) < -0.85 || n > 1000) t.node = std::max(t.node, 64.0);
-    if (std::max(alpha, beta) > 1000.0) t.weight *= 8.0;
-    return t;
-}
 
 inline std::vector<ReferenceRule> Load(const char* file) {
     return LoadReferenceRules(std::string(VELTRANE_TEST_DATA_DIR) + "/" + file);
