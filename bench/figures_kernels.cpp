@@ -32,8 +32,8 @@
 #include <string>
 #include <vector>
 
-#include "GAUSSCORE/Cpu.h"
-#include "GAUSSCORE/FastSolver.h"
+#include "GAUSSCORE/dispatch/Cpu.h"
+#include "GAUSSCORE/solver/FastSolver.h"
 
 namespace {
 

@@ -17,8 +17,8 @@
 #include <cstdlib>
 #include <vector>
 
-#include "GAUSSCORE/QQpLanes.h"
-#include "GAUSSCORE/SolverContext.h"
+#include "GAUSSCORE/lanes/QQpLanes.h"
+#include "GAUSSCORE/definition/SolverContext.h"
 
 #include "StepCost.h"
 #include "Timing.h"

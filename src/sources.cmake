@@ -1,21 +1,21 @@
 # The library's sources, by subsystem.
 set(VELTRANE_SOURCES
-  src/GAUSSCORE/QQp.cpp
+  src/GAUSSCORE/definition/QQp.cpp
+  src/GAUSSCORE/definition/GaussMasterPlain.cpp
+  src/GAUSSCORE/definition/GaussCheck.cpp
+  src/GAUSSCORE/dispatch/Cpu.cpp
+  src/GAUSSCORE/lanes/QQpLanes.cpp
+  src/GAUSSCORE/lanes/QQpLanesPortable.cpp
+  src/GAUSSCORE/lanes/QQpLanesSse2.cpp
+  src/GAUSSCORE/lanes/QQpLanesAvx2.cpp
+  src/GAUSSCORE/lanes/QQpLanesAvx2FusedDiv.cpp
+  src/GAUSSCORE/lanes/QQpLanesAvx512.cpp
+  src/GAUSSCORE/lanes/QQpLanesAvx512FusedDiv.cpp
+  src/GAUSSCORE/solver/EvaluationTable.cpp
+  src/GAUSSCORE/solver/Isolation.cpp
+  src/GAUSSCORE/solver/Refinement.cpp
+  src/GAUSSCORE/solver/FastSolver.cpp
   src/GAUSSCORE/GaussMaster.cpp
-  src/GAUSSCORE/GaussCheck.cpp
-  src/GAUSSCORE/Cpu.cpp
-  src/GAUSSCORE/QQpLanes.cpp
-  src/GAUSSCORE/QQpLanesPortable.cpp
-  src/GAUSSCORE/QQpLanesSse2.cpp
-  src/GAUSSCORE/QQpLanesAvx2.cpp
-  src/GAUSSCORE/QQpLanesAvx2FusedDiv.cpp
-  src/GAUSSCORE/QQpLanesAvx512.cpp
-  src/GAUSSCORE/QQpLanesAvx512FusedDiv.cpp
-  src/GAUSSCORE/EvaluationTable.cpp
-  src/GAUSSCORE/Isolation.cpp
-  src/GAUSSCORE/Refinement.cpp
-  src/GAUSSCORE/FastSolver.cpp
-  src/GAUSSCORE/SolverDispatch.cpp
   src/JACOBI/Jacobi.cpp
   src/JACOBI/Radau_Jacobi.cpp
   src/JACOBI/Lobatto_Jacobi.cpp

@@ -27,7 +27,7 @@ for side in a b; do
   [[ $side == a ]] && root=$tmp/src
   for k in "${kernels[@]}"; do
     c++ "${flags[@]}" -include "$root/src/ArithmeticGuard.h" -I"$root/include" -I"$root/src" \
-        -Dlanes=lanes_$side -c "$root/src/GAUSSCORE/$k.cpp" -o "$tmp/$side-$k.o"
+        -Dlanes=lanes_$side -c "$root/src/GAUSSCORE/lanes/$k.cpp" -o "$tmp/$side-$k.o"
     objects+=("$tmp/$side-$k.o")
   done
 done

@@ -17,7 +17,7 @@
 #include <cstdint>
 #include <limits>
 
-#include "GAUSSCORE/GaussCheck.h"
+#include "GAUSSCORE/definition/GaussCheck.h"
 #include "GAUSSCORE/GaussMaster.h"
 #include "JacobiRules.h"
 

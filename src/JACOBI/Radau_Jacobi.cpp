@@ -29,7 +29,7 @@
 #include <cstdint>
 #include <limits>
 
-#include "GAUSSCORE/GaussCheck.h"
+#include "GAUSSCORE/definition/GaussCheck.h"
 #include "JacobiRules.h"
 
 namespace veltrane {

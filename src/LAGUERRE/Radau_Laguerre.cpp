@@ -16,7 +16,7 @@
 #include <cstdint>
 #include <limits>
 
-#include "GAUSSCORE/GaussCheck.h"
+#include "GAUSSCORE/definition/GaussCheck.h"
 #include "LaguerreRules.h"
 
 namespace veltrane {

@@ -25,7 +25,7 @@
 #include <cmath>
 #include <limits>
 
-#include "GAUSSCORE/SolveSteps.h"
+#include "GAUSSCORE/definition/SolveSteps.h"
 #include "veltrane.h"
 
 namespace veltrane {

@@ -1,14 +1,14 @@
 #include "gausscore/FusedDivide256.h"
 
-#include "GAUSSCORE/Cpu.h"
+#include "GAUSSCORE/dispatch/Cpu.h"
 
 #if VELTRANE_AVX2_LANES
 
 #include <immintrin.h>
 
 #define VELTRANE_LANES_TARGET __attribute__((target("avx2,fma")))
-#include "GAUSSCORE/FusedDivision.h"
-#include "GAUSSCORE/FusedDivisionX86.h"
+#include "GAUSSCORE/arithmetic/FusedDivision.h"
+#include "GAUSSCORE/arithmetic/FusedDivisionX86.h"
 
 namespace veltrane_test {
 namespace {

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The library holds fused multiply-adds only inside the division routines:
 # every FMA instruction of the shared library must lie in a function whose
-# (demangled) name contains "FusedDiv" (src/GAUSSCORE/FusedDivision.h), and
+# (demangled) name contains "FusedDiv" (src/GAUSSCORE/arithmetic/FusedDivision.h), and
 # on x86-64 there must be some there, so that the check looks at the right
 # instructions. Usage: no_fma_outside_division.sh <libveltrane.so>
 set -euo pipefail

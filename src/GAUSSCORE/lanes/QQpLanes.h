@@ -5,8 +5,8 @@
 
 #include <cstdint>
 
-#include "Cpu.h"
-#include "SolverContext.h"
+#include "GAUSSCORE/dispatch/Cpu.h"
+#include "GAUSSCORE/definition/SolverContext.h"
 
 namespace veltrane {
 

@@ -1,5 +1,5 @@
 // The Newton quantities of the refinement, written once for the plain
-// solver (GaussMaster.cpp), the scheduled one's table hits (Refinement.h)
+// solver (GaussMasterPlain.cpp), the scheduled one's table hits (Refinement.h)
 // and the lanes (LaneKernel.h), over a register type V: a register of one
 // lane (ScalarRegister) or of a lane set's width.
 //
@@ -22,7 +22,7 @@
 #error "define VELTRANE_LANES_TARGET before including NewtonStep.h"
 #endif
 
-#include "ScalarRegister.h"
+#include "GAUSSCORE/definition/ScalarRegister.h"
 
 namespace veltrane {
 

@@ -9,7 +9,7 @@
 // compiler would like (and -ffp-contract=off forbids it anyway). Comparisons
 // are the ordered, quiet ones: less-than and <= are false for NaN, as in
 // the scalar code.
-#include "Cpu.h"
+#include "GAUSSCORE/dispatch/Cpu.h"
 
 #if VELTRANE_AVX2_LANES
 
@@ -20,13 +20,13 @@
 #include <cstdint>
 
 #define VELTRANE_LANES_TARGET __attribute__((target("avx2")))
-#include "KernelRegistry.h"
-#include "LaneKernel.h"
+#include "GAUSSCORE/dispatch/KernelRegistry.h"
+#include "GAUSSCORE/lanes/LaneKernel.h"
 
 namespace veltrane {
 namespace {
 
-#include "LanesAvx2Reg.h"
+#include "GAUSSCORE/lanes/LanesAvx2Reg.h"
 
 }  // namespace
 

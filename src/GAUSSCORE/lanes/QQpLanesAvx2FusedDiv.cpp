@@ -7,7 +7,7 @@
 // anything by itself: the only fused multiply-adds are the division's.
 // Every function of this file that holds one has "FusedDiv" in its name,
 // through the kernel's template argument FusedDivision.
-#include "Cpu.h"
+#include "GAUSSCORE/dispatch/Cpu.h"
 
 #if VELTRANE_AVX2_LANES
 
@@ -18,14 +18,14 @@
 #include <cstdint>
 
 #define VELTRANE_LANES_TARGET __attribute__((target("avx2,fma")))
-#include "FusedDivisionX86.h"
-#include "KernelRegistry.h"
-#include "LaneKernel.h"
+#include "GAUSSCORE/arithmetic/FusedDivisionX86.h"
+#include "GAUSSCORE/dispatch/KernelRegistry.h"
+#include "GAUSSCORE/lanes/LaneKernel.h"
 
 namespace veltrane {
 namespace {
 
-#include "LanesAvx2Reg.h"
+#include "GAUSSCORE/lanes/LanesAvx2Reg.h"
 
 struct Avx2FmaReg : Avx2Reg {
     VELTRANE_LANES_TARGET static T FusedDivMultiplySub(T x, T y, T z) { return lanes::FusedDivMultiplySub256(x, y, z); }

@@ -32,13 +32,13 @@
 //
 // Grouping fixed: every expression below is evaluated exactly as written;
 // results are reproducible to the bit.
-#include "QQp.h"
+#include "GAUSSCORE/definition/QQp.h"
 
 #include <cmath>
 #include <cstdint>
 
 #define VELTRANE_LANES_TARGET
-#include "RecurrenceStep.h"
+#include "GAUSSCORE/definition/RecurrenceStep.h"
 
 namespace veltrane {
 

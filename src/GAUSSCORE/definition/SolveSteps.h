@@ -1,6 +1,6 @@
 // The arithmetic steps of a solve that do not depend on how evaluations are
 // scheduled: the midpoint, the normalisation constant, the weight formula
-// and the guards, shared by the plain solver (GaussMaster.cpp) and the
+// and the guards, shared by the plain solver (GaussMasterPlain.cpp) and the
 // scheduled one (FastSolver.cpp).
 //
 // Grouping fixed: every expression is evaluated exactly as written; results
@@ -13,7 +13,7 @@
 #include <cstdint>
 #include <limits>
 
-#include "Rescale.h"
+#include "GAUSSCORE/definition/Rescale.h"
 
 namespace veltrane {
 namespace steps {

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "SolverContext.h"
+#include "GAUSSCORE/definition/SolverContext.h"
 
 namespace veltrane {
 

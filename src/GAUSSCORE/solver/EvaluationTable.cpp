@@ -3,7 +3,7 @@
 // grows up to its capacity, and at its capacity it is emptied before the
 // next batch goes in, which can only cost evaluations, never change a
 // result.
-#include "EvaluationTable.h"
+#include "GAUSSCORE/solver/EvaluationTable.h"
 
 #include <cstddef>
 #include <cstring>

@@ -5,7 +5,7 @@
 // only fused multiply-adds are the division's. Every function of this file
 // that holds one has "FusedDiv" in its name, through the kernel's template
 // argument FusedDivision.
-#include "Cpu.h"
+#include "GAUSSCORE/dispatch/Cpu.h"
 
 #if VELTRANE_AVX512_LANES
 
@@ -16,14 +16,14 @@
 #include <cstdint>
 
 #define VELTRANE_LANES_TARGET __attribute__((target("avx512f")))
-#include "FusedDivisionX86.h"
-#include "KernelRegistry.h"
-#include "LaneKernel.h"
+#include "GAUSSCORE/arithmetic/FusedDivisionX86.h"
+#include "GAUSSCORE/dispatch/KernelRegistry.h"
+#include "GAUSSCORE/lanes/LaneKernel.h"
 
 namespace veltrane {
 namespace {
 
-#include "LanesAvx512Reg.h"
+#include "GAUSSCORE/lanes/LanesAvx512Reg.h"
 
 struct Avx512FmaReg : Avx512Reg {
     VELTRANE_LANES_TARGET static T FusedDivMultiplySub(T x, T y, T z) { return lanes::FusedDivMultiplySub512(x, y, z); }

@@ -1,6 +1,6 @@
 // The master solver with its evaluations scheduled in lanes.
 //
-// GaussMaster.cpp defines the method: three phases driven by QQp, each
+// GaussMasterPlain.cpp defines the method: three phases driven by QQp, each
 // decision taken in a fixed order. Nearly all of the time goes into QQp, n
 // recurrence steps per evaluation, and a step is a short chain of dependent
 // divisions: one evaluation at a time leaves the divider idle most of the
@@ -25,7 +25,7 @@
 //      and has them evaluated in one batch (Isolation.cpp).
 //   3. Refinement and weights. Once isolated, the nodes are independent:
 //      each lane runs one node's refinement (NodeRefinement, the loop of
-//      GaussMaster.cpp one evaluation at a time) and then its weight
+//      GaussMasterPlain.cpp one evaluation at a time) and then its weight
 //      evaluation, which it already has where the node is the point it
 //      has just evaluated (nearly half the nodes: a batch fewer wherever
 //      the last node to end is one of them); a lane whose node is complete
@@ -99,19 +99,19 @@
 // No storage beyond a fixed set of batches and machines on the stack: the
 // bounds and counts of the plain solver stay in the caller's arrays, and the
 // nodes are taken a batch at a time however large n is.
-#include "FastSolver.h"
+#include "GAUSSCORE/solver/FastSolver.h"
 
 #include <cfloat>
 #include <cmath>
 
-#include "EvaluationTable.h"
-#include "Isolation.h"
+#include "GAUSSCORE/solver/EvaluationTable.h"
+#include "GAUSSCORE/solver/Isolation.h"
 #define VELTRANE_LANES_TARGET
-#include "NewtonStep.h"
-#include "QQpLanes.h"
-#include "Refinement.h"
-#include "SolveSteps.h"
-#include "SolverContext.h"
+#include "GAUSSCORE/definition/NewtonStep.h"
+#include "GAUSSCORE/lanes/QQpLanes.h"
+#include "GAUSSCORE/solver/Refinement.h"
+#include "GAUSSCORE/definition/SolveSteps.h"
+#include "GAUSSCORE/definition/SolverContext.h"
 
 namespace veltrane {
 namespace {

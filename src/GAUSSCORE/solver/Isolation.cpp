@@ -3,7 +3,7 @@
 // The isolation loop is sequential: each midpoint depends on the counts at
 // the midpoints before it. But the count at a point is a function of the
 // point alone, not of when it is evaluated, so the loop can be run exactly
-// as GaussMaster.cpp writes it, taking each count from a table of counts
+// as GaussMasterPlain.cpp writes it, taking each count from a table of counts
 // evaluated beforehand, and stopping only where the table has no entry.
 // What is evaluated ahead of time changes no decision, only how many
 // batches the loop waits for.
@@ -45,12 +45,12 @@
 //
 // The counts come from the solver's table of known evaluations
 // (EvaluationTable.h), which the caller fills.
-#include "Isolation.h"
+#include "GAUSSCORE/solver/Isolation.h"
 
 #include <cmath>
 
-#include "QQpLanes.h"
-#include "SolveSteps.h"
+#include "GAUSSCORE/lanes/QQpLanes.h"
+#include "GAUSSCORE/definition/SolveSteps.h"
 
 namespace veltrane {
 namespace {
@@ -96,7 +96,7 @@ constexpr int kWalk = 4096;            // loop steps one guess may simulate
 Isolation::Isolation(std::int32_t n, double* x, double* w, const EvaluationTable* table)
     : n_(n), x_(x), w_(w), table_(table) {}
 
-// GaussMaster.cpp's isolation loop, with QQp replaced by the table.
+// GaussMasterPlain.cpp's isolation loop, with QQp replaced by the table.
 bool Isolation::Advance() {
     while (i_ < n_) {
         const std::int32_t i = i_;

@@ -5,9 +5,9 @@
 // whose results nobody reads. The number of registers is what the
 // interleaving has to work with: the more independent chains, the better the
 // divider is kept busy, which is why callers fill batches as far as they can.
-#include "QQpLanes.h"
+#include "GAUSSCORE/lanes/QQpLanes.h"
 
-#include "KernelRegistry.h"
+#include "GAUSSCORE/dispatch/KernelRegistry.h"
 
 namespace veltrane {
 

@@ -10,7 +10,7 @@
 // which must not return (R's error jumps back to the interpreter). Nothing
 // has been written and nothing has been allocated when it is called, so
 // leaving the call that way is safe. Without the macro nothing changes.
-#include "GaussCheck.h"
+#include "GAUSSCORE/definition/GaussCheck.h"
 
 #include <cstdio>
 #include <cstdlib>

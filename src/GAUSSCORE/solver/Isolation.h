@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "EvaluationTable.h"
+#include "GAUSSCORE/solver/EvaluationTable.h"
 
 namespace veltrane {
 
@@ -16,7 +16,7 @@ public:
     // with the counts known in table (which the caller keeps filled).
     Isolation(std::int32_t n, double* x, double* w, const EvaluationTable* table);
 
-    // Runs the isolation loop of GaussMaster.cpp, decision for decision,
+    // Runs the isolation loop of GaussMasterPlain.cpp, decision for decision,
     // for as long as the count of every point it reaches is known. Returns
     // true once the loop has ended; false when it waits for the count at
     // Needed().

@@ -8,7 +8,7 @@
 // -ffp-contract=off keeps the compiler from forming any, and the objdump
 // test (tests/gausscore/no_fma_outside_division.sh) checks that none is
 // here.
-#include "Cpu.h"
+#include "GAUSSCORE/dispatch/Cpu.h"
 
 #if VELTRANE_AVX512_LANES
 
@@ -19,13 +19,13 @@
 #include <cstdint>
 
 #define VELTRANE_LANES_TARGET __attribute__((target("avx512f")))
-#include "KernelRegistry.h"
-#include "LaneKernel.h"
+#include "GAUSSCORE/dispatch/KernelRegistry.h"
+#include "GAUSSCORE/lanes/LaneKernel.h"
 
 namespace veltrane {
 namespace {
 
-#include "LanesAvx512Reg.h"
+#include "GAUSSCORE/lanes/LanesAvx512Reg.h"
 
 }  // namespace
 

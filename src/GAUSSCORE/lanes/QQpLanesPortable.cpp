@@ -10,9 +10,9 @@
 #include <cstdint>
 
 #define VELTRANE_LANES_TARGET
-#include "KernelRegistry.h"
-#include "LaneKernel.h"
-#include "ScalarRegister.h"
+#include "GAUSSCORE/dispatch/KernelRegistry.h"
+#include "GAUSSCORE/lanes/LaneKernel.h"
+#include "GAUSSCORE/definition/ScalarRegister.h"
 
 namespace veltrane {
 namespace {

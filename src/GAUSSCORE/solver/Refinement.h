@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "SolveSteps.h"
+#include "GAUSSCORE/definition/SolveSteps.h"
 
 namespace veltrane {
 

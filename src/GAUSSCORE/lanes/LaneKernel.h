@@ -84,11 +84,11 @@
 
 #include <limits>
 
-#include "FusedDivision.h"
-#include "NewtonStep.h"
-#include "QQpLanes.h"
-#include "RecurrenceStep.h"
-#include "SolverContext.h"
+#include "GAUSSCORE/arithmetic/FusedDivision.h"
+#include "GAUSSCORE/definition/NewtonStep.h"
+#include "GAUSSCORE/lanes/QQpLanes.h"
+#include "GAUSSCORE/definition/RecurrenceStep.h"
+#include "GAUSSCORE/definition/SolverContext.h"
 
 namespace veltrane {
 namespace lanes {

@@ -4,7 +4,7 @@
 // with -msse2, so these instructions need no attribute and no test. The
 // sign classes use ordered less-than (false for NaN, like p < 0.0), and
 // finiteness compares |v| <= DBL_MAX, which is false for infinities and NaN.
-#include "Cpu.h"
+#include "GAUSSCORE/dispatch/Cpu.h"
 
 #if VELTRANE_X86_LANES
 
@@ -15,8 +15,8 @@
 #include <cstdint>
 
 #define VELTRANE_LANES_TARGET
-#include "KernelRegistry.h"
-#include "LaneKernel.h"
+#include "GAUSSCORE/dispatch/KernelRegistry.h"
+#include "GAUSSCORE/lanes/LaneKernel.h"
 
 namespace veltrane {
 namespace {

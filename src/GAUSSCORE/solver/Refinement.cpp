@@ -1,4 +1,4 @@
-// The refinement loop of GaussMaster.cpp turned inside out.
+// The refinement loop of GaussMasterPlain.cpp turned inside out.
 //
 // The loop there calls QQp, decides, and calls QQp again. Here the
 // decisions between two evaluations are one call of Take, and the state the
@@ -21,9 +21,9 @@
 //
 // Grouping fixed: every expression is evaluated exactly as written; results
 // are reproducible to the bit.
-#include "Refinement.h"
+#include "GAUSSCORE/solver/Refinement.h"
 
-#include "SolveSteps.h"
+#include "GAUSSCORE/definition/SolveSteps.h"
 
 namespace veltrane {
 

@@ -48,13 +48,13 @@
 //
 // The answer is a function-local static const, initialised once in a
 // thread-safe way; nothing else is cached and nothing is ever changed.
-#include "Cpu.h"
+#include "GAUSSCORE/dispatch/Cpu.h"
 
 #if VELTRANE_AVX2_LANES
 #include <cpuid.h>
 #endif
 
-#include "KernelRegistry.h"
+#include "GAUSSCORE/dispatch/KernelRegistry.h"
 
 namespace veltrane {
 namespace {

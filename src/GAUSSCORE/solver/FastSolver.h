@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "Cpu.h"
+#include "GAUSSCORE/dispatch/Cpu.h"
 
 namespace veltrane {
 

@@ -10,7 +10,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "QQpLanes.h"
+#include "GAUSSCORE/lanes/QQpLanes.h"
 
 namespace veltrane {
 namespace table {

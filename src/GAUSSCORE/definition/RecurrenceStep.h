@@ -21,8 +21,8 @@
 #include <cmath>
 #include <cstdint>
 
-#include "Rescale.h"
-#include "ScalarRegister.h"
+#include "GAUSSCORE/definition/Rescale.h"
+#include "GAUSSCORE/definition/ScalarRegister.h"
 
 namespace veltrane {
 namespace recurrence {

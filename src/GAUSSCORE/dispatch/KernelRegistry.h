@@ -12,9 +12,9 @@
 
 #include <cstddef>
 
-#include "Cpu.h"
-#include "QQpLanes.h"
-#include "SolverContext.h"
+#include "GAUSSCORE/dispatch/Cpu.h"
+#include "GAUSSCORE/lanes/QQpLanes.h"
+#include "GAUSSCORE/definition/SolverContext.h"
 
 namespace veltrane {
 
