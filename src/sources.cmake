@@ -5,12 +5,6 @@ set(VELTRANE_SOURCES
   src/GAUSSCORE/definition/GaussCheck.cpp
   src/GAUSSCORE/dispatch/Cpu.cpp
   src/GAUSSCORE/lanes/QQpLanes.cpp
-  src/GAUSSCORE/lanes/QQpLanesPortable.cpp
-  src/GAUSSCORE/lanes/QQpLanesSse2.cpp
-  src/GAUSSCORE/lanes/QQpLanesAvx2.cpp
-  src/GAUSSCORE/lanes/QQpLanesAvx2FusedDiv.cpp
-  src/GAUSSCORE/lanes/QQpLanesAvx512.cpp
-  src/GAUSSCORE/lanes/QQpLanesAvx512FusedDiv.cpp
   src/GAUSSCORE/solver/EvaluationTable.cpp
   src/GAUSSCORE/solver/Isolation.cpp
   src/GAUSSCORE/solver/Refinement.cpp
@@ -37,6 +31,25 @@ set(VELTRANE_SOURCES
   src/GRIDS/MvNorm.cpp
   src/GRIDS/Expect.cpp
 )
+
+# The recurrence kernels' entry files: one per row of the kernel list,
+# each generated from the one template with the row's name (the kernel's
+# target choices are in src/GAUSSCORE/lanes/KernelTarget.h).
+# tools/r-package.sh generates the R package's copies the same way.
+file(STRINGS "${CMAKE_CURRENT_LIST_DIR}/GAUSSCORE/dispatch/KernelList.h" _veltrane_kernel_rows
+     REGEX "^VELTRANE_KERNEL\\(")
+if(NOT _veltrane_kernel_rows)
+  message(FATAL_ERROR "src/GAUSSCORE/dispatch/KernelList.h lists no kernel")
+endif()
+set(VELTRANE_KERNELS)
+foreach(_row IN LISTS _veltrane_kernel_rows)
+  string(REGEX REPLACE "^VELTRANE_KERNEL\\(([A-Za-z0-9]+),.*" "\\1" KERNEL "${_row}")
+  list(APPEND VELTRANE_KERNELS ${KERNEL})
+  set(_entry "${PROJECT_BINARY_DIR}/generated/GAUSSCORE/lanes/QQpLanes${KERNEL}.cpp")
+  configure_file("${CMAKE_CURRENT_LIST_DIR}/GAUSSCORE/lanes/QQpLanesKernel.cpp.in" "${_entry}" @ONLY)
+  list(APPEND VELTRANE_SOURCES "${_entry}")
+endforeach()
+unset(KERNEL)
 
 # Windows only: the DLL start-up hook that forwards to LibMain.
 if(WIN32)

@@ -2,8 +2,15 @@
 // registers: one instruction each, the only ones the library has. The AVX2
 // forms need the FMA extension as well (target "avx2,fma"); in AVX-512F
 // the FMA instructions are part of the set.
+//
+// The including file defines VELTRANE_LANES_TARGET (FusedDivRegister's
+// attribute: "avx2,fma" or "avx512f").
 #ifndef VELTRANE_GAUSSCORE_FUSEDDIVISIONX86_H
 #define VELTRANE_GAUSSCORE_FUSEDDIVISIONX86_H
+
+#ifndef VELTRANE_LANES_TARGET
+#error "define VELTRANE_LANES_TARGET before including FusedDivisionX86.h"
+#endif
 
 #include <immintrin.h>
 
@@ -26,6 +33,28 @@ VELTRANE_FUSEDDIV_AVX512 inline __m512d FusedDivMultiplySub512(__m512d x, __m512
 VELTRANE_FUSEDDIV_AVX512 inline __m512d FusedDivNegMultiplyAdd512(__m512d x, __m512d y, __m512d z) {
     return _mm512_fnmadd_pd(x, y, z);
 }
+
+// A register type R of 256 or 512 bits with the two fused operations of
+// the division, as FusedDivision.h asks of its V.
+template <class R>
+struct FusedDivRegister : R {
+    using T = typename R::T;
+    static_assert(sizeof(T) == sizeof(__m256d) || sizeof(T) == sizeof(__m512d), "a 256- or 512-bit register");
+    VELTRANE_LANES_TARGET static T FusedDivMultiplySub(T x, T y, T z) {
+        if constexpr (sizeof(T) == sizeof(__m256d)) {
+            return FusedDivMultiplySub256(x, y, z);
+        } else {
+            return FusedDivMultiplySub512(x, y, z);
+        }
+    }
+    VELTRANE_LANES_TARGET static T FusedDivNegMultiplyAdd(T x, T y, T z) {
+        if constexpr (sizeof(T) == sizeof(__m256d)) {
+            return FusedDivNegMultiplyAdd256(x, y, z);
+        } else {
+            return FusedDivNegMultiplyAdd512(x, y, z);
+        }
+    }
+};
 
 }  // namespace lanes
 }  // namespace veltrane

@@ -53,6 +53,14 @@ struct Kernel {
     Division division;
 };
 
+// What a kernel asks of the processor beyond the build having its code.
+enum KernelNeeds : unsigned {
+    kNeedsNothing = 0,
+    kNeedsAvx2 = 1U << 0,
+    kNeedsFma = 1U << 1,
+    kNeedsAvx512f = 1U << 2,
+};
+
 // The kernels one solve runs its batches in: a batch of `lanes` lanes in
 // the first route whose up_to >= lanes, else in main, whose width and
 // batch size shape the batches. Every kernel gives the same bits, so the

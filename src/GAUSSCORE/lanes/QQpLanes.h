@@ -66,14 +66,13 @@ private:
 // The evaluation in each kernel, as QQpLanes calls it: lanes within
 // kBatchLanes, padded by the caller up to a whole number of registers, and
 // evaluated at most `registers` registers at a time (1 to the kernel's
-// most; beyond are clamped). Only the sets the build has are defined.
+// most; beyond are clamped), one per row of dispatch/KernelList.h. Only
+// those the build has are defined.
 namespace lanes {
-void QQpLanesPortable(const SolverContext& ctx, int registers, int lanes, LaneBatch* batch);
-void QQpLanesSse2(const SolverContext& ctx, int registers, int lanes, LaneBatch* batch);
-void QQpLanesAvx2(const SolverContext& ctx, int registers, int lanes, LaneBatch* batch);
-void QQpLanesAvx2FusedDiv(const SolverContext& ctx, int registers, int lanes, LaneBatch* batch);
-void QQpLanesAvx512(const SolverContext& ctx, int registers, int lanes, LaneBatch* batch);
-void QQpLanesAvx512FusedDiv(const SolverContext& ctx, int registers, int lanes, LaneBatch* batch);
+#define VELTRANE_KERNEL(NAME, SET, DIVISION, WIDTH, REGISTERS, NEEDS, BUILT) \
+    void QQpLanes##NAME(const SolverContext& ctx, int registers, int lanes, LaneBatch* batch);
+#include "GAUSSCORE/dispatch/KernelList.h"
+#undef VELTRANE_KERNEL
 }  // namespace lanes
 
 }  // namespace veltrane

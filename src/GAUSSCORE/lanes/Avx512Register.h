@@ -1,16 +1,30 @@
-// The AVX-512 register set: eight doubles per register, with the sign
-// classes and finiteness tests in mask registers. Included by the two files
-// that instantiate the kernel with it (QQpLanesAvx512.cpp with the divider,
-// QQpLanesAvx512FusedDiv.cpp with the fused division), inside their
-// unnamed namespace, after <immintrin.h>, <cfloat>, <cstddef> and
-// <cstdint>. Only AVX-512F instructions.
+// The AVX-512 register type: eight doubles per register, with the sign
+// classes and finiteness tests in mask registers; only AVX-512F
+// instructions. Its kernels (lanes/KernelTarget.h) are compiled with the
+// attribute target("avx512f"), so that nothing outside these functions
+// can use the instructions; they run only where dispatch/Cpu.cpp found the
+// processor (and the operating system) supports them. AVX-512F includes
+// fused multiply-adds; -ffp-contract=off keeps the compiler from forming
+// any, and tests/gausscore/no_fma_outside_division.sh checks that none is
+// outside the fused division.
 //
 // Comparisons are the ordered, quiet ones: less-than and <= are false for
-// NaN, as in the scalar code.
-#ifndef VELTRANE_GAUSSCORE_LANESAVX512REG_H
-#define VELTRANE_GAUSSCORE_LANESAVX512REG_H
+// NaN, as in the scalar code. In an unnamed namespace: every instantiation
+// of the kernel with it stays inside its file.
+#ifndef VELTRANE_GAUSSCORE_LANES_AVX512REGISTER_H
+#define VELTRANE_GAUSSCORE_LANES_AVX512REGISTER_H
 
-struct Avx512Reg {
+#include <immintrin.h>
+
+#include <cfloat>
+#include <cstddef>
+#include <cstdint>
+
+namespace veltrane {
+namespace lanes {
+namespace {
+
+struct Avx512Register {
     using T = __m512d;
     using M = __mmask8;
     static constexpr std::size_t kWidth = 8;
@@ -52,5 +66,9 @@ struct Avx512Reg {
         return (static_cast<unsigned>(~(start & end)) | static_cast<unsigned>(low)) & 0xFFU;
     }
 };
+
+}  // namespace
+}  // namespace lanes
+}  // namespace veltrane
 
 #endif

@@ -1,12 +1,13 @@
-// The SSE2 lane set: two doubles per register.
+// The SSE2 register type: two doubles per register.
 //
 // SSE2 is part of x86-64 and the library's 32-bit x86 build is compiled
 // with -msse2, so these instructions need no attribute and no test. The
 // sign classes use ordered less-than (false for NaN, like p < 0.0), and
 // finiteness compares |v| <= DBL_MAX, which is false for infinities and NaN.
-#include "GAUSSCORE/dispatch/Cpu.h"
-
-#if VELTRANE_X86_LANES
+// In an unnamed namespace: every instantiation of the kernel with it stays
+// inside its file.
+#ifndef VELTRANE_GAUSSCORE_LANES_SSE2REGISTER_H
+#define VELTRANE_GAUSSCORE_LANES_SSE2REGISTER_H
 
 #include <emmintrin.h>
 
@@ -14,14 +15,11 @@
 #include <cstddef>
 #include <cstdint>
 
-#define VELTRANE_LANES_TARGET
-#include "GAUSSCORE/dispatch/KernelRegistry.h"
-#include "GAUSSCORE/lanes/LaneKernel.h"
-
 namespace veltrane {
+namespace lanes {
 namespace {
 
-struct Sse2Reg {
+struct Sse2Register {
     using T = __m128d;
     static constexpr std::size_t kWidth = 2;
     static T Load(const double* s) { return _mm_loadu_pd(s); }
@@ -59,16 +57,6 @@ struct Sse2Reg {
 };
 
 }  // namespace
-
-namespace lanes {
-
-void QQpLanesSse2(const SolverContext& ctx, int registers, int lanes, LaneBatch* batch) {
-    constexpr LaneSet kSet = LaneSet::kSse2;
-    constexpr Division kDivision = Division::kHardware;
-    static_assert(RegisteredWidth(kSet, kDivision) == static_cast<int>(Sse2Reg::kWidth), "the registry's width");
-    RunBatch<Sse2Reg, HardwareDivision, RegisteredRegisters(kSet, kDivision)>(ctx, registers, lanes, batch);
-}
-
 }  // namespace lanes
 }  // namespace veltrane
 

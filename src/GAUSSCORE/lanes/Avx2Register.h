@@ -1,15 +1,29 @@
-// The AVX2 register set: four doubles per register. Included by the two
-// files that instantiate the kernel with it (QQpLanesAvx2.cpp with the
-// divider, QQpLanesAvx2FusedDiv.cpp with the fused division), each with its
-// own VELTRANE_LANES_TARGET, inside their unnamed namespace, after
-// <immintrin.h>, <cfloat>, <cstddef> and <cstdint>.
+// The AVX2 register type: four doubles per register, for the kernels of
+// the AVX2 set (lanes/KernelTarget.h), each file compiled with its own
+// VELTRANE_LANES_TARGET (target "avx2", or "avx2,fma" with the fused
+// division), so that nothing outside these functions can use the
+// instructions; they run only where dispatch/Cpu.cpp found the processor
+// supports them. The attribute "avx2" enables AVX2 and AVX, not FMA: no
+// multiply-add can be fused, whatever the compiler would like (and
+// -ffp-contract=off forbids it anyway).
 //
 // Comparisons are the ordered, quiet ones: less-than and <= are false for
-// NaN, as in the scalar code.
-#ifndef VELTRANE_GAUSSCORE_LANESAVX2REG_H
-#define VELTRANE_GAUSSCORE_LANESAVX2REG_H
+// NaN, as in the scalar code. In an unnamed namespace: every instantiation
+// of the kernel with it stays inside its file.
+#ifndef VELTRANE_GAUSSCORE_LANES_AVX2REGISTER_H
+#define VELTRANE_GAUSSCORE_LANES_AVX2REGISTER_H
 
-struct Avx2Reg {
+#include <immintrin.h>
+
+#include <cfloat>
+#include <cstddef>
+#include <cstdint>
+
+namespace veltrane {
+namespace lanes {
+namespace {
+
+struct Avx2Register {
     using T = __m256d;
     static constexpr std::size_t kWidth = 4;
     VELTRANE_LANES_TARGET static T Load(const double* s) { return _mm256_loadu_pd(s); }
@@ -62,5 +76,9 @@ struct Avx2Reg {
                                                                        low)));
     }
 };
+
+}  // namespace
+}  // namespace lanes
+}  // namespace veltrane
 
 #endif
