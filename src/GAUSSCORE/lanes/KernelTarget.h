@@ -15,26 +15,22 @@
 
 #include "GAUSSCORE/dispatch/Cpu.h"
 
+// Each block: whether the build has the code, the attribute, the register
+// header and type, and whether the kernel divides with the fused division.
 #if defined(VELTRANE_KERNEL_Portable)
 #define VELTRANE_KERNEL_BUILT 1
 #define VELTRANE_LANES_TARGET
-#include "GAUSSCORE/arithmetic/FusedDivision.h"
 #include "GAUSSCORE/lanes/PortableRegister.h"
-namespace veltrane::lanes {
-using KernelRegister = PortableRegister;
-using KernelDivision = HardwareDivision;
-}  // namespace veltrane::lanes
+#define VELTRANE_KERNEL_REGISTER PortableRegister
+#define VELTRANE_KERNEL_FUSED 0
 
 #elif defined(VELTRANE_KERNEL_Sse2)
 #define VELTRANE_KERNEL_BUILT VELTRANE_X86_LANES
 #if VELTRANE_KERNEL_BUILT
 #define VELTRANE_LANES_TARGET
-#include "GAUSSCORE/arithmetic/FusedDivision.h"
 #include "GAUSSCORE/lanes/Sse2Register.h"
-namespace veltrane::lanes {
-using KernelRegister = Sse2Register;
-using KernelDivision = HardwareDivision;
-}  // namespace veltrane::lanes
+#define VELTRANE_KERNEL_REGISTER Sse2Register
+#define VELTRANE_KERNEL_FUSED 0
 #endif
 
 #elif defined(VELTRANE_KERNEL_Avx2) || defined(VELTRANE_KERNEL_Avx2FusedDiv)
@@ -42,43 +38,46 @@ using KernelDivision = HardwareDivision;
 #if VELTRANE_KERNEL_BUILT
 #if defined(VELTRANE_KERNEL_Avx2FusedDiv)
 #define VELTRANE_LANES_TARGET __attribute__((target("avx2,fma")))
+#define VELTRANE_KERNEL_FUSED 1
 #else
 #define VELTRANE_LANES_TARGET __attribute__((target("avx2")))
+#define VELTRANE_KERNEL_FUSED 0
 #endif
-#include "GAUSSCORE/arithmetic/FusedDivision.h"
-#include "GAUSSCORE/arithmetic/FusedDivisionX86.h"
 #include "GAUSSCORE/lanes/Avx2Register.h"
-namespace veltrane::lanes {
-#if defined(VELTRANE_KERNEL_Avx2FusedDiv)
-using KernelRegister = FusedDivRegister<Avx2Register>;
-using KernelDivision = FusedDivision;
-#else
-using KernelRegister = Avx2Register;
-using KernelDivision = HardwareDivision;
-#endif
-}  // namespace veltrane::lanes
+#define VELTRANE_KERNEL_REGISTER Avx2Register
 #endif
 
 #elif defined(VELTRANE_KERNEL_Avx512) || defined(VELTRANE_KERNEL_Avx512FusedDiv)
 #define VELTRANE_KERNEL_BUILT VELTRANE_AVX512_LANES
 #if VELTRANE_KERNEL_BUILT
 #define VELTRANE_LANES_TARGET __attribute__((target("avx512f")))
-#include "GAUSSCORE/arithmetic/FusedDivision.h"
-#include "GAUSSCORE/arithmetic/FusedDivisionX86.h"
-#include "GAUSSCORE/lanes/Avx512Register.h"
-namespace veltrane::lanes {
 #if defined(VELTRANE_KERNEL_Avx512FusedDiv)
-using KernelRegister = FusedDivRegister<Avx512Register>;
-using KernelDivision = FusedDivision;
+#define VELTRANE_KERNEL_FUSED 1
 #else
-using KernelRegister = Avx512Register;
-using KernelDivision = HardwareDivision;
+#define VELTRANE_KERNEL_FUSED 0
 #endif
-}  // namespace veltrane::lanes
+#include "GAUSSCORE/lanes/Avx512Register.h"
+#define VELTRANE_KERNEL_REGISTER Avx512Register
 #endif
 
 #else
 #error "a kernel's entry file defines VELTRANE_KERNEL_<name> for a row of dispatch/KernelList.h"
+#endif
+
+#if VELTRANE_KERNEL_BUILT
+#include "GAUSSCORE/arithmetic/FusedDivision.h"
+#if VELTRANE_KERNEL_FUSED
+#include "GAUSSCORE/arithmetic/FusedDivisionX86.h"
+#endif
+namespace veltrane::lanes {
+#if VELTRANE_KERNEL_FUSED
+using KernelRegister = FusedDivRegister<VELTRANE_KERNEL_REGISTER>;
+using KernelDivision = FusedDivision;
+#else
+using KernelRegister = VELTRANE_KERNEL_REGISTER;
+using KernelDivision = HardwareDivision;
+#endif
+}  // namespace veltrane::lanes
 #endif
 
 #endif
