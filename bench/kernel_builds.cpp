@@ -55,14 +55,14 @@ struct Pair {
 
 // A mode of the kernel benchmark: its flag and the top of its points
 // (StepCost.h).
-struct Mode {
+struct StepMode {
     const char* name;
     int flag;
     double top;  // the Laguerre mode's; the Jacobi mode's is StepCost's own
 };
 
 // ns per lane and step of run at `registers` registers of `width` lanes.
-double Sample(Run run, int width, int registers, const Mode& m, int reps) {
+double Sample(Run run, int width, int registers, const StepMode& m, int reps) {
     return StepCost(
         m.flag, width * registers, reps,
         [run, registers](const veltrane::SolverContext& ctx, int lanes, veltrane::LaneBatch* batch) {
@@ -90,16 +90,16 @@ int main(int argc, char** argv) {
 #include "GAUSSCORE/dispatch/KernelList.h"
 #undef VELTRANE_KERNEL
     };
-    const Mode modes[] = {
+    const StepMode modes[] = {
         {"Jacobi", 0, kLaguerreTop}, {"Laguerre", 1, kLaguerreTop}, {"Laguerre x <= 1000", 1, kQuietTop}};
     std::printf("B's ns per lane and step, and B/A (median of %d pairs)\n\n| kernel | registers |", samples);
-    for (const Mode& m : modes) std::printf(" %s |", m.name);
+    for (const StepMode& m : modes) std::printf(" %s |", m.name);
     std::printf("\n|---|---|---|---|---|\n");
     for (const Pair& k : pairs) {
         if (!Runs(k)) continue;
         for (int registers : {4, 6, 8}) {
             std::printf("| %s | %d |", k.name, registers);
-            for (const Mode& m : modes) {
+            for (const StepMode& m : modes) {
                 std::vector<double> ratio, cost;
                 const int reps = m.flag != 0 ? 40 : 20;
                 for (int s = 0; s < samples; ++s) {

@@ -8,7 +8,7 @@
 #include <cstdint>
 
 #include "CheckedRules.h"
-#include "GAUSSCORE/definition/SolveSteps.h"
+#include "GAUSSCORE/definition/Admissible.h"
 #include "veltrane_rules.h"
 
 namespace {

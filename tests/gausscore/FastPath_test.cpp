@@ -187,8 +187,8 @@ TEST_P(EveryKernel, GivesThePlainSolversBitsInBatchesOfEveryRegister) {
     for (const int lanes : {veltrane::kBatchLanes, 48}) {
         const veltrane::Dispatch wide{kernel, {}, {}, {1, 1}, lanes};
         const int expected = all < lanes ? all : lanes;
-        ASSERT_EQ(wide.Lanes(true, 600), expected);
-        ASSERT_EQ(wide.Lanes(false, 600), expected);
+        ASSERT_EQ(wide.Lanes(veltrane::Mode::kLaguerre, 600), expected);
+        ASSERT_EQ(wide.Lanes(veltrane::Mode::kJacobi, 600), expected);
         for (const Request& r : requests) ASSERT_TRUE(SameAsPlain(wide, r)) << Name(kernel) << ", " << lanes;
     }
 }

@@ -51,16 +51,15 @@
 // would overflow; the weight is then formed from normalised mantissas and
 // the scales combined once at the end, so that it is 0 or subnormal only
 // where its true value is.
-//
-// Grouping fixed: every expression is evaluated exactly as written; results
-// are reproducible to the bit.
 #include "GAUSSCORE/definition/GaussMasterPlain.h"
 
 #include <cfloat>
 #include <cmath>
 
 #define VELTRANE_LANES_TARGET
+#include "GAUSSCORE/definition/Admissible.h"
 #include "GAUSSCORE/definition/NewtonStep.h"
+#include "GAUSSCORE/definition/Normalisation.h"
 #include "GAUSSCORE/definition/QQp.h"
 #include "GAUSSCORE/definition/SolveSteps.h"
 #include "GAUSSCORE/definition/SolverContext.h"
@@ -68,11 +67,11 @@
 namespace veltrane {
 namespace {
 
-using namespace steps;  // the midpoint, normalisation, weight and guards
+using namespace steps;  // the midpoint, normalisation, weight and admissible exponents
 
 // Refines root i inside (lo, hi] from the midpoint; returns the node.
 double Refine(const SolverContext& ctx, std::int32_t i, double lo, double hi) {
-    const bool laguerre = ctx.confl1 != 0;
+    const Mode mode = ModeOf(ctx);
     double z = Midpoint(lo, hi);
     if (z == lo || z == hi) return z;
     bool narrowing = false;
@@ -90,8 +89,8 @@ double Refine(const SolverContext& ctx, std::int32_t i, double lo, double hi) {
         double step = 0.0;
         if (q != 0.0 && !std::isnan(q) && evaluations <= kBisectAfter) {
             double d;
-            NewtonQuantities<ScalarRegister>(laguerre, p, q, z, z + 1.0, &d, &candidate, &step);
-            have = laguerre || (d != 1.0 && !std::isnan(d));
+            NewtonQuantities<ScalarRegister>(mode, p, q, z, z + 1.0, &d, &candidate, &step);
+            have = mode == Mode::kLaguerre || (d != 1.0 && !std::isnan(d));
         }
         if (have && lo <= candidate && candidate <= hi) {  // a NaN candidate fails both
             z = candidate;
@@ -114,8 +113,8 @@ double Refine(const SolverContext& ctx, std::int32_t i, double lo, double hi) {
 }  // namespace
 
 void GaussMasterPlain(std::int32_t n, double alpha, double beta, std::int32_t flag, double* x, double* w) {
-    const bool laguerre = flag != 0;
-    if (!Admissible(alpha) || (!laguerre && !Admissible(beta))) {
+    const Mode mode = ModeOfFlag(flag);
+    if (!ExponentsAdmissible(mode, alpha, beta)) {
         FillNaN(n, x, w);
         return;
     }
@@ -165,7 +164,7 @@ void GaussMasterPlain(std::int32_t n, double alpha, double beta, std::int32_t fl
     }
 
     std::int32_t fscale;
-    const double f = Normalisation(n, alpha, beta, laguerre, &fscale);
+    const double f = Normalisation(n, alpha, beta, mode, &fscale);
 
     // Phase 3: refinement and weights. lo is the isolating bound B_(i-1),
     // not the previous refined node.

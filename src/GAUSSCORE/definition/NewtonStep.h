@@ -10,8 +10,7 @@
 //     Jacobi:   candidate = (d + z)/(1 - d),    step = (z + 1) d
 // They are used only where q is neither zero nor NaN (and, in the Jacobi
 // mode, d is neither 1 nor NaN); there 0 - q is -q exactly, so the plain
-// loop's p/(-q) and the lanes' p/(0 - q) are the same number. Grouping
-// fixed: results are reproducible to the bit.
+// loop's p/(-q) and the lanes' p/(0 - q) are the same number.
 //
 // The including file defines VELTRANE_LANES_TARGET (the function attribute
 // its register type's instructions need, or nothing).
@@ -23,16 +22,17 @@
 #endif
 
 #include "GAUSSCORE/definition/ScalarRegister.h"
+#include "GAUSSCORE/definition/SolverContext.h"
 
 namespace veltrane {
 
 // d, candidate and step at z (h = z + 1.0, read in the Jacobi mode only).
 template <class V>
-VELTRANE_LANES_TARGET inline void NewtonQuantities(bool laguerre, typename V::T p, typename V::T q,
+VELTRANE_LANES_TARGET inline void NewtonQuantities(Mode mode, typename V::T p, typename V::T q,
                                                    typename V::T z, typename V::T h, typename V::T* d,
                                                    typename V::T* candidate, typename V::T* step) {
     *d = V::Div(p, V::Sub(V::Zero(), q));
-    if (laguerre) {
+    if (mode == Mode::kLaguerre) {
         *candidate = V::Add(*d, z);
         *step = *d;
     } else {

@@ -29,9 +29,6 @@
 // later operation gives the plain result times the same power of two (the
 // sign classes, p/q and every comparison unchanged), and no rescaling takes
 // place at all while the plain recurrence stays finite.
-//
-// Grouping fixed: every expression below is evaluated exactly as written;
-// results are reproducible to the bit.
 #include "GAUSSCORE/definition/QQp.h"
 
 #include <cmath>
@@ -52,27 +49,21 @@ std::int32_t QQp(const SolverContext& ctx, double x, double* p_out, double* q_ou
     const std::int32_t n = ctx.n1;
     const double alpha = ctx.alf1;
     const double beta = ctx.bet1;
-
-    if (ctx.confl1 != 0) {
-        // A 64-bit counter: ki <= n with an int32 ki would overflow at n = INT32_MAX.
-        for (std::int64_t kk = 1; kk <= n; ++kk) {
-            const std::int32_t ki = static_cast<std::int32_t>(kk);  // in [1, n]
-            const double k = static_cast<double>(ki);
-            const bool was_negative = p < 0.0;
-            RescaledStep([&](double p0, double q0, double* pn, double* qn) { LaguerreStep(alpha, x, k, p0, q0, pn, qn); },
-                         &p, &q, &scale);
-            if ((p < 0.0) != was_negative) ++count;
+    const Mode mode = ModeOf(ctx);
+    // A 64-bit counter: ki <= n with an int32 ki would overflow at n = INT32_MAX.
+    for (std::int64_t kk = 1; kk <= n; ++kk) {
+        const std::int32_t ki = static_cast<std::int32_t>(kk);  // in [1, n]
+        const StepCoefficients s = Coefficients(alpha, beta, ki);
+        const bool was_negative = p < 0.0;
+        if (mode == Mode::kLaguerre) {
+            StepWithRescaling([&](double p0, double q0, double* pn, double* qn) { LaguerreStep(s, x, p0, q0, pn, qn); },
+                              &p, &q, &scale);
+        } else {
+            StepWithRescaling(
+                [&](double p0, double q0, double* pn, double* qn) { JacobiStep(s, ki == 1, x, p0, q0, pn, qn); }, &p,
+                &q, &scale);
         }
-    } else {
-        // A 64-bit counter: ki <= n with an int32 ki would overflow at n = INT32_MAX.
-        for (std::int64_t kk = 1; kk <= n; ++kk) {
-            const std::int32_t ki = static_cast<std::int32_t>(kk);  // in [1, n]
-            const bool was_negative = p < 0.0;
-            RescaledStep(
-                [&](double p0, double q0, double* pn, double* qn) { JacobiStep(alpha, beta, x, ki, p0, q0, pn, qn); },
-                &p, &q, &scale);
-            if ((p < 0.0) != was_negative) ++count;
-        }
+        if ((p < 0.0) != was_negative) ++count;
     }
     *p_out = p;
     *q_out = q;

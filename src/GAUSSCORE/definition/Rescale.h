@@ -1,8 +1,9 @@
 // The recurrence's rescaling step: a pair that would overflow is multiplied
-// by 2^-kRescaleBits (QQp.cpp; the lanes, LaneKernel.h; the normalisation,
-// SolveSteps.h).
-#ifndef VELTRANE_GAUSSCORE_RESCALE_H
-#define VELTRANE_GAUSSCORE_RESCALE_H
+// by 2^-kRescaleBits, as RecurrenceStep.h's ScaledDown forms it for QQp,
+// the lanes (lanes/RescalingRule.h) and the normalisation constant
+// (SolveSteps.h).
+#ifndef VELTRANE_GAUSSCORE_DEFINITION_RESCALE_H
+#define VELTRANE_GAUSSCORE_DEFINITION_RESCALE_H
 
 namespace veltrane {
 namespace recurrence {

@@ -16,6 +16,16 @@ struct SolverContext {
     double bet1;          // exponent beta (read in the Jacobi mode only)
 };
 
+// The family of the recurrence, as the solver passes it on: the seed's
+// integer flag (GaussMaster's, SolverContext::confl1) is read here only.
+enum class Mode {
+    kJacobi,    // flag 0: the weight t^alpha (1-t)^beta, x = t/(1-t)
+    kLaguerre,  // any other flag: the weight x^alpha e^-x
+};
+
+constexpr Mode ModeOfFlag(std::int32_t flag) { return flag != 0 ? Mode::kLaguerre : Mode::kJacobi; }
+constexpr Mode ModeOf(const SolverContext& ctx) { return ModeOfFlag(ctx.confl1); }
+
 }  // namespace veltrane
 
 #endif

@@ -124,10 +124,10 @@ Dispatch Choose(const Features& f) {
 
 }  // namespace
 
-int Dispatch::Lanes(bool laguerre, std::int32_t n) const {
+int Dispatch::Lanes(Mode mode, std::int32_t n) const {
     const KernelEntry* e = FindKernel(main);
     const int all = e != nullptr ? e->width * e->registers : 1;
-    const std::int32_t from = wide_from[laguerre ? 1 : 0];
+    const std::int32_t from = wide_from[mode == Mode::kLaguerre ? 1 : 0];
     const int most = from > 0 && n >= from ? wide_lanes : kMaxLanes;
     return all < most ? all : most;
 }

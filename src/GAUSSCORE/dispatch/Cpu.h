@@ -28,6 +28,8 @@
 
 #include <cstdint>
 
+#include "GAUSSCORE/definition/SolverContext.h"
+
 namespace veltrane {
 
 // Every set computes the same operations on every lane, so all of them give
@@ -87,7 +89,7 @@ struct Dispatch {
     int wide_lanes;
     // The most lanes one batch of a solve of n nodes takes in main: at most
     // every register main interleaves.
-    int Lanes(bool laguerre, std::int32_t n) const;
+    int Lanes(Mode mode, std::int32_t n) const;
 };
 
 // Whether this build has code for the set (or kernel) and this processor

@@ -107,7 +107,9 @@
 #include "GAUSSCORE/solver/EvaluationTable.h"
 #include "GAUSSCORE/solver/Isolation.h"
 #define VELTRANE_LANES_TARGET
+#include "GAUSSCORE/definition/Admissible.h"
 #include "GAUSSCORE/definition/NewtonStep.h"
+#include "GAUSSCORE/definition/Normalisation.h"
 #include "GAUSSCORE/lanes/QQpLanes.h"
 #include "GAUSSCORE/solver/Refinement.h"
 #include "GAUSSCORE/definition/SolveSteps.h"
@@ -119,9 +121,9 @@ namespace {
 // The dispatch's kernels, each looked up once per solve: a small rule makes
 // about ten batches, and the lookup was a few percent of its time.
 struct Runners {
-    Runners(const Dispatch& d, bool laguerre, std::int32_t n)
+    Runners(const Dispatch& d, Mode mode, std::int32_t n)
         : main(d.main), small{LaneRunner(d.small[0].kernel), LaneRunner(d.small[1].kernel)},
-          up_to{d.small[0].up_to, d.small[1].up_to}, most(d.Lanes(laguerre, n)), width(LaneWidth(d.main.set)) {}
+          up_to{d.small[0].up_to, d.small[1].up_to}, most(d.Lanes(mode, n)), width(LaneWidth(d.main.set)) {}
     // A batch of lanes runs in the first route of Dispatch::small that
     // takes that many, else in main.
     void Evaluate(const SolverContext& ctx, int lanes, LaneBatch* batch) const {
@@ -140,9 +142,9 @@ struct Runners {
 // x = t/(1-t), about 4n^2 / j^2 with j the first zero of a Bessel function,
 // j^2 > 2 for beta >= -1/2, so below 2n^2). Only the number of batches
 // depends on it.
-int DoublingGuess(std::int32_t n, bool laguerre, int most) {
+int DoublingGuess(std::int32_t n, Mode mode, int most) {
     int guess = 1;
-    if (laguerre) {
+    if (mode == Mode::kLaguerre) {
         int bits = 0;
         for (std::int32_t v = n; v > 0; v /= 2) ++bits;  // n < 2^bits
         guess = bits + 3;
@@ -178,7 +180,7 @@ double DescentFloor(std::int32_t n, double alpha, double beta) {
 // first at or below DescentFloor (more than kDescentLanes where they are
 // more), else none beyond the padding of its last register.
 int DescentPoints(const SolverContext& ctx) {
-    if (ctx.confl1 != 0 || ctx.n1 < kDescentFrom) return 0;
+    if (ModeOf(ctx) == Mode::kLaguerre || ctx.n1 < kDescentFrom) return 0;
     const double floor = DescentFloor(ctx.n1, ctx.alf1, ctx.bet1);
     if (!(floor > 0.0)) return 0;
     int points = 0;
@@ -199,7 +201,7 @@ bool Doubling(const Runners& kernels, const SolverContext& ctx, int descent, dou
     const int most = kernels.most;
     const int width = kernels.width;
     const int room = most < kDescentLanes ? most : kDescentLanes;
-    int take = DoublingGuess(n, ctx.confl1 != 0, most);
+    int take = DoublingGuess(n, ModeOf(ctx), most);
     double z = 1.0;
     std::int32_t k = 0;
     for (bool first = true;; first = false) {
@@ -251,7 +253,7 @@ bool TakeKnown(const EvaluationTable& table, double f, std::int32_t fscale, doub
     while (table.Known(node->Point(), &m, &p, &q, &scale)) {
         const double z = node->Point();
         double d, candidate, step;
-        NewtonQuantities<ScalarRegister>(node->Laguerre(), p, q, z, z + 1.0, &d, &candidate, &step);
+        NewtonQuantities<ScalarRegister>(node->SolveMode(), p, q, z, z + 1.0, &d, &candidate, &step);
         if (node->Take(m, q, d, candidate, step)) {
             const std::int32_t i = node->Index();
             x[i] = node->Node();
@@ -351,7 +353,7 @@ __attribute__((noinline)) int TakeGuessed(const EvaluationTable& table, double f
 void IsolateAndRefine(const Runners& kernels, const SolverContext& ctx, double f, std::int32_t fscale, double* x,
                       double* w, LaneBatch* batch, EvaluationTable* table, Isolation* isolation) {
     const std::int32_t n = ctx.n1;
-    const bool laguerre = ctx.confl1 != 0;
+    const Mode mode = ModeOf(ctx);
     const int most = kernels.most;
     const int width = kernels.width;
     NodeRefinement nodes[kBatchLanes];
@@ -367,7 +369,7 @@ void IsolateAndRefine(const Runners& kernels, const SolverContext& ctx, double f
             const std::int32_t passed = isolation->Passed();
             while (rising < passed && active < most / 2) {
                 const double bound = x[rising];
-                nodes[active].Start(rising, below, bound, laguerre);
+                nodes[active].Start(rising, below, bound, mode);
                 below = bound;
                 ++rising;
                 if (!TakeKnown(*table, f, fscale, x, w, &nodes[active])) ++active;
@@ -375,7 +377,7 @@ void IsolateAndRefine(const Runners& kernels, const SolverContext& ctx, double f
         } else {
             while (active < most && top >= rising) {
                 const double lower = top == rising ? below : x[top - 1];
-                nodes[active].Start(top, lower, x[top], laguerre);
+                nodes[active].Start(top, lower, x[top], mode);
                 --top;
                 if (!TakeKnown(*table, f, fscale, x, w, &nodes[active])) ++active;
             }
@@ -438,10 +440,10 @@ void IsolateAndRefine(const Runners& kernels, const SolverContext& ctx, double f
 
 void GaussMasterFast(const Dispatch& dispatch, std::int32_t n, double alpha, double beta, std::int32_t flag, double* x,
                      double* w) {
-    const bool laguerre = flag != 0;
+    const Mode mode = ModeOfFlag(flag);
     const Dispatch small_rule{dispatch.small_rules.kernel, {}, {}, {}, 0};  // the whole rule in that kernel
-    const Runners kernels(n <= dispatch.small_rules.up_to ? small_rule : dispatch, laguerre, n);
-    if (!steps::Admissible(alpha) || (!laguerre && !steps::Admissible(beta))) {
+    const Runners kernels(n <= dispatch.small_rules.up_to ? small_rule : dispatch, mode, n);
+    if (!steps::ExponentsAdmissible(mode, alpha, beta)) {
         steps::FillNaN(n, x, w);
         return;
     }
@@ -454,7 +456,7 @@ void GaussMasterFast(const Dispatch& dispatch, std::int32_t n, double alpha, dou
     if (!Doubling(kernels, ctx, DescentPoints(ctx), x, w, &batch, &table)) return;
     Isolation isolation(n, x, w, &table);
     std::int32_t fscale;
-    const double f = steps::Normalisation(n, alpha, beta, laguerre, &fscale);
+    const double f = steps::Normalisation(n, alpha, beta, mode, &fscale);
     IsolateAndRefine(kernels, ctx, f, fscale, x, w, &batch, &table, &isolation);
 }
 

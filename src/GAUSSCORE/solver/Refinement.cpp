@@ -18,20 +18,17 @@
 // q and point, written once (NewtonStep.h): the batches form them in the
 // lanes, the table's evaluations in the solver, and Take only decides with
 // them (inline, in Refinement.h; this file keeps Start).
-//
-// Grouping fixed: every expression is evaluated exactly as written; results
-// are reproducible to the bit.
 #include "GAUSSCORE/solver/Refinement.h"
 
 #include "GAUSSCORE/definition/SolveSteps.h"
 
 namespace veltrane {
 
-double NodeRefinement::Start(std::int32_t i, double lo, double hi, bool laguerre) {
+double NodeRefinement::Start(std::int32_t i, double lo, double hi, Mode mode) {
     i_ = i;
     lo_ = lo;
     hi_ = hi;
-    laguerre_ = laguerre;
+    mode_ = mode;
     evaluations_ = 0;
     narrowing_ = false;
     last_bisection_ = -2;

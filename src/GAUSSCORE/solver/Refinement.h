@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "GAUSSCORE/definition/SolveSteps.h"
+#include "GAUSSCORE/definition/SolverContext.h"
 
 namespace veltrane {
 
@@ -25,7 +26,7 @@ class NodeRefinement {
 public:
     // Root i inside its isolating interval (lo, hi]. Returns the first point
     // to evaluate.
-    double Start(std::int32_t i, double lo, double hi, bool laguerre);
+    double Start(std::int32_t i, double lo, double hi, Mode mode);
 
     // The evaluation at the point last asked for: its count m and q, and
     // the Newton quantities formed from p and q at Point() (NewtonStep.h).
@@ -49,7 +50,7 @@ public:
     // up to the point (the count there did not pass the node's index).
     bool BisectedUp() const { return bisected_up_; }
     double Lo() const { return lo_; }
-    bool Laguerre() const { return laguerre_; }
+    Mode SolveMode() const { return mode_; }
     double Hi() const { return hi_; }
 
 private:
@@ -61,7 +62,7 @@ private:
     double hi_;
     double z_;
     int last_bisection_;  // the evaluation last bisected (its number)
-    bool laguerre_;
+    Mode mode_;
     bool narrowing_;
     bool weighing_;        // the next evaluation is the one at the node
     bool bisected_twice_;  // the one before it was bisected too
@@ -70,7 +71,7 @@ private:
 
 // Inline: the scheduled solver calls it once per node and batch, between
 // batches whose latency it adds to (the decisions of Refinement.cpp's
-// loop, the Newton quantities already formed). Grouping fixed, as there.
+// loop, the Newton quantities already formed).
 inline bool NodeRefinement::Take(std::int32_t m, double q, double d, double candidate, double step) {
     if (weighing_) return true;
     ++evaluations_;
@@ -90,7 +91,7 @@ inline bool NodeRefinement::Take(std::int32_t m, double q, double d, double cand
     // nor NaN; d, candidate and step are then d = p/(-q), and d + z and d
     // (Laguerre) or (d + z)/(1 - d) and (z + 1) d (Jacobi). |q| > 0 is
     // false for both zeros and NaN: one comparison for the two tests.
-    const bool have = std::fabs(q) > 0.0 && within && (laguerre_ || (d != 1.0 && !std::isnan(d)));
+    const bool have = std::fabs(q) > 0.0 && within && (mode_ == Mode::kLaguerre || (d != 1.0 && !std::isnan(d)));
     const double at = z_;
     if (have && lo_ <= candidate && candidate <= hi_) {  // a NaN candidate fails both
         z_ = candidate;
