@@ -11,40 +11,13 @@
 // DLL stops at SSE2, and the AVX-512 code is compiled for ELF targets only.
 // Non-x86 targets have the portable set only.
 //
-// Which kernel each processor gets, and why (measured as said in
-// docs/performance.md; a processor family not measured keeps the choice
-// of the nearest one that was):
-//   - Intel with AVX-512F: AVX-512 with the fused division. Its divider
-//     takes a 512-bit register at about the cost per lane of a 256-bit
-//     one, and with
-//     all three Jacobi divisions on it the recurrence runs at the divider's
-//     bound; the fused division moves two of them to the two FMA ports.
-//     Batches of up to 8 lanes, whose cost is the latency of one chain of
-//     steps, go to the AVX2 divider kernel (a 256-bit division has about
-//     half the latency of a fused quotient there), up to 2 lanes to SSE2.
-//   - AMD family 1Ah (Zen 5) with AVX-512F: AVX-512 with the divider. Its
-//     divider takes a 512-bit division at the rate of a 256-bit one (twice
-//     the lanes per cycle) with a short latency, so the three divisions
-//     of a Jacobi step are cheaper there than the fused quotients' FMAs
-//     and their longer chain. Rules of up to 8 nodes run in the AVX2
-//     divider kernel instead: their batches, shaped by 4-lane registers,
-//     guess fewer points ahead, which was faster up to 8 nodes (from 9 on
-//     the AVX-512 kernel wins). Routing small batches alone to another
-//     kernel changed nothing measurable. Batches take six registers (48
-//     lanes) from 40 nodes in the Jacobi mode (fewer batches) and from
-//     1000 in the Laguerre mode, where six chains cover the step's latency
-//     and four do not; smaller rules, and the other processors, stop at
-//     kMaxLanes lanes: a wider batch guesses further ahead and leaves a
-//     longer tail of nodes refining alone (Laguerre rules of 300 to 750
-//     nodes lost in some of the host's phases). Eight registers (64 lanes)
-//     were slower than six wherever they were tried: the same step cost
-//     per lane, a longer tail.
-//   - Every other processor with AVX2 (Intel without AVX-512F, AMD up to
-//     Zen 4, Hygon, others): AVX2 with the divider. In 256-bit registers the
-//     fused division lost on every core measured (Skylake-SP, Zen 3,
-//     Zen 5). Zen 4 has AVX-512F but splits 512-bit work in halves; it
-//     could not be measured and keeps its predecessor's kernel.
-//   - Without AVX2: SSE2 with the divider (x86), portable elsewhere.
+// Which kernel each processor gets is the table kTuning below, one row
+// per class of processor, the first row that matches winning. Every kernel
+// gives the same bits, so the table decides only the time; why each row is
+// what it is, with the measurements and the processors they were made on,
+// is docs/performance.md ("Kernels: which processor gets which, and why").
+// A processor family not measured keeps the row of the nearest one that
+// was.
 //
 // The answer is a function-local static const, initialised once in a
 // thread-safe way; nothing else is cached and nothing is ever changed.
@@ -96,30 +69,61 @@ const Features& Processor() {
     return features;
 }
 
-// Zen 5: from how many nodes a solve's batches take six 512-bit registers.
-constexpr std::int32_t kZen5WideJacobi = 40;
-constexpr std::int32_t kZen5WideLaguerre = 1000;
-constexpr int kZen5WideLanes = 48;
+// Which processors a row of the tuning table is for.
+enum class Vendor { kAny, kIntel, kZen5 };
+
+// One row of the tuning table: the processors it is for (the vendor and
+// the KernelNeeds they meet), and their dispatch. The dispatch's routes
+// hold only where the processor also meets routes_need.
+struct Tuning {
+    const char* processors;  // for the reader
+    Vendor vendor;
+    unsigned needs;
+    Dispatch dispatch;
+    unsigned routes_need;
+};
+
+constexpr Kernel kAvx512Fused{LaneSet::kAvx512, Division::kFused};
+constexpr Kernel kAvx512Divider{LaneSet::kAvx512, Division::kHardware};
+constexpr Kernel kAvx2Divider{LaneSet::kAvx2, Division::kHardware};
+constexpr Kernel kSse2Divider{LaneSet::kSse2, Division::kHardware};
+constexpr Kernel kPortable{LaneSet::kPortable, Division::kHardware};
+
+// Dispatch fields: main kernel; routes for batches of up to 2 and 8
+// lanes; the kernel of whole small rules; from how many nodes (Jacobi,
+// Laguerre) batches take wide_lanes lanes.
+constexpr Tuning kTuning[] = {
+    {"Intel with AVX-512F", Vendor::kIntel, kNeedsAvx512f,
+     Dispatch{kAvx512Fused, {Route{2, kSse2Divider}, Route{8, kAvx2Divider}}, Route{}, {0, 0}, 0}, kNeedsAvx2},
+    {"AMD family 1Ah (Zen 5) with AVX-512F", Vendor::kZen5, kNeedsAvx512f,
+     Dispatch{kAvx512Divider, {Route{}, Route{}}, Route{8, kAvx2Divider}, {40, 1000}, 48}, kNeedsAvx2},
+    {"every other processor with AVX2", Vendor::kAny, kNeedsAvx2,
+     Dispatch{kAvx2Divider, {Route{}, Route{}}, Route{}, {0, 0}, 0}, kNeedsNothing},
+#if VELTRANE_X86_LANES
+    {"x86 without AVX2", Vendor::kAny, kNeedsNothing, Dispatch{kSse2Divider, {Route{}, Route{}}, Route{}, {0, 0}, 0},
+     kNeedsNothing},
+#endif
+    {"the others", Vendor::kAny, kNeedsNothing, Dispatch{kPortable, {Route{}, Route{}}, Route{}, {0, 0}, 0},
+     kNeedsNothing},
+};
+
+bool IsFor(const Tuning& t, const Features& f) {
+    const bool vendor = t.vendor == Vendor::kAny || (t.vendor == Vendor::kIntel && f.intel) ||
+                        (t.vendor == Vendor::kZen5 && f.zen5);
+    return vendor && (t.needs & ~f.has) == 0;
+}
 
 Dispatch Choose(const Features& f) {
-    const bool avx512 = (f.has & kNeedsAvx512f) != 0;
-    const bool avx2 = (f.has & kNeedsAvx2) != 0;
-    const Kernel avx2_divider{LaneSet::kAvx2, Division::kHardware};
-    if (f.intel && avx512) {
-        const Route tiny{avx2 ? 2 : 0, Kernel{LaneSet::kSse2, Division::kHardware}};
-        const Route small{avx2 ? 8 : 0, avx2_divider};
-        return Dispatch{Kernel{LaneSet::kAvx512, Division::kFused}, {tiny, small}, {}, {}, 0};
+    for (const Tuning& t : kTuning) {
+        if (!IsFor(t, f)) continue;
+        Dispatch d = t.dispatch;
+        if ((t.routes_need & ~f.has) != 0) {
+            for (Route& r : d.small) r.up_to = 0;
+            d.small_rules.up_to = 0;
+        }
+        return d;
     }
-    if (f.zen5 && avx512) {
-        return Dispatch{Kernel{LaneSet::kAvx512, Division::kHardware}, {}, Route{avx2 ? 8 : 0, avx2_divider},
-                        {kZen5WideJacobi, kZen5WideLaguerre}, kZen5WideLanes};
-    }
-    if (avx2) return Dispatch{avx2_divider, {}, {}, {}, 0};
-#if VELTRANE_X86_LANES
-    return Dispatch{Kernel{LaneSet::kSse2, Division::kHardware}, {}, {}, {}, 0};
-#else
-    return Dispatch{Kernel{LaneSet::kPortable, Division::kHardware}, {}, {}, {}, 0};
-#endif
+    return kTuning[sizeof kTuning / sizeof kTuning[0] - 1].dispatch;  // unreachable: the last row is for all
 }
 
 }  // namespace

@@ -45,56 +45,11 @@
 // right, those nodes start one evaluation ahead, and nothing else depends on
 // it.
 //
-// The measurements behind the kernels, the dispatch and the batch shapes
-// are in docs/performance.md, with their machines. Tried and left out
-// (figures there):
-//   - the fused division in 256-bit registers (Skylake-SP, Zen 3, Zen 5);
-//   - the fused division for alpha + beta + k alone, the other two Jacobi
-//     divisions on the divider;
-//   - multiplying by 1/(alpha + beta + k) where it is a power of two, and
-//     by 1/k in the portable set;
-//   - blocks of 8 steps, and a finiteness test per Laguerre step;
-//   - QQp's rescaling rule taken at every step instead of replaying the
-//     lane's block, or only in registers whose growth bound reaches the end
-//     of the range;
-//   - the steps laid out stage by stage across the registers (fused and
-//     divider kernels);
-//   - the sign of p carried from the step that formed it, the block's sign
-//     changes counted afterwards from a trail of its p values, the count
-//     taken for all registers after the step of all;
-//   - two Laguerre steps of a register back to back, its pair kept in
-//     registers; the next step's q/(alpha + beta + k) divided between this
-//     step's two divisions; the register loops unrolled by pragma;
-//   - small batches alone routed to a narrower kernel on Zen 5 (its rules
-//     of up to 8 nodes run wholly in the AVX2 kernel instead);
-//   - batches of eight 512-bit registers (64 lanes) anywhere (Zen 5: six
-//     are faster), of six in the Laguerre mode below 1000 nodes;
-//   - all guessed refinement starts in the isolation's batches instead of
-//     its padding; the refinement decisions without branches;
-//   - the isolation's first guesses in the first batch of a Laguerre solve,
-//     from counts predicted by the density of the zeros (rounds fewer, but
-//     the scratch isolation cost more than they saved);
-//   - the active machines ordered by pointers instead of copied together,
-//     and copied before they take an evaluation instead of after;
-//   - a first Laguerre batch that also takes the isolation's guessed
-//     points, from counts predicted by the phase of the WKB solution at
-//     the doubling points and in the guessed walk (a batch fewer at n = 5
-//     and 10, but the dependent square roots and divisions of the
-//     predictions cost more than the batch);
-//   - in the Jacobi mode's last batches, the points an ulp either side of
-//     nodes about to end, in the last register's padding, for their
-//     weights (a batch fewer at n = 10, slower elsewhere);
-//   - a second register of refinement starts in the isolation's batches
-//     of small Laguerre rules, a smaller first table for rules of up to 8
-//     nodes;
-//   - each machine taken in a local copy, or written whole at its place by
-//     Take, instead of the last machine moved into a completed one's place
-//     (the compiler kept the copy in memory; a store per field at every
-//     Take); the AVX2 kernel for Laguerre rules of up to 12 nodes; the
-//     normalisation formed before the doubling search.
-// Kept although it costs a little where no node bisects: the bisection
-// guesses (GuessBisections), which save much where one does (the middle
-// node 1 of a symmetric rule of odd n bisects for about twenty batches).
+// The measurements behind the kernels, the dispatch and the batch shapes,
+// and what was tried and left out, are in docs/performance.md. The
+// bisection guesses (GuessBisections) cost a little where no node bisects
+// and save much where one does (the middle node of a symmetric rule of odd
+// n bisects for about twenty batches).
 
 // No storage beyond a fixed set of batches and machines on the stack: the
 // bounds and counts of the plain solver stay in the caller's arrays, and the
@@ -157,9 +112,8 @@ int DoublingGuess(std::int32_t n, Mode mode, int most) {
 
 // Where the first batch's descent of root 0 should end: an estimate of the
 // smallest root in x = t/(1-t), or 0 where the descent is left to the
-// isolation. Jacobi rules from 5 nodes only (measured on Zen 5: at 3 and 4
-// nodes, and in the Laguerre mode on a Sapphire Rapids Xeon, the wider first
-// batch cost more than the round it saved; docs/performance.md).
+// isolation. Jacobi rules from 5 nodes only, where the round it saves pays
+// for the wider first batch (docs/performance.md).
 // The smallest root of the Jacobi polynomial in t = (1 - cos theta)/2 has
 // theta_1 about (3/4 + alpha/2) pi / (n + (alpha + beta + 1)/2), and x is
 // then tan^2(theta_1 / 2), here h^2 (1 + 2h^2/3) with h = theta_1 / 2

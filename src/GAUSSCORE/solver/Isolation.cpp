@@ -30,11 +30,10 @@
 // step's latency.) The descent of root 0 from (0, hi] is the
 // exception: the roots crowd towards 0, so there the count is taken to
 // shrink by the same ratio at each halving (DescentBelow). Searching
-// several futures (best first,
-// branching at the odd counts) guesses further per batch, but costs more in
-// bookkeeping than it saves once the refinement of the nodes already
-// isolated fills the rest of each batch (FastSolver.cpp): measured on the
-// benchmark rules, the single most likely future is faster at every size.
+// several futures (best first, branching at the odd counts) would guess
+// further per batch, at more bookkeeping, once the refinement of the nodes
+// already isolated fills the rest of each batch (FastSolver.cpp); the single
+// most likely future is the one kept (docs/performance.md).
 //
 // The copy also notes, for each root it isolates, the first point of that
 // root's refinement, the midpoint of (B_(i-1), B_i] in its future; the
