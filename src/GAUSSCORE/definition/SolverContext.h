@@ -19,11 +19,15 @@ struct SolverContext {
 // The family of the recurrence, as the solver passes it on: the seed's
 // integer flag (GaussMaster's, SolverContext::confl1) is read here only.
 enum class Mode {
-    kJacobi,    // flag 0: the weight t^alpha (1-t)^beta, x = t/(1-t)
-    kLaguerre,  // any other flag: the weight x^alpha e^-x
+    kJacobi = 0,    // flag 0: the weight t^alpha (1-t)^beta, x = t/(1-t)
+    kLaguerre = 1,  // any other flag: the weight x^alpha e^-x
 };
 
-constexpr Mode ModeOfFlag(std::int32_t flag) { return flag != 0 ? Mode::kLaguerre : Mode::kJacobi; }
+// The flag's test itself, converted: a mode tested in the lanes then
+// compiles to the same code as the flag's test (a conditional here made
+// the compiler lay out the kernels' blocks differently, 2-25 % slower in
+// some of them).
+constexpr Mode ModeOfFlag(std::int32_t flag) { return static_cast<Mode>(flag != 0); }
 constexpr Mode ModeOf(const SolverContext& ctx) { return ModeOfFlag(ctx.confl1); }
 
 }  // namespace veltrane
