@@ -23,10 +23,8 @@ enum class Mode {
     kLaguerre = 1,  // any other flag: the weight x^alpha e^-x
 };
 
-// The flag's test itself, converted: a mode tested in the lanes then
-// compiles to the same code as the flag's test (a conditional here made
-// the compiler lay out the kernels' blocks differently, 2-25 % slower in
-// some of them).
+// The flag's test itself, converted, not a conditional: the kernels then
+// compile as they do from the flag's test (docs/performance.md).
 constexpr Mode ModeOfFlag(std::int32_t flag) { return static_cast<Mode>(flag != 0); }
 constexpr Mode ModeOf(const SolverContext& ctx) { return ModeOfFlag(ctx.confl1); }
 

@@ -21,29 +21,31 @@
 namespace veltrane {
 namespace lanes {
 
-// QQp's JacobiStep in register v from (p, q), lane by lane (the step's
-// coefficients r, and g = q/(alpha + beta + k) as there): the new pair.
+// QQp's JacobiStep in register v from (p, q), lane by lane (a, b, c, k the
+// step's coefficients, recurrence::Coefficients, and g = q/(alpha + beta +
+// k) as there): the new pair. The registers are passed one by one, not as
+// a structure (docs/performance.md).
 template <class V, class D, std::size_t NV>
-VELTRANE_LANES_TARGET inline void JacobiPair(const StepRegisters<V>& r, typename V::T g, std::size_t v,
-                                             typename V::T p, LaneState<V, NV>* s, typename V::T* pn,
-                                             typename V::T* qn) {
+VELTRANE_LANES_TARGET inline void JacobiPair(typename V::T a, typename V::T b, typename V::T c, typename V::T k,
+                                             typename V::T g, std::size_t v, typename V::T p, LaneState<V, NV>* s,
+                                             typename V::T* pn, typename V::T* qn) {
     typename V::T qnew, pnew;
-    recurrence::JacobiNumerators<V>(r.a, r.b, r.c, s->x[v], g, p, &qnew, &pnew);
+    recurrence::JacobiNumerators<V>(a, b, c, s->x[v], g, p, &qnew, &pnew);
     if constexpr (D::kFused) {
         NoteDividend<V>(qnew, &s->least[v]);
         *qn = FusedDivQuotient<V>(qnew, s->h[v], s->hr[v], V::Mul(qnew, s->hr[v]));
     } else {
         *qn = V::Div(qnew, s->h[v]);
     }
-    *pn = V::Div(pnew, V::Mul(s->h[v], r.k));  // grouping fixed: (h k), as QQp
+    *pn = V::Div(pnew, V::Mul(s->h[v], k));  // grouping fixed: (h k), as QQp
 }
 
 // One Jacobi step of register v with the sign-change count.
 template <class V, class D, std::size_t NV>
-VELTRANE_LANES_TARGET inline void JacobiLaneStep(const StepRegisters<V>& r, typename V::T g, std::size_t v,
-                                                 LaneState<V, NV>* s) {
+VELTRANE_LANES_TARGET inline void JacobiLaneStep(typename V::T a, typename V::T b, typename V::T c, typename V::T k,
+                                                 typename V::T g, std::size_t v, LaneState<V, NV>* s) {
     typename V::T pn, qn;
-    JacobiPair<V, D, NV>(r, g, v, s->p[v], s, &pn, &qn);
+    JacobiPair<V, D, NV>(a, b, c, k, g, v, s->p[v], s, &pn, &qn);
     MoveOn<V, NV>(v, pn, qn, s);
 }
 
@@ -67,19 +69,24 @@ VELTRANE_LANES_TARGET inline void JacobiBlock(double alpha, double beta, std::in
         }
     }
     for (std::int32_t ki = k0, i = 0;; ++ki, ++i) {
-        const StepRegisters<V> r = InRegisters<V>(recurrence::Coefficients(alpha, beta, ki));
+        const recurrence::StepCoefficients co = recurrence::Coefficients(alpha, beta, ki);
+        const typename V::T k = V::Set(co.k);
+        const typename V::T a = V::Set(co.a);
+        const typename V::T b = V::Set(co.b);
+        const typename V::T c = V::Set(co.c);
+        const typename V::T d = V::Set(co.d);
         if (D::kFused && !std::isnan(reciprocal[i])) {  // d in [1, kLargestD]
             const typename V::T dr = V::Set(reciprocal[i]);
             for (std::size_t v = 0; v < NV; ++v) {
                 if constexpr (D::kFused) {
-                    const typename V::T g = FusedDivQuotient<V>(s->q[v], r.d, dr, V::Mul(s->q[v], dr));
-                    JacobiLaneStep<V, D, NV>(r, g, v, s);
+                    const typename V::T g = FusedDivQuotient<V>(s->q[v], d, dr, V::Mul(s->q[v], dr));
+                    JacobiLaneStep<V, D, NV>(a, b, c, k, g, v, s);
                 }
             }
         } else {
             for (std::size_t v = 0; v < NV; ++v) {
-                const typename V::T g = V::Div(s->q[v], r.d);
-                JacobiLaneStep<V, D, NV>(r, g, v, s);
+                const typename V::T g = V::Div(s->q[v], d);
+                JacobiLaneStep<V, D, NV>(a, b, c, k, g, v, s);
             }
         }
         if (ki == k1) break;
@@ -89,21 +96,27 @@ VELTRANE_LANES_TARGET inline void JacobiBlock(double alpha, double beta, std::in
 // Step 1 of the Jacobi mode, where g is 0 whatever q is.
 template <class V, class D, std::size_t NV>
 VELTRANE_LANES_TARGET inline void JacobiFirst(double alpha, double beta, LaneState<V, NV>* s) {
-    const StepRegisters<V> r = InRegisters<V>(recurrence::Coefficients(alpha, beta, 1));
+    const recurrence::StepCoefficients co = recurrence::Coefficients(alpha, beta, 1);
+    const typename V::T k = V::Set(co.k);
+    const typename V::T a = V::Set(co.a);
+    const typename V::T b = V::Set(co.b);
+    const typename V::T c = V::Set(co.c);
     const typename V::T g = V::Zero();
     for (std::size_t v = 0; v < NV; ++v) {
-        JacobiLaneStep<V, D, NV>(r, g, v, s);
+        JacobiLaneStep<V, D, NV>(a, b, c, k, g, v, s);
     }
 }
 
 // One Jacobi step of register v from (p, q) with QQp's own divisions: the
-// kernels' step with the divider, g = 0 at step 1.
+// kernels' step with the divider, a, b, c, d and k as JacobiBlock forms
+// them, g = 0 at step 1.
 template <class V, std::size_t NV>
-VELTRANE_LANES_TARGET inline void JacobiDividerStep(bool first, const StepRegisters<V>& r, std::size_t v,
+VELTRANE_LANES_TARGET inline void JacobiDividerStep(bool first, typename V::T a, typename V::T b, typename V::T c,
+                                                    typename V::T d, typename V::T k, std::size_t v,
                                                     typename V::T p, typename V::T q, LaneState<V, NV>* s,
                                                     typename V::T* pn, typename V::T* qn) {
-    const typename V::T g = first ? V::Zero() : V::Div(q, r.d);
-    JacobiPair<V, HardwareDivision, NV>(r, g, v, p, s, pn, qn);
+    const typename V::T g = first ? V::Zero() : V::Div(q, d);
+    JacobiPair<V, HardwareDivision, NV>(a, b, c, k, g, v, p, s, pn, qn);
 }
 
 }  // namespace lanes

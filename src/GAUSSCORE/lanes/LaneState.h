@@ -57,18 +57,6 @@ struct LaneState {
     typename V::C c[NV];  // sign-change count
 };
 
-// A step's coefficients (recurrence::Coefficients), each the same in
-// every lane.
-template <class V>
-struct StepRegisters {
-    typename V::T k, a, b, c, d;
-};
-
-template <class V>
-VELTRANE_LANES_TARGET inline StepRegisters<V> InRegisters(const recurrence::StepCoefficients& s) {
-    return StepRegisters<V>{V::Set(s.k), V::Set(s.a), V::Set(s.b), V::Set(s.c), V::Set(s.d)};
-}
-
 // The fused division's preconditions (FusedDivision.h) in the lanes: every
 // dividend is zero or at least kLeastDividend in magnitude, which the
 // blocks record in least and RunLanes tests once per block, and every

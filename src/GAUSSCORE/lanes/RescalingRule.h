@@ -46,26 +46,27 @@ VELTRANE_LANES_TARGET inline void RescaleLanes(unsigned rescale, typename V::T* 
 // that the register divides once and a step taken again waits for no
 // division; in the Jacobi mode off the step's results.
 template <class V, std::size_t NV>
-VELTRANE_LANES_TARGET inline void RuleStep(Mode mode, bool first, const StepRegisters<V>& r, std::size_t v,
+VELTRANE_LANES_TARGET inline void RuleStep(Mode mode, bool first, typename V::T a, typename V::T b,
+                                           typename V::T c, typename V::T d, typename V::T k, std::size_t v,
                                            LaneState<V, NV>* s, std::int32_t* scale) {
     typename V::T p = s->p[v];
     typename V::T q = s->q[v];
     const auto start = V::Finite(p, q);  // before any rescaling
     typename V::T pn, qn;
     if (mode == Mode::kLaguerre) {
-        typename V::T dividend = recurrence::LaguerreDividend<V>(r.a, s->x[v], p, q, &qn);
+        typename V::T dividend = recurrence::LaguerreDividend<V>(a, s->x[v], p, q, &qn);
         const unsigned rescale = V::Lost(start, V::Finite(dividend, qn));
         if (rescale != 0) {
             RescaleLanes<V>(rescale, &p, &q, scale + v * V::kWidth);
-            dividend = recurrence::LaguerreDividend<V>(r.a, s->x[v], p, q, &qn);
+            dividend = recurrence::LaguerreDividend<V>(a, s->x[v], p, q, &qn);
         }
-        pn = V::Div(dividend, r.k);
+        pn = V::Div(dividend, k);
     } else {
-        JacobiDividerStep<V, NV>(first, r, v, p, q, s, &pn, &qn);
+        JacobiDividerStep<V, NV>(first, a, b, c, d, k, v, p, q, s, &pn, &qn);
         const unsigned rescale = V::Lost(start, V::Finite(pn, qn));
         if (rescale != 0) {
             RescaleLanes<V>(rescale, &p, &q, scale + v * V::kWidth);
-            JacobiDividerStep<V, NV>(first, r, v, p, q, s, &pn, &qn);
+            JacobiDividerStep<V, NV>(first, a, b, c, d, k, v, p, q, s, &pn, &qn);
         }
     }
     MoveOn<V, NV>(v, pn, qn, s);  // the sign of the unscaled start, as QQp counts it
@@ -75,8 +76,13 @@ VELTRANE_LANES_TARGET inline void RuleStep(Mode mode, bool first, const StepRegi
 template <class V, std::size_t NV>
 VELTRANE_LANES_TARGET void LaguerreStepByRule(double alpha, std::int32_t ki, std::size_t from, LaneState<V, NV>* s,
                                               std::int32_t* scale) {
-    const StepRegisters<V> r = InRegisters<V>(recurrence::Coefficients(alpha, 0.0, ki));  // b, c, d unread
-    for (std::size_t v = from; v < NV; ++v) RuleStep<V, NV>(Mode::kLaguerre, false, r, v, s, scale);
+    const recurrence::StepCoefficients co = recurrence::Coefficients(alpha, 0.0, ki);  // b, c, d unread
+    const typename V::T k = V::Set(co.k);
+    const typename V::T a = V::Set(co.a);
+    const typename V::T unused = V::Zero();
+    for (std::size_t v = from; v < NV; ++v) {
+        RuleStep<V, NV>(Mode::kLaguerre, false, a, unused, unused, unused, k, v, s, scale);
+    }
 }
 
 // Puts the registers that hold a lane of `lost` back to their block-start
@@ -100,8 +106,13 @@ VELTRANE_LANES_TARGET void ReplayLost(const SolverContext& ctx, std::uint64_t lo
         s->c[v] = c0[v];
     }
     for (std::int32_t ki = k0;; ++ki) {
-        const StepRegisters<V> r = InRegisters<V>(recurrence::Coefficients(ctx.alf1, ctx.bet1, ki));
-        for (std::size_t i = 0; i < m; ++i) RuleStep<V, NV>(mode, ki == 1, r, replayed[i], s, scale);
+        const recurrence::StepCoefficients co = recurrence::Coefficients(ctx.alf1, ctx.bet1, ki);
+        const typename V::T k = V::Set(co.k);
+        const typename V::T a = V::Set(co.a);
+        const typename V::T b = V::Set(co.b);
+        const typename V::T c = V::Set(co.c);
+        const typename V::T d = V::Set(co.d);
+        for (std::size_t i = 0; i < m; ++i) RuleStep<V, NV>(mode, ki == 1, a, b, c, d, k, replayed[i], s, scale);
         if (ki == k1) break;
     }
 }
