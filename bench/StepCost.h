@@ -8,8 +8,8 @@
 
 #include <cstdio>
 
-#include "GAUSSCORE/QQpLanes.h"
-#include "GAUSSCORE/SolverContext.h"
+#include "GAUSSCORE/lanes/QQpLanes.h"
+#include "GAUSSCORE/definition/SolverContext.h"
 #include "Timing.h"
 
 namespace veltrane_bench {

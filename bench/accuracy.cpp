@@ -28,7 +28,7 @@
 #include <string>
 #include <vector>
 
-#include "GAUSSCORE/Cpu.h"
+#include "GAUSSCORE/dispatch/Cpu.h"
 #include "veltrane.h"
 
 namespace {

@@ -32,14 +32,13 @@
 #include <string>
 #include <vector>
 
-#include "GAUSSCORE/Cpu.h"
-#include "GAUSSCORE/FastSolver.h"
+#include "GAUSSCORE/dispatch/Cpu.h"
+#include "GAUSSCORE/dispatch/KernelRegistry.h"
+#include "GAUSSCORE/solver/FastSolver.h"
 
 namespace {
 
-using veltrane::Division;
 using veltrane::Kernel;
-using veltrane::LaneSet;
 
 struct Case {
     std::string family;
@@ -132,14 +131,9 @@ int main(int argc, char** argv) {
     for (std::size_t i = 0; i < cases.size(); ++i) {
         if (!Parse(argv[3 + i], &cases[i])) return 2;
     }
-    const Kernel all[] = {
-        {LaneSet::kPortable, Division::kHardware}, {LaneSet::kSse2, Division::kHardware},
-        {LaneSet::kAvx2, Division::kHardware},     {LaneSet::kAvx2, Division::kFused},
-        {LaneSet::kAvx512, Division::kHardware},   {LaneSet::kAvx512, Division::kFused},
-    };
     std::vector<Kernel> kernels;
-    for (const Kernel& k : all) {
-        if (veltrane::KernelAvailable(k)) kernels.push_back(k);
+    for (const veltrane::KernelEntry& e : veltrane::kKernelRegistry) {
+        if (veltrane::KernelAvailable(e.kernel)) kernels.push_back(e.kernel);
     }
     std::printf("chosen %s\n", Name(veltrane::HostKernel()).c_str());
     std::size_t most = 1;

@@ -1,9 +1,10 @@
 // The recurrence kernels of two revisions against each other, in one
 // process (tools/compare-kernels.sh builds it).
 //
-// The script compiles each revision's kernel files (QQpLanes<Set>.cpp) with
-// their namespace renamed, lanes_a for REV and lanes_b for the working
-// tree, and links both here. Each kernel this processor can run is then
+// The script compiles each revision's entry file of every kernel of the
+// working tree's list (src/GAUSSCORE/dispatch/KernelList.h) with their
+// namespace renamed, lanes_a for REV and lanes_b for the working tree, and
+// links both here. Each kernel this processor can run is then
 // timed at 4, 6 and 8 registers in three modes (Jacobi, the Laguerre mode at
 // the benchmark's points, where the recurrence overflows and rescales, and
 // at points up to 1000, where it does not; as bench/kernels.cpp), samples
@@ -17,24 +18,24 @@
 #include <cstdlib>
 #include <vector>
 
-#include "GAUSSCORE/QQpLanes.h"
-#include "GAUSSCORE/SolverContext.h"
+#include "GAUSSCORE/dispatch/Cpu.h"
+#include "GAUSSCORE/lanes/QQpLanes.h"
+#include "GAUSSCORE/definition/SolverContext.h"
 
 #include "StepCost.h"
 #include "Timing.h"
 
-#define VELTRANE_KERNELS(ns)                                                                      \
-    namespace veltrane {                                                                          \
-    namespace ns {                                                                                \
-    void QQpLanesAvx2(const SolverContext& ctx, int registers, int lanes, LaneBatch* batch);         \
-    void QQpLanesAvx2FusedDiv(const SolverContext& ctx, int registers, int lanes, LaneBatch* batch); \
-    void QQpLanesAvx512(const SolverContext& ctx, int registers, int lanes, LaneBatch* batch);       \
-    void QQpLanesAvx512FusedDiv(const SolverContext& ctx, int registers, int lanes, LaneBatch* batch); \
-    }                                                                                             \
-    }
-VELTRANE_KERNELS(lanes_a)
-VELTRANE_KERNELS(lanes_b)
-#undef VELTRANE_KERNELS
+#define VELTRANE_KERNEL(NAME, SET, DIVISION, WIDTH, REGISTERS, NEEDS, BUILT) \
+    void QQpLanes##NAME(const SolverContext& ctx, int registers, int lanes, LaneBatch* batch);
+namespace veltrane {
+namespace lanes_a {
+#include "GAUSSCORE/dispatch/KernelList.h"
+}  // namespace lanes_a
+namespace lanes_b {
+#include "GAUSSCORE/dispatch/KernelList.h"
+}  // namespace lanes_b
+}  // namespace veltrane
+#undef VELTRANE_KERNEL
 
 namespace {
 
@@ -45,25 +46,23 @@ using veltrane_bench::StepCost;
 
 using Run = void (*)(const veltrane::SolverContext&, int, int, veltrane::LaneBatch*);
 
-enum class Needs { kAvx2, kAvx2Fma, kAvx512f };
-
 struct Pair {
     const char* name;
     int width;
-    Needs needs;
+    unsigned needs;  // veltrane::KernelNeeds
     Run a, b;
 };
 
 // A mode of the kernel benchmark: its flag and the top of its points
 // (StepCost.h).
-struct Mode {
+struct StepMode {
     const char* name;
     int flag;
     double top;  // the Laguerre mode's; the Jacobi mode's is StepCost's own
 };
 
 // ns per lane and step of run at `registers` registers of `width` lanes.
-double Sample(Run run, int width, int registers, const Mode& m, int reps) {
+double Sample(Run run, int width, int registers, const StepMode& m, int reps) {
     return StepCost(
         m.flag, width * registers, reps,
         [run, registers](const veltrane::SolverContext& ctx, int lanes, veltrane::LaneBatch* batch) {
@@ -74,12 +73,10 @@ double Sample(Run run, int width, int registers, const Mode& m, int reps) {
 
 // Whether this processor runs the pair's instructions.
 bool Runs(const Pair& k) {
-    switch (k.needs) {
-        case Needs::kAvx2: return __builtin_cpu_supports("avx2");
-        case Needs::kAvx2Fma: return __builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma");
-        case Needs::kAvx512f: return __builtin_cpu_supports("avx512f");
-    }
-    return false;
+    using namespace veltrane;
+    return ((k.needs & kNeedsAvx2) == 0 || __builtin_cpu_supports("avx2")) &&
+           ((k.needs & kNeedsFma) == 0 || __builtin_cpu_supports("fma")) &&
+           ((k.needs & kNeedsAvx512f) == 0 || __builtin_cpu_supports("avx512f"));
 }
 
 }  // namespace
@@ -88,21 +85,21 @@ int main(int argc, char** argv) {
     const int samples = argc > 1 ? std::atoi(argv[1]) : 21;
     using namespace veltrane;
     const Pair pairs[] = {
-        {"AVX2 hardware", 4, Needs::kAvx2, lanes_a::QQpLanesAvx2, lanes_b::QQpLanesAvx2},
-        {"AVX2 fused", 4, Needs::kAvx2Fma, lanes_a::QQpLanesAvx2FusedDiv, lanes_b::QQpLanesAvx2FusedDiv},
-        {"AVX-512 hardware", 8, Needs::kAvx512f, lanes_a::QQpLanesAvx512, lanes_b::QQpLanesAvx512},
-        {"AVX-512 fused", 8, Needs::kAvx512f, lanes_a::QQpLanesAvx512FusedDiv, lanes_b::QQpLanesAvx512FusedDiv},
+#define VELTRANE_KERNEL(NAME, SET, DIVISION, WIDTH, REGISTERS, NEEDS, BUILT) \
+    {#NAME, WIDTH, NEEDS, lanes_a::QQpLanes##NAME, lanes_b::QQpLanes##NAME},
+#include "GAUSSCORE/dispatch/KernelList.h"
+#undef VELTRANE_KERNEL
     };
-    const Mode modes[] = {
+    const StepMode modes[] = {
         {"Jacobi", 0, kLaguerreTop}, {"Laguerre", 1, kLaguerreTop}, {"Laguerre x <= 1000", 1, kQuietTop}};
     std::printf("B's ns per lane and step, and B/A (median of %d pairs)\n\n| kernel | registers |", samples);
-    for (const Mode& m : modes) std::printf(" %s |", m.name);
+    for (const StepMode& m : modes) std::printf(" %s |", m.name);
     std::printf("\n|---|---|---|---|---|\n");
     for (const Pair& k : pairs) {
         if (!Runs(k)) continue;
         for (int registers : {4, 6, 8}) {
             std::printf("| %s | %d |", k.name, registers);
-            for (const Mode& m : modes) {
+            for (const StepMode& m : modes) {
                 std::vector<double> ratio, cost;
                 const int reps = m.flag != 0 ? 40 : 20;
                 for (int s = 0; s < samples; ++s) {

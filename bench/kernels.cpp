@@ -23,11 +23,11 @@
 #include <cstdlib>
 #include <vector>
 
-#include "GAUSSCORE/Cpu.h"
-#include "GAUSSCORE/FastSolver.h"
-#include "GAUSSCORE/KernelRegistry.h"
-#include "GAUSSCORE/QQpLanes.h"
-#include "GAUSSCORE/SolverContext.h"
+#include "GAUSSCORE/dispatch/Cpu.h"
+#include "GAUSSCORE/solver/FastSolver.h"
+#include "GAUSSCORE/dispatch/KernelRegistry.h"
+#include "GAUSSCORE/lanes/QQpLanes.h"
+#include "GAUSSCORE/definition/SolverContext.h"
 
 #include "StepCost.h"
 #include "Timing.h"

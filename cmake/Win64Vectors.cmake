@@ -8,7 +8,7 @@
 # vmovdqa64, ...), as the unaligned one: the same operation, no alignment
 # demand, whatever the compiler chose. Only where the assembler takes it
 # are the AVX2 lanes compiled in (VELTRANE_UNALIGNED_VECTOR_MOVES, read by
-# src/GAUSSCORE/Cpu.h); otherwise the DLL stops at the SSE2 lanes.
+# src/GAUSSCORE/dispatch/Cpu.h); otherwise the DLL stops at the SSE2 lanes.
 # tools/ci/windows.sh checks the DLL's disassembly for aligned vector moves.
 
 include(CheckCXXSourceCompiles)

@@ -5,10 +5,10 @@
 #include <cstring>
 #include <vector>
 
-#include "GAUSSCORE/Cpu.h"
-#include "GAUSSCORE/FastSolver.h"
-#include "GAUSSCORE/KernelRegistry.h"
-#include "GAUSSCORE/GaussMasterPlain.h"
+#include "GAUSSCORE/dispatch/Cpu.h"
+#include "GAUSSCORE/solver/FastSolver.h"
+#include "GAUSSCORE/dispatch/KernelRegistry.h"
+#include "GAUSSCORE/definition/GaussMasterPlain.h"
 #include "exports/Resolution.h"
 #include "Report.h"
 #include "Values.h"

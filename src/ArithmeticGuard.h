@@ -9,6 +9,11 @@
  *
  * The library's results are defined bit for bit by the grouping of every
  * operation: each product and each sum rounded once, in the order written.
+ * That is the grouping rule of every source file: (a + b) + c and
+ * a + (b + c), or (h k) and then a division, round differently, so no
+ * expression may be regrouped, reordered or replaced by one that is equal
+ * in exact arithmetic. A "grouping fixed" tag marks an expression that a
+ * reader might simplify; the rule holds everywhere, tagged or not.
  * Each macro below is predefined by GCC or Clang exactly when one of the
  * options of cmake/forbidden-float-flags.txt is in force:
  *   __FAST_MATH__          -ffast-math, -Ofast (Clang also -ffp-model=fast)

@@ -1,21 +1,15 @@
 # The library's sources, by subsystem.
 set(VELTRANE_SOURCES
-  src/GAUSSCORE/QQp.cpp
+  src/GAUSSCORE/definition/QQp.cpp
+  src/GAUSSCORE/definition/GaussMasterPlain.cpp
+  src/GAUSSCORE/definition/GaussCheck.cpp
+  src/GAUSSCORE/dispatch/Cpu.cpp
+  src/GAUSSCORE/lanes/QQpLanes.cpp
+  src/GAUSSCORE/solver/EvaluationTable.cpp
+  src/GAUSSCORE/solver/Isolation.cpp
+  src/GAUSSCORE/solver/Refinement.cpp
+  src/GAUSSCORE/solver/FastSolver.cpp
   src/GAUSSCORE/GaussMaster.cpp
-  src/GAUSSCORE/GaussCheck.cpp
-  src/GAUSSCORE/Cpu.cpp
-  src/GAUSSCORE/QQpLanes.cpp
-  src/GAUSSCORE/QQpLanesPortable.cpp
-  src/GAUSSCORE/QQpLanesSse2.cpp
-  src/GAUSSCORE/QQpLanesAvx2.cpp
-  src/GAUSSCORE/QQpLanesAvx2FusedDiv.cpp
-  src/GAUSSCORE/QQpLanesAvx512.cpp
-  src/GAUSSCORE/QQpLanesAvx512FusedDiv.cpp
-  src/GAUSSCORE/EvaluationTable.cpp
-  src/GAUSSCORE/Isolation.cpp
-  src/GAUSSCORE/Refinement.cpp
-  src/GAUSSCORE/FastSolver.cpp
-  src/GAUSSCORE/SolverDispatch.cpp
   src/JACOBI/Jacobi.cpp
   src/JACOBI/Radau_Jacobi.cpp
   src/JACOBI/Lobatto_Jacobi.cpp
@@ -38,6 +32,25 @@ set(VELTRANE_SOURCES
   src/GRIDS/MvNorm.cpp
   src/GRIDS/Expect.cpp
 )
+
+# The recurrence kernels' entry files: one per row of the kernel list,
+# each generated from the one template with the row's name (the kernel's
+# target choices are in src/GAUSSCORE/lanes/KernelTarget.h).
+# tools/r-package.sh generates the R package's copies the same way.
+file(STRINGS "${CMAKE_CURRENT_LIST_DIR}/GAUSSCORE/dispatch/KernelList.h" _veltrane_kernel_rows
+     REGEX "^VELTRANE_KERNEL\\(")
+if(NOT _veltrane_kernel_rows)
+  message(FATAL_ERROR "src/GAUSSCORE/dispatch/KernelList.h lists no kernel")
+endif()
+set(VELTRANE_KERNELS)
+foreach(_row IN LISTS _veltrane_kernel_rows)
+  string(REGEX REPLACE "^VELTRANE_KERNEL\\(([A-Za-z0-9]+),.*" "\\1" KERNEL "${_row}")
+  list(APPEND VELTRANE_KERNELS ${KERNEL})
+  set(_entry "${PROJECT_BINARY_DIR}/generated/GAUSSCORE/lanes/QQpLanes${KERNEL}.cpp")
+  configure_file("${CMAKE_CURRENT_LIST_DIR}/GAUSSCORE/lanes/QQpLanesKernel.cpp.in" "${_entry}" @ONLY)
+  list(APPEND VELTRANE_SOURCES "${_entry}")
+endforeach()
+unset(KERNEL)
 
 # Windows only: the DLL start-up hook that forwards to LibMain.
 if(WIN32)

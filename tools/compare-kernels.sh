@@ -1,6 +1,9 @@
 #!/usr/bin/env bash
 # The recurrence kernels at a revision against the working tree's, in one
-# process (bench/kernel_builds.cpp): each side's kernel files compiled with
+# process (bench/kernel_builds.cpp): every kernel of the working tree's list
+# (src/GAUSSCORE/dispatch/KernelList.h), each side's entry file generated
+# from its template as the build does (or, at a revision from before the
+# template, its own file) and compiled with
 # the library's flags and functions and loops aligned to 64 bytes, their
 # namespace renamed (lanes_a for REV, lanes_b for the working tree), linked
 # into one program that times them in turn. Only the kernels change
@@ -20,14 +23,23 @@ trap cleanup EXIT
 git worktree add --detach "$tmp/src" "$rev" >/dev/null 2>&1
 flags=(-std=c++17 -O3 -DNDEBUG -DVELTRANE_BUILDING_LIBRARY -ffp-contract=off -fno-fast-math
        -falign-functions=64 -falign-loops=64)
-kernels=(QQpLanesAvx2 QQpLanesAvx2FusedDiv QQpLanesAvx512 QQpLanesAvx512FusedDiv)
+mapfile -t kernels < <(sed -n 's/^VELTRANE_KERNEL(\([A-Za-z0-9]*\),.*/\1/p' src/GAUSSCORE/dispatch/KernelList.h)
+((${#kernels[@]})) || { echo "no kernel found in src/GAUSSCORE/dispatch/KernelList.h" >&2; exit 2; }
 objects=()
 for side in a b; do
   root=$PWD
   [[ $side == a ]] && root=$tmp/src
   for k in "${kernels[@]}"; do
+    template=$root/src/GAUSSCORE/lanes/QQpLanesKernel.cpp.in
+    if [[ -f $template ]]; then
+      entry=$tmp/$side-QQpLanes$k.cpp
+      sed "s/@KERNEL@/$k/g" "$template" >"$entry"
+    else
+      entry=$root/src/GAUSSCORE/QQpLanes$k.cpp  # the flat layout of older revisions
+    fi
+    [[ -f $entry ]] || { echo "$rev has no kernel $k" >&2; exit 2; }
     c++ "${flags[@]}" -include "$root/src/ArithmeticGuard.h" -I"$root/include" -I"$root/src" \
-        -Dlanes=lanes_$side -c "$root/src/GAUSSCORE/$k.cpp" -o "$tmp/$side-$k.o"
+        -Dlanes=lanes_$side -c "$entry" -o "$tmp/$side-$k.o"
     objects+=("$tmp/$side-$k.o")
   done
 done

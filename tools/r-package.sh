@@ -7,8 +7,10 @@
 #
 # Copied in (and ignored by git): include/ and src/ as
 # r/src/veltrane/{include,src}, the sources being exactly those listed in
-# src/sources.cmake, and every header of src/ (ArithmeticGuard.h among
-# them); r/src/veltrane/Makevars.in with their objects (the package's
+# src/sources.cmake, with the kernels' entry files generated as the build
+# generates them (one per row of src/GAUSSCORE/dispatch/KernelList.h, from
+# src/GAUSSCORE/lanes/QQpLanesKernel.cpp.in), and every header of src/
+# (ArithmeticGuard.h among them); r/src/veltrane/Makevars.in with their objects (the package's
 # configure turns it into src/Makevars); cmake/forbidden-float-flags.txt as
 # r/src/veltrane/forbidden-float-flags.txt (configure refuses those
 # options); and, for the tests,
@@ -48,6 +50,15 @@ for s in "${sources[@]}"; do
   mkdir -p "$lib/$(dirname "$s")"
   cp "$root/$s" "$lib/$s"
   objects+=("veltrane/${s%.cpp}.o")
+done
+# The kernels' entry files, as src/sources.cmake generates them.
+mapfile -t kernels < <(sed -n 's/^VELTRANE_KERNEL(\([A-Za-z0-9]*\),.*/\1/p' "$root/src/GAUSSCORE/dispatch/KernelList.h")
+((${#kernels[@]})) || die "no kernel found in src/GAUSSCORE/dispatch/KernelList.h"
+for k in "${kernels[@]}"; do
+  entry=src/GAUSSCORE/lanes/QQpLanes$k.cpp
+  mkdir -p "$lib/$(dirname "$entry")"
+  sed "s/@KERNEL@/$k/g" "$root/src/GAUSSCORE/lanes/QQpLanesKernel.cpp.in" >"$lib/$entry"
+  objects+=("veltrane/${entry%.cpp}.o")
 done
 (cd "$root" && find src -name '*.h') | while read -r h; do
   mkdir -p "$lib/$(dirname "$h")"
@@ -94,7 +105,7 @@ pick ref_hermite.txt \
 pick ref_radau_jacobi.txt "rule radau_jacobi n 150 alpha 0x1.4000000000000p+3 beta 0x1.4000000000000p+3"
 pick ref_lobatto_jacobi.txt "rule lobatto_jacobi n 150 alpha 0x1.4000000000000p+3 beta 0x1.4000000000000p+3"
 
-echo "assembled r/: ${#sources[@]} library sources, $(ls "$data" | wc -l) test data files"
+echo "assembled r/: ${#objects[@]} library sources (${#kernels[@]} kernel entries generated), $(ls "$data" | wc -l) test data files"
 ((assemble_only)) && exit 0
 
 mkdir -p "$outdir"

@@ -12,7 +12,7 @@
 // value -1.
 #include <cmath>
 
-#include "GAUSSCORE/GaussCheck.h"
+#include "GAUSSCORE/definition/GaussCheck.h"
 #include "HermiteRules.h"
 #include "LAGUERRE/LaguerreRules.h"
 

@@ -6,7 +6,7 @@
 // ascending.
 #include "JacobiRules.h"
 
-#include "GAUSSCORE/GaussCheck.h"
+#include "GAUSSCORE/definition/GaussCheck.h"
 #include "GAUSSCORE/GaussMaster.h"
 
 namespace veltrane {

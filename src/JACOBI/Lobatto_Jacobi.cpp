@@ -11,13 +11,11 @@
 // A count of 0 or less leaves both loops empty: the two-node rule on {0, 1}.
 // An exponent that passes the guard without being finite makes every output
 // NaN, the fixed weights included.
-//
-// Grouping fixed: every expression is evaluated exactly as written.
 #include <cmath>
 #include <cstdint>
 #include <limits>
 
-#include "GAUSSCORE/GaussCheck.h"
+#include "GAUSSCORE/definition/GaussCheck.h"
 #include "GAUSSCORE/GaussMaster.h"
 #include "JacobiRules.h"
 

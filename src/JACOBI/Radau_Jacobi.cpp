@@ -23,13 +23,11 @@
 // A count of 0 or less stores w0 = 1: the rule is the single node 0. An
 // exponent that passes the guard without being finite makes every output
 // NaN, w0 included (the product would otherwise give a plausible 0).
-//
-// Grouping fixed: every expression is evaluated exactly as written.
 #include <cmath>
 #include <cstdint>
 #include <limits>
 
-#include "GAUSSCORE/GaussCheck.h"
+#include "GAUSSCORE/definition/GaussCheck.h"
 #include "JacobiRules.h"
 
 namespace veltrane {

@@ -24,7 +24,7 @@
 // an ulp of 1). Halving a weight is exact unless it is subnormal.
 #include <cmath>
 
-#include "GAUSSCORE/GaussCheck.h"
+#include "GAUSSCORE/definition/GaussCheck.h"
 #include "JacobiRules.h"
 
 namespace veltrane {

@@ -1,7 +1,7 @@
 // Gauss-Laguerre: the master solver in its Laguerre mode, whose nodes and
 // normalised weights are the rule as they stand (the second exponent plays
 // no part in that mode).
-#include "GAUSSCORE/GaussCheck.h"
+#include "GAUSSCORE/definition/GaussCheck.h"
 #include "GAUSSCORE/GaussMaster.h"
 #include "LaguerreRules.h"
 

@@ -10,13 +10,11 @@
 // 1 for a count of 0 or less (the rule is the single node 0). An exponent
 // that passes the guard without being finite makes w0 NaN, like every other
 // output.
-//
-// Grouping fixed: every expression is evaluated exactly as written.
 #include <cmath>
 #include <cstdint>
 #include <limits>
 
-#include "GAUSSCORE/GaussCheck.h"
+#include "GAUSSCORE/definition/GaussCheck.h"
 #include "LaguerreRules.h"
 
 namespace veltrane {

@@ -9,7 +9,7 @@
 #include <limits>
 
 #include "Families.h"
-#include "GAUSSCORE/SolveSteps.h"
+#include "GAUSSCORE/definition/Admissible.h"
 #include "veltrane_rules.h"
 
 namespace {

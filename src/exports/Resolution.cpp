@@ -25,7 +25,7 @@
 #include <cmath>
 #include <limits>
 
-#include "GAUSSCORE/SolveSteps.h"
+#include "GAUSSCORE/definition/Admissible.h"
 #include "veltrane.h"
 
 namespace veltrane {

@@ -19,10 +19,10 @@
 #include <string>
 #include <vector>
 
-#include "GAUSSCORE/Cpu.h"
-#include "GAUSSCORE/FastSolver.h"
-#include "GAUSSCORE/GaussMasterPlain.h"
-#include "GAUSSCORE/KernelRegistry.h"
+#include "GAUSSCORE/dispatch/Cpu.h"
+#include "GAUSSCORE/solver/FastSolver.h"
+#include "GAUSSCORE/definition/GaussMasterPlain.h"
+#include "GAUSSCORE/dispatch/KernelRegistry.h"
 #include "exports/Resolution.h"
 #include "exports/ToCount.h"
 #include "pinned/pinned_rows.h"

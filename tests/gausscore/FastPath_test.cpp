@@ -2,7 +2,7 @@
 //
 // This program is the library built a second time against the plain
 // solver: the GaussMaster defined below takes the place of
-// SolverDispatch.cpp's, and the rule builders and entry points are compiled
+// src/GAUSSCORE/GaussMaster.cpp's, and the rule builders and entry points are compiled
 // into the program (tests/CMakeLists.txt), so that calling them here runs
 // GaussMasterPlain. The shared library, loaded beside it with dlopen, is the
 // one that ships, with GaussMaster dispatching to the scheduled solver in
@@ -28,13 +28,13 @@
 #include <string>
 #include <vector>
 
-#include "GAUSSCORE/Cpu.h"
-#include "GAUSSCORE/FastSolver.h"
+#include "GAUSSCORE/dispatch/Cpu.h"
+#include "GAUSSCORE/solver/FastSolver.h"
 #include "GAUSSCORE/GaussMaster.h"
-#include "GAUSSCORE/GaussMasterPlain.h"
-#include "GAUSSCORE/KernelRegistry.h"
-#include "GAUSSCORE/QQp.h"
-#include "GAUSSCORE/QQpLanes.h"
+#include "GAUSSCORE/definition/GaussMasterPlain.h"
+#include "GAUSSCORE/dispatch/KernelRegistry.h"
+#include "GAUSSCORE/definition/QQp.h"
+#include "GAUSSCORE/lanes/QQpLanes.h"
 #include "gausscore/WideLanes.h"
 #include "support/library.h"
 #include "support/random_requests.h"
@@ -187,8 +187,8 @@ TEST_P(EveryKernel, GivesThePlainSolversBitsInBatchesOfEveryRegister) {
     for (const int lanes : {veltrane::kBatchLanes, 48}) {
         const veltrane::Dispatch wide{kernel, {}, {}, {1, 1}, lanes};
         const int expected = all < lanes ? all : lanes;
-        ASSERT_EQ(wide.Lanes(true, 600), expected);
-        ASSERT_EQ(wide.Lanes(false, 600), expected);
+        ASSERT_EQ(wide.Lanes(veltrane::Mode::kLaguerre, 600), expected);
+        ASSERT_EQ(wide.Lanes(veltrane::Mode::kJacobi, 600), expected);
         for (const Request& r : requests) ASSERT_TRUE(SameAsPlain(wide, r)) << Name(kernel) << ", " << lanes;
     }
 }

@@ -1,27 +1,22 @@
 #include "gausscore/FusedDivide256.h"
 
-#include "GAUSSCORE/Cpu.h"
+#include "GAUSSCORE/dispatch/Cpu.h"
 
 #if VELTRANE_AVX2_LANES
 
 #include <immintrin.h>
 
 #define VELTRANE_LANES_TARGET __attribute__((target("avx2,fma")))
-#include "GAUSSCORE/FusedDivision.h"
-#include "GAUSSCORE/FusedDivisionX86.h"
+#include "GAUSSCORE/arithmetic/FusedDivision.h"
+#include "GAUSSCORE/arithmetic/FusedDivisionX86.h"
 
 namespace veltrane_test {
 namespace {
 
 struct Ymm {
     using T = __m256d;
-    VELTRANE_LANES_TARGET static T FusedDivMultiplySub(T x, T y, T z) {
-        return veltrane::lanes::FusedDivMultiplySub256(x, y, z);
-    }
-    VELTRANE_LANES_TARGET static T FusedDivNegMultiplyAdd(T x, T y, T z) {
-        return veltrane::lanes::FusedDivNegMultiplyAdd256(x, y, z);
-    }
 };
+using YmmFused = veltrane::lanes::FusedDivRegister<Ymm>;
 
 }  // namespace
 
@@ -31,7 +26,7 @@ VELTRANE_LANES_TARGET void FusedDivide256(const double* a, const double* b, doub
         const __m256d vb = _mm256_loadu_pd(b + i);
         const __m256d y = _mm256_div_pd(_mm256_set1_pd(1.0), vb);
         const __m256d q0 = _mm256_mul_pd(va, y);
-        _mm256_storeu_pd(q + i, veltrane::lanes::FusedDivQuotient<Ymm>(va, vb, y, q0));
+        _mm256_storeu_pd(q + i, veltrane::lanes::FusedDivQuotient<YmmFused>(va, vb, y, q0));
     }
 }
 

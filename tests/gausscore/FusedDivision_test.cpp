@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "GAUSSCORE/Cpu.h"
+#include "GAUSSCORE/dispatch/Cpu.h"
 #include "support/ulps.h"
 
 #if VELTRANE_AVX2_LANES
@@ -26,8 +26,8 @@
 
 #if VELTRANE_AVX512_LANES
 #define VELTRANE_LANES_TARGET __attribute__((target("avx512f")))
-#include "GAUSSCORE/FusedDivision.h"
-#include "GAUSSCORE/FusedDivisionX86.h"
+#include "GAUSSCORE/arithmetic/FusedDivision.h"
+#include "GAUSSCORE/arithmetic/FusedDivisionX86.h"
 #endif
 
 namespace {

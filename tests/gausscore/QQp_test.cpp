@@ -1,6 +1,6 @@
 // The recurrence evaluator at points where p_n, q_n and the count are known
 // in closed form, and its rescaling where the plain recurrence overflows.
-#include "GAUSSCORE/QQp.h"
+#include "GAUSSCORE/definition/QQp.h"
 
 #include <gtest/gtest.h>
 

@@ -13,7 +13,7 @@
 #include <cstring>
 
 #define VELTRANE_LANES_TARGET
-#include "GAUSSCORE/LaneKernel.h"
+#include "GAUSSCORE/lanes/LaneKernel.h"
 
 namespace {
 

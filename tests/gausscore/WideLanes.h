@@ -6,9 +6,9 @@
 #ifndef VELTRANE_TESTS_GAUSSCORE_WIDELANES_H
 #define VELTRANE_TESTS_GAUSSCORE_WIDELANES_H
 
-#include "GAUSSCORE/KernelRegistry.h"
-#include "GAUSSCORE/QQpLanes.h"
-#include "GAUSSCORE/SolverContext.h"
+#include "GAUSSCORE/dispatch/KernelRegistry.h"
+#include "GAUSSCORE/lanes/QQpLanes.h"
+#include "GAUSSCORE/definition/SolverContext.h"
 
 namespace veltrane_test {
 

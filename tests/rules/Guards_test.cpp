@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "GAUSSCORE/GaussCheck.h"
+#include "GAUSSCORE/definition/GaussCheck.h"
 #include "support/child.h"
 #include "support/library.h"
 #include "support/whole_rule.h"

@@ -4,8 +4,8 @@
 #include <cmath>
 #include <limits>
 
-#include "GAUSSCORE/QQp.h"
-#include "GAUSSCORE/SolverContext.h"
+#include "GAUSSCORE/definition/QQp.h"
+#include "GAUSSCORE/definition/SolverContext.h"
 
 namespace veltrane_test {
 

@@ -17,9 +17,9 @@
 #include <cstring>
 #include <string>
 
-#include "GAUSSCORE/Cpu.h"
-#include "GAUSSCORE/FastSolver.h"
-#include "GAUSSCORE/KernelRegistry.h"
+#include "GAUSSCORE/dispatch/Cpu.h"
+#include "GAUSSCORE/solver/FastSolver.h"
+#include "GAUSSCORE/dispatch/KernelRegistry.h"
 
 namespace {
 
