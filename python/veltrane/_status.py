@@ -17,8 +17,8 @@ import ctypes
 from . import _families
 from . import _loader
 
-__all__ = ["OK", "EBADCOUNT", "EBADEXPONENT", "EUNRESOLVED", "ETOOMANY", "ENULL", "EBADFAMILY", "RuleError", "text",
-           "error", "count_error"]
+__all__ = ["OK", "EBADCOUNT", "EBADEXPONENT", "EUNRESOLVED", "ETOOMANY", "ENULL", "EBADFAMILY", "text", "error",
+           "count_error", "refusal_words", "shown_count"]
 
 # The statuses of veltrane_rules.h.
 OK = 0
@@ -40,15 +40,12 @@ def text(status):
     return words
 
 
-class RuleError(ValueError):
-    """A refusal by the library.  words is what it says without the caller
-    and the arguments ("n: count is above ..."), so that a function built on
-    the package's rules (the SciPy drop-ins) can say it under its own name
-    and with its own arguments."""
-
-    def __init__(self, message, words):
-        super().__init__(message)
-        self.words = words
+def refusal_words(exception):
+    """What a ValueError of error() says without the caller and the
+    arguments ("n: count is above ..."), so that a function built on the
+    package's rules (the SciPy drop-ins) can say it under its own name and
+    with its own arguments; None for any other exception."""
+    return getattr(exception, "_veltrane_words", None)
 
 
 def shown_count(n):
@@ -59,7 +56,7 @@ def shown_count(n):
 
 
 def error(status, caller, n, names, values, index=None, family=None):
-    """The RuleError for a status other than OK from caller's request;
+    """The ValueError for a status other than OK from caller's request;
     family is the family table's row (_families) where the request was one
     of a rule family."""
     shown = ["n=" + shown_count(n)] + ["%s=%r" % item for item in zip(names, values)]
@@ -75,7 +72,9 @@ def error(status, caller, n, names, values, index=None, family=None):
                 words += " (%s rounds to %.17g)" % (family.derived[k].decode("ascii"), refusal.derived_value)
     elif status in (EBADCOUNT, ETOOMANY):
         words = "n: " + words
-    return RuleError("%s: %s (%s)" % (caller, words, ", ".join(shown)), words)
+    refused = ValueError("%s: %s (%s)" % (caller, words, ", ".join(shown)))
+    refused._veltrane_words = words  # a plain ValueError, as the user expects; the words for refusal_words
+    return refused
 
 
 def count_error(n, caller, names=(), values=()):

@@ -93,11 +93,13 @@ def _drop_in(function):
     def call(*args, **kwargs):
         try:
             return function(*args, **kwargs)
-        except _status.RuleError as refusal:
+        except ValueError as refusal:
+            words = _status.refusal_words(refusal)
+            if words is None:
+                raise
             arguments = signature.bind(*args, **kwargs).arguments
             shown = ", ".join("%s=%s" % (name, _status.shown_count(v) if name == "n" else repr(v))
                               for name, v in arguments.items() if name != "mu")
-            words = refusal.words
             if not words.startswith("n: "):
                 words = words.split(": ", 1)[-1]  # the rule's own exponent name
             raise ValueError("%s: %s (%s)" % (function.__name__, words, shown)) from None
