@@ -116,6 +116,18 @@ class MvNorm(unittest.TestCase):
 
 
 @unittest.skipIf(numpy is None, "numpy is needed")
+class Sizes(unittest.TestCase):
+    def test_large_mixed_levels_refused_at_once(self):
+        # Some 10^12 indices each: the count is refused without walking them.
+        cases = [([grids.uniform()] * 64, [11, 12] * 32), ([grids.uniform()] * 64, list(range(2, 30)) + [1] * 36),
+                 ([grids.norm()] * 40, [9, 10] * 20)]
+        for laws, levels in cases:
+            with self.assertRaisesRegex(ValueError, "smolyak: .*2\\^32"):
+                grids.smolyak(laws, levels)
+        self.assertAlmostEqual(grids.smolyak([grids.norm()] * 40, [2, 3] * 20).weights.sum(), 1.0, places=12)
+
+
+@unittest.skipIf(numpy is None, "numpy is needed")
 class Expect(unittest.TestCase):
     def test_smooth_and_entire(self):
         cases = [

@@ -85,15 +85,10 @@ int MakePlan(std::size_t d, const veltrane_law* laws, const std::size_t* levels,
         // levels f .. l: (l (l + 1) - f (f - 1)) / 2 nodes; l <= 10^5, exact.
         if (!Add(r, (l * (l + 1) - f * (f - 1)) / 2, size_limit, &r)) return VELTRANE_ETOOLARGE;
     }
+    // The term nodes, counted by groups of equal steps without walking the
+    // terms (IndexSet.h), so a refusal costs no more than an admission.
     std::uint64_t m = 0;
-    bool fits = true;
-    ForEachTerm(set, [&](const std::size_t* index, std::int64_t) {
-        std::uint64_t nodes = 1;
-        for (std::size_t k = 0; k < d && fits; ++k) fits = Mul(nodes, index[k], kMaxCount, &nodes);
-        fits = fits && Add(m, nodes, kMaxCount, &m);
-        return fits;
-    });
-    if (!fits) return VELTRANE_ETOOLARGE;
+    if (!CountTermNodes(set, kMaxCount, &m)) return VELTRANE_ETOOLARGE;
     // Bytes: 3 R doubles; a sparse grid also M 64-bit keys and R + M d + M
     // 32-bit integers.
     std::uint64_t bytes = 0, t = 0;
