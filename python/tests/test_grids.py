@@ -116,6 +116,18 @@ class MvNorm(unittest.TestCase):
 
 
 @unittest.skipIf(numpy is None, "numpy is needed")
+class Merging(unittest.TestCase):
+    def test_rows_ascending_in_the_values_returned(self):
+        # Nodes distinct in the rules' variable that round to one value.
+        for g in (grids.smolyak([grids.beta(1e-15, 1e-15), grids.beta(100, 7.25)], 9),
+                  grids.product([grids.beta(1, 1e300, loc=2), grids.expon()], [2, 1])):
+            rows = [tuple(r) for r in g.nodes]
+            self.assertEqual(rows, sorted(set(rows)))
+        self.assertEqual(grids.product([grids.beta(1, 1e300, loc=2), grids.expon()], [2, 1]).nodes.tolist(),
+                         [[2.0, 1.0]])
+
+
+@unittest.skipIf(numpy is None, "numpy is needed")
 class Sizes(unittest.TestCase):
     def test_large_mixed_levels_refused_at_once(self):
         # Some 10^12 indices each: the count is refused without walking them.
