@@ -59,10 +59,13 @@ struct IndexSet {
 // VELTRANE_EBADLEVEL) and fills *set.
 int MakeIndexSet(std::size_t d, const std::size_t* levels, int kind, IndexSet* set);
 
-// The lowest level whose rule a dimension needs: 1 for a sparse grid, n_k
-// for a product.
+// The lowest level whose rule a dimension needs: n_k for a product; L_k
+// for a sparse grid with one movable dimension, whose only term of nonzero
+// coefficient is its top rule (c(i) = 1 - [i_k + 1 in I]); 1 otherwise.
 inline std::size_t FirstLevel(const IndexSet& set, std::size_t k) {
-    return set.kind == VELTRANE_XGRID_PRODUCT ? set.level[k] : 1;
+    if (set.kind == VELTRANE_XGRID_PRODUCT) return set.level[k];
+    if (set.groups == 1 && set.group_size[0] == 1) return set.level[k];  // L_k = 1 where k does not move
+    return 1;
 }
 
 // The coefficient of an index with slack s (Smolyak only).
