@@ -21,7 +21,10 @@
  * every odd rule has the centre node T = 0 and the grids share it. The
  * shapes a and b (df for chi2) must be finite and above 0 with a derived
  * exponent above -1, loc finite, scale finite and above 0 (a parameter a
- * law does not use is ignored).
+ * law does not use is ignored), and every node X finite: for beta and
+ * uniform loc + scale must be finite (the size query checks it); an
+ * unbounded law whose scale times its farthest node overflows is refused by
+ * veltrane_xgrid, which returns VELTRANE_EBADLAW and no rows.
  *
  * Grids. The result is count rows of d nodes, row-major (node i, dimension
  * k at nodes[i*d + k]), and count weights, summing to 1 up to rounding.
@@ -78,7 +81,8 @@
 #define VELTRANE_EBADDIMENSION 16
 /* A kind that is neither VELTRANE_XGRID_PRODUCT nor VELTRANE_XGRID_SMOLYAK. */
 #define VELTRANE_EBADKIND 17
-/* A law of unknown kind, or a parameter outside its range (see above). */
+/* A law of unknown kind, or a parameter outside its range, or a law whose
+ * nodes X overflow (see above). */
 #define VELTRANE_EBADLAW 18
 /* A level or count of 0 or above VELTRANE_MAX_COUNT, or anisotropic levels
  * whose common multiple of L_k - 1 exceeds 2^40. */
@@ -152,9 +156,10 @@ VELTRANE_API int veltrane_xgrid_size(size_t d, const veltrane_law* laws, const s
 
 /* Builds the grid: nodes (capacity * d doubles), weights (capacity) and
  * *count, the number of rows written. Statuses: those of
- * veltrane_xgrid_size, VELTRANE_ESTORAGE, and those of the rule builders
+ * veltrane_xgrid_size, VELTRANE_ESTORAGE, those of the rule builders
  * (VELTRANE_EUNRESOLVED where a law's rule is not resolved in double
- * precision, *count then 0). */
+ * precision) and VELTRANE_EBADLAW where a node X overflows, *count then
+ * 0. */
 VELTRANE_API int veltrane_xgrid(size_t d, const veltrane_law* laws, const size_t* levels, int kind, double* nodes,
                                 double* weights, size_t capacity, void* work, size_t work_size, size_t* count);
 

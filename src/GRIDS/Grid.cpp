@@ -33,6 +33,7 @@
 // array, which holds M d >= M doubles and is overwritten only after the
 // weights are summed.
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 
@@ -128,13 +129,19 @@ int BuildRules(const Plan& plan, const veltrane_law* laws, double* rx, double* r
 // The map is nondecreasing, so each rule stays ascending, but two nodes
 // distinct in T may round to one X (T near -1 in 0.5 + 0.5 T, a shift loc
 // that swamps scale * Y).
-void MapRules(const Plan& plan, const veltrane_law* laws, double* rx) {
+// A node that overflows (an unbounded law whose scale times its farthest
+// node passes the double range) refuses the law: VELTRANE_EBADLAW.
+int MapRules(const Plan& plan, const veltrane_law* laws, double* rx) {
     const IndexSet& set = plan.set;
     for (std::size_t k = 0; k < set.d; ++k) {
         const std::size_t base = plan.rule_base[k];
         const std::size_t size = LevelOffset(set, k, set.level[k] + 1);
-        for (std::size_t i = 0; i < size; ++i) rx[base + i] = LawNode(laws[k], rx[base + i]);
+        for (std::size_t i = 0; i < size; ++i) {
+            rx[base + i] = LawNode(laws[k], rx[base + i]);
+            if (!std::isfinite(rx[base + i])) return VELTRANE_EBADLAW;
+        }
     }
+    return VELTRANE_OK;
 }
 
 // A product: one term, in tensor order, which is ascending in X. Nodes of a
@@ -218,7 +225,7 @@ extern "C" int veltrane_xgrid(size_t d, const veltrane_law* laws, const size_t* 
     double* rw = rx + r;
     double* distinct = rw + r;
     if (const int s = BuildRules(plan, laws, rx, rw)) return s;
-    MapRules(plan, laws, rx);
+    if (const int s = MapRules(plan, laws, rx)) return s;
     if (kind == VELTRANE_XGRID_PRODUCT) {
         WriteProduct(plan, rx, rw, nodes, weights, count);
         return VELTRANE_OK;

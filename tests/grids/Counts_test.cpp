@@ -79,11 +79,25 @@ TEST(Counts, SizeQueryRefusals) {
                                 veltrane::law::chi2(0.0),
                                 veltrane::law::norm(0.0, 0.0),
                                 veltrane::law::norm(HUGE_VAL, 1.0),
-                                veltrane::law::uniform(0.0, NAN)};
+                                veltrane::law::uniform(0.0, NAN),
+                                veltrane::law::uniform(1e308, 1e308),  // the upper end overflows
+                                veltrane::law::beta(2.0, 3.0, 1e308, 1e308)};
     for (const veltrane_law& b : bad) {
         const veltrane_law two[] = {veltrane::law::norm(), b};
         const std::size_t levels[] = {2, 2};
         EXPECT_EQ(veltrane_xgrid_size(2, two, levels, VELTRANE_XGRID_SMOLYAK, &bound, &work), VELTRANE_EBADLAW);
+    }
+    // An unbounded law whose nodes overflow: refused by the build, no rows.
+    for (int kind : {VELTRANE_XGRID_PRODUCT, VELTRANE_XGRID_SMOLYAK}) {
+        const veltrane_law two[] = {veltrane::law::uniform(), veltrane::law::norm(0.0, 1e307)};
+        const std::size_t levels[] = {3, 100};  // |Y| up to 19 at n = 100
+        ASSERT_EQ(veltrane_xgrid_size(2, two, levels, kind, &bound, &work), VELTRANE_OK);
+        std::vector<double> nodes(2 * bound), weights(bound), scratch(work / sizeof(double) + 1);
+        std::size_t count = 7;
+        EXPECT_EQ(veltrane_xgrid(2, two, levels, kind, nodes.data(), weights.data(), bound, scratch.data(),
+                                 scratch.size() * sizeof(double), &count),
+                  VELTRANE_EBADLAW);
+        EXPECT_EQ(count, 0u);
     }
     EXPECT_THROW(veltrane::smolyak(laws, 0), std::invalid_argument);
     EXPECT_THROW(veltrane::product(laws, {2, 2}), std::invalid_argument);
