@@ -166,11 +166,46 @@ class Expect(unittest.TestCase):
         self.assertEqual(r.level, 8)
         self.assertGreater(r.error, 1e-6)
 
+    def test_interrupt_arrives_as_an_interrupt(self):
+        # SIGINT while the library runs between two calls of f (a timer
+        # started by the first call; the one-law run to n = 3000 spends its
+        # time building rules), and SIGINT inside f: each a KeyboardInterrupt,
+        # and f not called again after it.
+        import signal
+        import threading
+        calls = []
+
+        def slow_library(x):
+            if not calls:
+                threading.Timer(0.05, os.kill, (os.getpid(), signal.SIGINT)).start()
+            calls.append(x.shape[0])
+            return (x[:, 0] > 0.3).astype(float)
+
+        with self.assertRaises(KeyboardInterrupt):
+            grids.expect(slow_library, grids.norm(), rtol=0.0, max_level=3000)
+        self.assertLess(len(calls), 3000)
+        after = len(calls)
+
+        def interrupted(x):
+            calls.append(x.shape[0])
+            signal.raise_signal(signal.SIGINT)
+            return x[:, 0]
+
+        with self.assertRaises(KeyboardInterrupt):
+            grids.expect(interrupted, [grids.norm()] * 2)
+        self.assertEqual(len(calls), after + 1)
+        self.assertIs(signal.getsignal(signal.SIGINT), signal.default_int_handler)
+
     def test_errors(self):
+        class Mine(Exception):
+            pass
+        raised = Mine("from f")
+
         def boom(x):
-            raise KeyError("from f")
-        with self.assertRaises(KeyError):
+            raise raised
+        with self.assertRaises(Mine) as caught:
             grids.expect(boom, grids.norm())
+        self.assertIs(caught.exception, raised)
         with self.assertRaisesRegex(ValueError, "one per row"):
             grids.expect(lambda x: 1.0, grids.norm())
         with self.assertRaises(ValueError):

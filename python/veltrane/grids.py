@@ -31,6 +31,8 @@ C interface's, the same as from C++ and R.
 
 import ctypes
 import math
+import signal
+import threading
 import warnings
 from typing import NamedTuple
 
@@ -279,6 +281,18 @@ def mvnorm(mean, cov, level=None, n=None):
 
 # ---------------------------------------------------------------- expectations
 
+def _catch_interrupts(handler):
+    """Installs handler for SIGINT where Python's own is in force (the main
+    thread, no handler of the user's): the previous handler, or None."""
+    if threading.current_thread() is not threading.main_thread():
+        return None
+    previous = signal.getsignal(signal.SIGINT)
+    if previous is not signal.default_int_handler:
+        return None
+    signal.signal(signal.SIGINT, handler)
+    return previous
+
+
 def expect(f, laws, rtol=1e-10, atol=0.0, max_level=None):
     """E[f(X)] for X with the given independent laws, to a tolerance.
 
@@ -304,9 +318,26 @@ def expect(f, laws, rtol=1e-10, atol=0.0, max_level=None):
     _raise(_c("veltrane_xgrid_expect_size")(d, claws, top, ctypes.byref(work), ctypes.byref(level)), "expect")
     scratch = numpy.empty(work.value // 8 + 1, dtype=numpy.float64)
     failure = []
+    # An exception that leaves the callback is lost: ctypes prints it and
+    # the library sees a return value it did not get. So everything f
+    # raises is stored and the library stopped by the status, then the
+    # stored exception raised as it was once the library has returned. A
+    # Ctrl-C is made to land inside the callback's try too: while the
+    # library runs, SIGINT only sets a flag, except while f itself runs,
+    # where it raises KeyboardInterrupt as usual; the flag stops the next
+    # call, or is raised after the library returns.
+    inside, interrupted = [False], [False]
+
+    def on_interrupt(signum, frame):
+        if inside[0]:
+            raise KeyboardInterrupt
+        interrupted[0] = True
 
     def call(context, count, dims, nodes, values):
         try:
+            inside[0] = True
+            if interrupted[0]:
+                raise KeyboardInterrupt
             x = numpy.ctypeslib.as_array(nodes, shape=(count, dims)).copy()
             v = numpy.asarray(f(x), dtype=numpy.float64)
             if v.shape != (count,):
@@ -314,15 +345,25 @@ def expect(f, laws, rtol=1e-10, atol=0.0, max_level=None):
             numpy.ctypeslib.as_array(values, shape=(count,))[:] = v
             return 0
         except BaseException as error:  # re-raised below, after the library has returned
+            inside[0] = False
             failure.append(error)
             return 1
+        finally:
+            inside[0] = False
 
     result = _CEstimate()
-    status = _c("veltrane_xgrid_expect")(d, claws, level.value, rtol, atol, _FUNCTION(call), None,
-                                         scratch.ctypes.data_as(ctypes.c_void_p), scratch.nbytes,
-                                         ctypes.byref(result))
+    previous = _catch_interrupts(on_interrupt)
+    try:
+        status = _c("veltrane_xgrid_expect")(d, claws, level.value, rtol, atol, _FUNCTION(call), None,
+                                             scratch.ctypes.data_as(ctypes.c_void_p), scratch.nbytes,
+                                             ctypes.byref(result))
+    finally:
+        if previous is not None:
+            signal.signal(signal.SIGINT, previous)
     if failure:
         raise failure[0]
+    if interrupted[0]:
+        raise KeyboardInterrupt
     if status == _NOTCONVERGED:
         warnings.warn("expect: no two successive estimates agreed within rtol=%g, atol=%g up to level %d "
                       "(last difference %g)" % (rtol, atol, result.level, result.error), GridWarning, stacklevel=2)
