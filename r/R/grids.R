@@ -82,7 +82,36 @@ expect_grid <- function(f, laws, rtol = 1e-10, atol = 0, max_level = NULL) {
   atol <- grid_real(atol, "atol")
   if (rtol < 0 || atol < 0) stop("'rtol' and 'atol' must be 0 or more", call. = FALSE)
   top <- if (is.null(max_level)) 0 else grid_levels(max_level, 1L, "max_level")
-  r <- .Call(C_grid_expect, f, environment(), v$kind, v$a, v$b, v$loc, v$scale, as.double(top), rtol, atol)
+  # f's error or interrupt is caught here, inside the callback, so that it
+  # never unwinds through the library: the callback returns NULL, the
+  # library stops, and the condition is signalled again, the same object,
+  # once .Call has returned.
+  failure <- NULL
+  call_f <- function(x) {
+    tryCatch({
+      y <- f(x)
+      if (is.null(y)) numeric(0) else if (is.integer(y)) as.double(y) else y
+    }, error = function(e) {
+      failure <<- e
+      NULL
+    }, interrupt = function(e) {
+      failure <<- e
+      NULL
+    })
+  }
+  r <- .Call(C_grid_expect, call_f, environment(), v$kind, v$a, v$b, v$loc, v$scale, as.double(top), rtol, atol)
+  # NULL with nothing kept: the evaluation stopped before the wrapper's
+  # tryCatch was in force, which only an interrupt pending since the
+  # library's last call does.
+  if (is.null(r) && is.null(failure))
+    failure <- structure(list(message = "", call = NULL), class = c("interrupt", "condition"))
+  if (!is.null(failure)) {
+    if (inherits(failure, "interrupt")) {
+      signalCondition(failure)
+      invokeRestart("abort")  # what an interrupt does where nothing handles it
+    }
+    stop(failure)
+  }
   if (!r$converged)
     warning(sprintf("no two successive estimates agreed within rtol = %g, atol = %g up to level %d (last difference %g)",
                     rtol, atol, r$level, r$error), call. = FALSE)

@@ -110,8 +110,10 @@ SEXP vr_grid_mvnorm(SEXP nodes_, SEXP mean, SEXP cov) {
 }
 
 /* The integrand: f(nodes matrix) evaluated with R_tryEval, so that an R
- * error in f ends the expectation through the library's status rather
- * than by a jump across its frames. */
+ * error ends the expectation through the library's status rather than by
+ * a jump across its frames. f is expect_grid's wrapper, which catches the
+ * user's error or interrupt itself (keeping the condition for R to signal
+ * again) and then returns NULL: that, too, stops the library. */
 struct integrand {
     SEXP f;
     SEXP env;
@@ -137,6 +139,11 @@ static int call_f(void *context, size_t count, size_t d, const double *rows, dou
         return 1;
     }
     PROTECT(y);
+    if (y == R_NilValue) {
+        self->failed = 4;
+        UNPROTECT(3);
+        return 1;
+    }
     if (TYPEOF(y) != REALSXP || (size_t)XLENGTH(y) != count) {
         self->failed = 2;
         UNPROTECT(3);
@@ -162,7 +169,9 @@ SEXP vr_grid_expect(SEXP f, SEXP env, SEXP kind_, SEXP a, SEXP b, SEXP loc, SEXP
     veltrane_xgrid_estimate r;
     const int status = veltrane_xgrid_expect(d, laws, level, rtol, atol, call_f, &integrand, scratch,
                                              doubles * sizeof(double), &r);
-    if (integrand.failed == 1) Rf_errorcall(R_NilValue, "'f' failed (its error is above)");
+    /* R signals f's own condition again (4), or an interrupt that stopped
+     * the evaluation before the wrapper's tryCatch was in force (1). */
+    if (integrand.failed == 4 || integrand.failed == 1) return R_NilValue;
     if (integrand.failed == 2) Rf_errorcall(R_NilValue, "'f' must return one double per row of its matrix");
     if (integrand.failed == 3) Rf_errorcall(R_NilValue, "the grid has more rows than an R matrix holds");
     if (status != VELTRANE_OK && status != VELTRANE_ENOTCONVERGED) refuse(status);

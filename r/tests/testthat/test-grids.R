@@ -66,6 +66,26 @@ test_that("expect_grid reaches the tolerance or warns", {
   expect_warning(r <- expect_grid(function(x) as.double(x[, 1] > 0.5), list(law_uniform(), law_norm()),
                                   rtol = 1e-12, max_level = 8), "no two successive")
   expect_false(r$converged)
-  expect_error(suppressMessages(expect_grid(function(x) stop("inner"), law_norm())), "failed")
   expect_error(expect_grid(function(x) 1, law_norm()), "one double per row")
+  expect_equal(expect_grid(function(x) rep(1L, nrow(x)), law_norm())$value, 1)  # integers are numbers
+})
+
+test_that("f's condition reaches the caller as itself", {
+  mine <- structure(class = c("my_error", "error", "condition"), list(message = "mine", call = NULL))
+  expect_identical(tryCatch(expect_grid(function(x) stop(mine), law_norm()), my_error = function(e) e), mine)
+  # an error in f is f's error, printed by no one but the caller
+  expect_error(expect_grid(function(x) stop("inner"), law_norm()), "^inner$")
+  expect_silent(r <- try(expect_grid(function(x) stop("inner"), law_norm()), silent = TRUE))
+  expect_identical(conditionMessage(attr(r, "condition")), "inner")
+  # an interrupt (SIGINT to this process, landing in f) arrives as one, and
+  # f is not called again
+  calls <- 0
+  on_interrupt <- tryCatch(expect_grid(function(x) {
+    calls <<- calls + 1
+    tools::pskill(Sys.getpid(), tools::SIGINT)
+    Sys.sleep(2)
+    x[, 1]
+  }, list(law_norm(), law_norm())), interrupt = function(e) "interrupted")
+  expect_identical(on_interrupt, "interrupted")
+  expect_equal(calls, 1)
 })
