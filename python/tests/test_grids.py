@@ -223,6 +223,22 @@ class Expect(unittest.TestCase):
         with self.assertRaises(ValueError):
             grids.product([grids.norm()] * 3, 5000)  # 1.25e11 nodes
 
+    def test_laws_refused_naming_the_law_parameter_and_value(self):
+        cases = [(lambda: grids.smolyak([grids.Law("foo")], 2), "smolyak: unknown law 'foo'"),
+                 (lambda: grids.beta(1e-17, 1.0), "beta: a .* got 1e-17"),
+                 (lambda: grids.gamma(1e-17), "gamma: a .* got 1e-17"),
+                 (lambda: grids.chi2(1e-17), "chi2: df .* got 1e-17"),
+                 (lambda: grids.smolyak([grids.Law("beta", 2.0, 1e-17)], 2), "beta: b .* got 1e-17"),
+                 (lambda: grids.uniform(1e308, 1e308), "uniform: the upper end"),
+                 (lambda: grids.product([grids.uniform(), grids.norm(0.0, 1e307)], [2, 100]),
+                  r"product: law 1, norm\(loc=0.0, scale=1e\+307\), has nodes beyond the double range"),
+                 (lambda: grids.mvnorm([0.0, math.nan], numpy.eye(2), level=2), r"mvnorm: mean\[1\] must be finite")]
+        for make, message in cases:
+            with self.assertRaisesRegex(ValueError, message):
+                make()
+        self.assertEqual(grids.beta(1e-16, 1.0).a, 1e-16)  # a - 1 still above -1
+        self.assertEqual(grids.smolyak([grids.norm()], 3.0).weights.shape, (3,))
+
 
 if __name__ == "__main__":
     unittest.main()

@@ -57,6 +57,15 @@ test_that("a covariance that is not symmetric positive definite is refused", {
   expect_error(sparse_grid(list(law_norm()), 0), "whole number")
 })
 
+test_that("a law is refused where it is made, naming the parameter and its value", {
+  expect_error(law_uniform(2, 1), "law_uniform: 'max' must be greater than 'min', got min = 2, max = 1")
+  expect_error(law_beta(1e-17, 1), "law_beta: 'shape1' .* got 1e-17")
+  expect_error(law_chi2(1e-17), "law_chi2: 'df'")
+  expect_error(law_uniform(1e308, Inf), "'max' must be one finite number")
+  expect_error(law_beta(2, 3, 1e308, 1e308), "upper end")
+  expect_true(inherits(law_beta(1e-16, 1), "veltrane_law"))
+})
+
 test_that("expect_grid reaches the tolerance or warns", {
   r <- expect_grid(function(x) 1 / (1 + x[, 1] + x[, 2]), list(law_uniform(), law_uniform()), rtol = 1e-10)
   expect_true(r$converged)
