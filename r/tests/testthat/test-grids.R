@@ -64,6 +64,8 @@ test_that("a law is refused where it is made, naming the parameter and its value
   expect_error(law_uniform(1e308, Inf), "'max' must be one finite number")
   expect_error(law_beta(2, 3, 1e308, 1e308), "upper end")
   expect_true(inherits(law_beta(1e-16, 1), "veltrane_law"))
+  expect_error(product_grid(list(law_uniform(), law_norm(0, 1e307)), c(2, 100)),
+               "law 2 \\(law_norm, loc 0, scale 1e\\+307\\) has nodes beyond the double range at 100 nodes")
 })
 
 test_that("expect_grid reaches the tolerance or warns", {
