@@ -60,6 +60,8 @@ const std::vector<std::vector<std::size_t>> kSets = {
     {1},          {4},          {3, 3, 3},          {2, 3},          {3, 4, 3, 4},       {2, 5, 1, 3},
     {7, 2, 2, 2}, {5, 6, 5, 6, 5}, {2, 3, 4, 5, 6}, {1, 4, 1, 7, 1}, {9, 3, 9, 3, 2, 2}, {4, 4, 4, 4, 4, 4, 2},
     {3, 7, 11},   {6, 4, 3, 2, 6, 4, 3, 2},
+    // budgets P not dividing the lower bound's 256 units
+    {4, 4, 4, 6, 6, 6, 2, 2}, {8, 10, 12, 14}, {4, 6, 8, 4, 6, 8}, {30, 29, 28}, {4, 4, 4, 4, 4, 4, 4, 4, 4, 6},
 };
 
 TEST(Coefficient, EqualsTheSubsetCountAtEverySlack) {
@@ -101,6 +103,11 @@ TEST(Coefficient, LargeSetsAnsweredWithoutAWalk) {
     cases.push_back({forty, VELTRANE_ETOOLARGE});
     for (std::size_t k = 0; k < 40; ++k) forty[k] = 3 + k % 2;
     cases.push_back({forty, VELTRANE_OK});
+    // Within the limit but close to it (some 3.6e9 term nodes), with 15
+    // distinct levels: admitted, so neither lower bound overstates.
+    cases.push_back({{1, 1, 1, 1, 1, 9, 1, 1, 1, 5, 1, 1, 21, 5, 1, 18, 15, 3, 23, 1,
+                      11, 1, 1, 1, 1, 1, 6, 7, 1, 28, 1, 1, 1, 16, 1, 4, 1, 22, 1},
+                     VELTRANE_OK});
     for (const Case& c : cases) {
         const std::vector<veltrane_law> laws(c.levels.size(), veltrane_law{VELTRANE_LAW_UNIFORM, 0, 0, 0, 1});
         std::size_t bound = 0, work = 0;
