@@ -186,14 +186,18 @@ class Expect(unittest.TestCase):
         self.assertLess(len(calls), 3000)
         after = len(calls)
 
+        reached = []
+
         def interrupted(x):
             calls.append(x.shape[0])
             signal.raise_signal(signal.SIGINT)
+            reached.append(True)  # a long f is interrupted where it is, not after it
             return x[:, 0]
 
         with self.assertRaises(KeyboardInterrupt):
             grids.expect(interrupted, [grids.norm()] * 2)
         self.assertEqual(len(calls), after + 1)
+        self.assertEqual(reached, [])
         self.assertIs(signal.getsignal(signal.SIGINT), signal.default_int_handler)
 
     def test_errors(self):
