@@ -236,7 +236,10 @@ class Expect(unittest.TestCase):
                  (lambda: grids.uniform(1e308, 1e308), "uniform: the upper end"),
                  (lambda: grids.product([grids.uniform(), grids.norm(0.0, 1e307)], [2, 100]),
                   r"product: law 1, norm\(loc=0.0, scale=1e\+307\), has nodes beyond the double range"),
-                 (lambda: grids.mvnorm([0.0, math.nan], numpy.eye(2), level=2), r"mvnorm: mean\[1\] must be finite")]
+                 (lambda: grids.mvnorm([0.0, math.nan], numpy.eye(2), level=2), r"mvnorm: mean\[1\] must be finite"),
+                 (lambda: grids.expect(lambda x: (x[:, 0] > 5e305) * 1.0, grids.expon(scale=1e306), rtol=0.0,
+                                       max_level=300),
+                  r"expect: law 0, expon\(loc=0.0, scale=1e\+306\), has nodes beyond the double range")]
         for make, message in cases:
             with self.assertRaisesRegex(ValueError, message):
                 make()

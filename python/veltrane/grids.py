@@ -250,7 +250,21 @@ def _levels(v, d, caller, name):
 
 # ---------------------------------------------------------------- grids
 
-def _build(laws, levels, kind, caller, top=False):
+def _overflowing_law(laws, levels, caller):
+    """After the checks before a build passed, VELTRANE_EBADLAW from it
+    means a law's farthest node overflows; that node is in the law's
+    largest rule, so the law is found by building that rule alone."""
+    for k in range(len(laws)):
+        try:
+            _build((_CLaw * 1)(laws[k]), (ctypes.c_size_t * 1)(levels[k]), _PRODUCT, caller, alone=True)
+        except ValueError:
+            law = laws[k]
+            name = next(key for key, code in _LAW_KINDS.items() if code == law.kind)
+            raise ValueError("%s: law %d, %s(loc=%r, scale=%r), has nodes beyond the double range at %d nodes"
+                             % (caller, k, name, law.loc, law.scale, levels[k])) from None
+
+
+def _build(laws, levels, kind, caller, alone=False):
     d = len(laws)
     bound, work = ctypes.c_size_t(), ctypes.c_size_t()
     _raise(_c("veltrane_xgrid_size")(d, laws, levels, kind, ctypes.byref(bound), ctypes.byref(work)), caller)
@@ -261,19 +275,8 @@ def _build(laws, levels, kind, caller, top=False):
     status = _c("veltrane_xgrid")(d, laws, levels, kind, nodes.ctypes.data_as(_DOUBLE_P),
                                   weights.ctypes.data_as(_DOUBLE_P), bound.value,
                                   scratch.ctypes.data_as(ctypes.c_void_p), scratch.nbytes, ctypes.byref(count))
-    if status == _BADLAW and not top:
-        # The laws passed every check before the build: a law's farthest
-        # node overflows. Its largest rule is the one with that node.
-        for k in range(d):
-            one = (_CLaw * 1)(laws[k])
-            n = (ctypes.c_size_t * 1)(levels[k])
-            try:
-                _build(one, n, _PRODUCT, caller, top=True)
-            except ValueError:
-                law = laws[k]
-                name = next(key for key, code in _LAW_KINDS.items() if code == law.kind)
-                raise ValueError("%s: law %d, %s(loc=%r, scale=%r), has nodes beyond the double range at %d nodes"
-                                 % (caller, k, name, law.loc, law.scale, levels[k])) from None
+    if status == _BADLAW and not alone:
+        _overflowing_law(laws, levels, caller)
     _raise(status, caller)
     n = count.value
     return Grid(nodes[:n].copy(), weights[:n].copy())
@@ -405,6 +408,8 @@ def expect(f, laws, rtol=1e-10, atol=0.0, max_level=None):
         raise failure[0]
     if interrupted[0]:
         raise KeyboardInterrupt
+    if status == _BADLAW:
+        _overflowing_law(claws, [level.value] * d, "expect")
     if status == _NOTCONVERGED:
         warnings.warn("expect: no two successive estimates agreed within rtol=%g, atol=%g up to level %d "
                       "(last difference %g)" % (rtol, atol, result.level, result.error), GridWarning, stacklevel=2)

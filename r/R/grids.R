@@ -25,8 +25,8 @@ grid_law <- function(kind, a = 0, b = 0, loc = 0, scale = 1) {
 grid_shape <- function(v, law, name, exponent = function(s) s - 1) {
   v <- grid_real(v, name, positive = TRUE)
   if (!(exponent(v) > -1))
-    stop(sprintf("law_%s: '%s' must be large enough that the rule's exponent stays above -1 (at least about 5.6e-17), got %g",
-                 law, name, v), call. = FALSE)
+    stop(sprintf(paste("law_%s: '%s' must be large enough that the rule's exponent stays above -1",
+                       "(at least about 5.6e-17), got %g"), law, name, v), call. = FALSE)
   v
 }
 
