@@ -21,14 +21,22 @@
  * every odd rule has the centre node T = 0 and the grids share it. The
  * shapes a and b (df for chi2) must be finite and above 0 with a derived
  * exponent above -1, loc finite, scale finite and above 0 (a parameter a
- * law does not use is ignored).
+ * law does not use is ignored), and every node X finite: for beta and
+ * uniform loc + scale must be finite (the size query checks it); an
+ * unbounded law whose scale times its farthest node overflows is refused by
+ * veltrane_xgrid, which returns VELTRANE_EBADLAW and no rows.
  *
  * Grids. The result is count rows of d nodes, row-major (node i, dimension
  * k at nodes[i*d + k]), and count weights, summing to 1 up to rounding.
  *
  *   VELTRANE_XGRID_PRODUCT: levels[k] is the number of nodes n_k of
- *     dimension k; the grid is the tensor product, count = n_1 ... n_d,
- *     exact for every monomial whose degree in each T_k is at most 2n_k - 1.
+ *     dimension k; the grid is the tensor product, exact for every monomial
+ *     whose degree in each T_k is at most 2n_k - 1. It has n_1 ... n_d term
+ *     nodes and count <= n_1 ... n_d rows: as in every grid, a node whose
+ *     weight is exactly 0 (a product of tail weights that underflows: 276
+ *     of the 1000 of one normal law at n = 1000) is dropped, since it adds
+ *     nothing to any sum but a NaN where f overflows that far out, and
+ *     nodes that round to the same X are merged (below).
  *   VELTRANE_XGRID_SMOLYAK: levels[k] = L_k >= 1 is the level of dimension
  *     k; the sparse grid of Heiss and Winschel, built by the combination
  *     technique from the Gauss rules with l nodes at level l:
@@ -44,12 +52,16 @@
  * taken with i in lexicographic order (the first dimension most
  * significant), the nodes of a term in tensor order (first dimension most
  * significant, each rule's nodes ascending); a term node's weight is
- * (((w_1 w_2) w_3) ... w_d) c(i). Nodes whose coordinates T_k are equal in
- * every dimension are one node; its weight is the sum of its term weights
- * added one by one in that order. Nodes whose sum is exactly 0 are dropped.
- * The rows come in ascending lexicographic order of T (first dimension most
- * significant), which is also that of X since every map is increasing.
- * X_k = loc + scale * Y_k, grouped so.
+ * (((w_1 w_2) w_3) ... w_d) c(i) (c = 1 for a product). Each term node is
+ * mapped to X, X_k = loc + scale * Y_k, grouped so, and term nodes whose
+ * X_k are equal (==) in every dimension are one node: nodes distinct in T
+ * that round to one X (T within an ulp of -1 in 0.5 + 0.5 T, a loc that
+ * swamps scale * Y) are merged as the shared centres are. A node's weight
+ * is the sum of its term weights added one by one in that order; nodes
+ * whose sum is exactly 0 are dropped. The rows come in strictly ascending
+ * lexicographic order of X (first dimension most significant); every map
+ * T -> X is nondecreasing, so this is the order of T wherever no two nodes
+ * round together.
  *
  * Storage. veltrane_xgrid_size gives a bound on count (the number of term
  * nodes before merging) and the workspace in bytes; veltrane_xgrid needs
@@ -73,7 +85,8 @@
 #define VELTRANE_EBADDIMENSION 16
 /* A kind that is neither VELTRANE_XGRID_PRODUCT nor VELTRANE_XGRID_SMOLYAK. */
 #define VELTRANE_EBADKIND 17
-/* A law of unknown kind, or a parameter outside its range (see above). */
+/* A law of unknown kind, or a parameter outside its range, or a law whose
+ * nodes X overflow (see above). */
 #define VELTRANE_EBADLAW 18
 /* A level or count of 0 or above VELTRANE_MAX_COUNT, or anisotropic levels
  * whose common multiple of L_k - 1 exceeds 2^40. */
@@ -147,9 +160,10 @@ VELTRANE_API int veltrane_xgrid_size(size_t d, const veltrane_law* laws, const s
 
 /* Builds the grid: nodes (capacity * d doubles), weights (capacity) and
  * *count, the number of rows written. Statuses: those of
- * veltrane_xgrid_size, VELTRANE_ESTORAGE, and those of the rule builders
+ * veltrane_xgrid_size, VELTRANE_ESTORAGE, those of the rule builders
  * (VELTRANE_EUNRESOLVED where a law's rule is not resolved in double
- * precision, *count then 0). */
+ * precision) and VELTRANE_EBADLAW where a node X overflows, *count then
+ * 0. */
 VELTRANE_API int veltrane_xgrid(size_t d, const veltrane_law* laws, const size_t* levels, int kind, double* nodes,
                                 double* weights, size_t capacity, void* work, size_t work_size, size_t* count);
 

@@ -116,6 +116,30 @@ class MvNorm(unittest.TestCase):
 
 
 @unittest.skipIf(numpy is None, "numpy is needed")
+class Merging(unittest.TestCase):
+    def test_rows_ascending_in_the_values_returned(self):
+        # Nodes distinct in the rules' variable that round to one value.
+        for g in (grids.smolyak([grids.beta(1e-15, 1e-15), grids.beta(100, 7.25)], 9),
+                  grids.product([grids.beta(1, 1e300, loc=2), grids.expon()], [2, 1])):
+            rows = [tuple(r) for r in g.nodes]
+            self.assertEqual(rows, sorted(set(rows)))
+        self.assertEqual(grids.product([grids.beta(1, 1e300, loc=2), grids.expon()], [2, 1]).nodes.tolist(),
+                         [[2.0, 1.0]])
+
+
+@unittest.skipIf(numpy is None, "numpy is needed")
+class Sizes(unittest.TestCase):
+    def test_large_mixed_levels_refused_at_once(self):
+        # Some 10^12 indices each: the count is refused without walking them.
+        cases = [([grids.uniform()] * 64, [11, 12] * 32), ([grids.uniform()] * 64, list(range(2, 30)) + [1] * 36),
+                 ([grids.norm()] * 40, [9, 10] * 20)]
+        for laws, levels in cases:
+            with self.assertRaisesRegex(ValueError, "smolyak: .*2\\^32"):
+                grids.smolyak(laws, levels)
+        self.assertAlmostEqual(grids.smolyak([grids.norm()] * 40, [2, 3] * 20).weights.sum(), 1.0, places=12)
+
+
+@unittest.skipIf(numpy is None, "numpy is needed")
 class Expect(unittest.TestCase):
     def test_smooth_and_entire(self):
         cases = [
@@ -142,11 +166,50 @@ class Expect(unittest.TestCase):
         self.assertEqual(r.level, 8)
         self.assertGreater(r.error, 1e-6)
 
+    def test_interrupt_arrives_as_an_interrupt(self):
+        # SIGINT while the library runs between two calls of f (a timer
+        # started by the first call; the one-law run to n = 3000 spends its
+        # time building rules), and SIGINT inside f: each a KeyboardInterrupt,
+        # and f not called again after it.
+        import signal
+        import threading
+        calls = []
+
+        def slow_library(x):
+            if not calls:
+                threading.Timer(0.05, os.kill, (os.getpid(), signal.SIGINT)).start()
+            calls.append(x.shape[0])
+            return (x[:, 0] > 0.3).astype(float)
+
+        with self.assertRaises(KeyboardInterrupt):
+            grids.expect(slow_library, grids.norm(), rtol=0.0, max_level=3000)
+        self.assertLess(len(calls), 3000)
+        after = len(calls)
+
+        reached = []
+
+        def interrupted(x):
+            calls.append(x.shape[0])
+            signal.raise_signal(signal.SIGINT)
+            reached.append(True)  # a long f is interrupted where it is, not after it
+            return x[:, 0]
+
+        with self.assertRaises(KeyboardInterrupt):
+            grids.expect(interrupted, [grids.norm()] * 2)
+        self.assertEqual(len(calls), after + 1)
+        self.assertEqual(reached, [])
+        self.assertIs(signal.getsignal(signal.SIGINT), signal.default_int_handler)
+
     def test_errors(self):
+        class Mine(Exception):
+            pass
+        raised = Mine("from f")
+
         def boom(x):
-            raise KeyError("from f")
-        with self.assertRaises(KeyError):
+            raise raised
+        with self.assertRaises(Mine) as caught:
             grids.expect(boom, grids.norm())
+        self.assertIs(caught.exception, raised)
         with self.assertRaisesRegex(ValueError, "one per row"):
             grids.expect(lambda x: 1.0, grids.norm())
         with self.assertRaises(ValueError):
@@ -163,6 +226,25 @@ class Expect(unittest.TestCase):
             grids.smolyak([grids.norm()] * 2, [1, 2, 3])
         with self.assertRaises(ValueError):
             grids.product([grids.norm()] * 3, 5000)  # 1.25e11 nodes
+
+    def test_laws_refused_naming_the_law_parameter_and_value(self):
+        cases = [(lambda: grids.smolyak([grids.Law("foo")], 2), "smolyak: unknown law 'foo'"),
+                 (lambda: grids.beta(1e-17, 1.0), "beta: a .* got 1e-17"),
+                 (lambda: grids.gamma(1e-17), "gamma: a .* got 1e-17"),
+                 (lambda: grids.chi2(1e-17), "chi2: df .* got 1e-17"),
+                 (lambda: grids.smolyak([grids.Law("beta", 2.0, 1e-17)], 2), "beta: b .* got 1e-17"),
+                 (lambda: grids.uniform(1e308, 1e308), "uniform: the upper end"),
+                 (lambda: grids.product([grids.uniform(), grids.norm(0.0, 1e307)], [2, 100]),
+                  r"product: law 1, norm\(loc=0.0, scale=1e\+307\), has nodes beyond the double range"),
+                 (lambda: grids.mvnorm([0.0, math.nan], numpy.eye(2), level=2), r"mvnorm: mean\[1\] must be finite"),
+                 (lambda: grids.expect(lambda x: (x[:, 0] > 5e305) * 1.0, grids.expon(scale=1e306), rtol=0.0,
+                                       max_level=300),
+                  r"expect: law 0, expon\(loc=0.0, scale=1e\+306\), has nodes beyond the double range")]
+        for make, message in cases:
+            with self.assertRaisesRegex(ValueError, message):
+                make()
+        self.assertEqual(grids.beta(1e-16, 1.0).a, 1e-16)  # a - 1 still above -1
+        self.assertEqual(grids.smolyak([grids.norm()], 3.0).weights.shape, (3,))
 
 
 if __name__ == "__main__":

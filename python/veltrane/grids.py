@@ -31,6 +31,8 @@ C interface's, the same as from C++ and R.
 
 import ctypes
 import math
+import signal
+import threading
 import warnings
 from typing import NamedTuple
 
@@ -52,7 +54,7 @@ def __dir__():
 # veltrane_grids.h
 _LAW_KINDS = {"beta": 1, "gamma": 2, "norm": 3, "uniform": 4, "expon": 5, "chi2": 6}
 _PRODUCT, _SMOLYAK = 1, 2
-_OK, _NOTCONVERGED, _CALLBACK = 0, 24, 25
+_OK, _BADLAW, _NOTCONVERGED, _CALLBACK = 0, 18, 24, 25
 _MAX_DIMENSION = 64
 _MAX_COUNT = 100000
 
@@ -155,18 +157,32 @@ def _positive(v, caller, name):
     return value
 
 
+def _shape(v, caller, name, exponent):
+    """A shape above 0 whose rule exponent, exponent(value) as the library
+    forms it, stays above -1 (a shape below about 5.6e-17 rounds it to -1)."""
+    value = _positive(v, caller, name)
+    if not exponent(value) > -1.0:
+        raise ValueError("%s: %s must be large enough that the rule's exponent stays above -1 in double "
+                         "precision (at least about 5.6e-17), got %r" % (caller, name, v))
+    return value
+
+
 def _law(kind, caller, a=0.0, b=0.0, loc=0.0, scale=1.0):
-    return Law(kind, a, b, _real(loc, caller, "loc"), _positive(scale, caller, "scale"))
+    loc, scale = _real(loc, caller, "loc"), _positive(scale, caller, "scale")
+    if kind in ("beta", "uniform") and not math.isfinite(loc + scale):
+        raise ValueError("%s: the upper end loc + scale must be finite, got loc=%r, scale=%r" % (caller, loc, scale))
+    return Law(kind, a, b, loc, scale)
 
 
 def beta(a, b, loc=0.0, scale=1.0):
     """Beta(a, b) on [loc, loc + scale] (a == b: the exactly symmetric rule)."""
-    return _law("beta", "beta", _positive(a, "beta", "a"), _positive(b, "beta", "b"), loc, scale)
+    return _law("beta", "beta", _shape(a, "beta", "a", lambda v: v - 1.0), _shape(b, "beta", "b", lambda v: v - 1.0),
+                loc, scale)
 
 
 def gamma(a, loc=0.0, scale=1.0):
     """Gamma of shape a and the given scale, shifted by loc."""
-    return _law("gamma", "gamma", _positive(a, "gamma", "a"), 0.0, loc, scale)
+    return _law("gamma", "gamma", _shape(a, "gamma", "a", lambda v: v - 1.0), 0.0, loc, scale)
 
 
 def norm(loc=0.0, scale=1.0):
@@ -186,7 +202,14 @@ def expon(loc=0.0, scale=1.0):
 
 def chi2(df, loc=0.0, scale=1.0):
     """The chi-squared law of df degrees of freedom (gamma(df/2) times 2)."""
-    return _law("chi2", "chi2", _positive(df, "chi2", "df"), 0.0, loc, scale)
+    return _law("chi2", "chi2", _shape(df, "chi2", "df", lambda v: v / 2.0 - 1.0), 0.0, loc, scale)
+
+
+# Each kind's constructor, which checks a Law built by hand as it checks its
+# own arguments.
+_CONSTRUCTORS = {"beta": lambda l: beta(l.a, l.b, l.loc, l.scale), "gamma": lambda l: gamma(l.a, l.loc, l.scale),
+                 "norm": lambda l: norm(l.loc, l.scale), "uniform": lambda l: uniform(l.loc, l.scale),
+                 "expon": lambda l: expon(l.loc, l.scale), "chi2": lambda l: chi2(l.a, l.loc, l.scale)}
 
 
 def _laws(laws, caller):
@@ -200,6 +223,9 @@ def _laws(laws, caller):
         if not isinstance(law, Law):
             raise TypeError("%s: each law must be a grids.Law (grids.beta(...), ...), not %s"
                             % (caller, type(law).__name__))
+        if law.kind not in _CONSTRUCTORS:
+            raise ValueError("%s: unknown law %r (one of %s)" % (caller, law.kind, ", ".join(_CONSTRUCTORS)))
+        _CONSTRUCTORS[law.kind](law)
     array = (_CLaw * len(laws))()
     for k, law in enumerate(laws):
         array[k] = _CLaw(_LAW_KINDS[law.kind], law.a, law.b, law.loc, law.scale)
@@ -224,7 +250,21 @@ def _levels(v, d, caller, name):
 
 # ---------------------------------------------------------------- grids
 
-def _build(laws, levels, kind, caller):
+def _overflowing_law(laws, levels, caller):
+    """After the checks before a build passed, VELTRANE_EBADLAW from it
+    means a law's farthest node overflows; that node is in the law's
+    largest rule, so the law is found by building that rule alone."""
+    for k in range(len(laws)):
+        try:
+            _build((_CLaw * 1)(laws[k]), (ctypes.c_size_t * 1)(levels[k]), _PRODUCT, caller, alone=True)
+        except ValueError:
+            law = laws[k]
+            name = next(key for key, code in _LAW_KINDS.items() if code == law.kind)
+            raise ValueError("%s: law %d, %s(loc=%r, scale=%r), has nodes beyond the double range at %d nodes"
+                             % (caller, k, name, law.loc, law.scale, levels[k])) from None
+
+
+def _build(laws, levels, kind, caller, alone=False):
     d = len(laws)
     bound, work = ctypes.c_size_t(), ctypes.c_size_t()
     _raise(_c("veltrane_xgrid_size")(d, laws, levels, kind, ctypes.byref(bound), ctypes.byref(work)), caller)
@@ -232,9 +272,12 @@ def _build(laws, levels, kind, caller):
     weights = numpy.empty(bound.value, dtype=numpy.float64)
     scratch = numpy.empty(work.value // 8 + 1, dtype=numpy.float64)  # float64: aligned for double
     count = ctypes.c_size_t()
-    _raise(_c("veltrane_xgrid")(d, laws, levels, kind, nodes.ctypes.data_as(_DOUBLE_P),
-                                weights.ctypes.data_as(_DOUBLE_P), bound.value, scratch.ctypes.data_as(ctypes.c_void_p),
-                                scratch.nbytes, ctypes.byref(count)), caller)
+    status = _c("veltrane_xgrid")(d, laws, levels, kind, nodes.ctypes.data_as(_DOUBLE_P),
+                                  weights.ctypes.data_as(_DOUBLE_P), bound.value,
+                                  scratch.ctypes.data_as(ctypes.c_void_p), scratch.nbytes, ctypes.byref(count))
+    if status == _BADLAW and not alone:
+        _overflowing_law(laws, levels, caller)
+    _raise(status, caller)
     n = count.value
     return Grid(nodes[:n].copy(), weights[:n].copy())
 
@@ -266,6 +309,9 @@ def mvnorm(mean, cov, level=None, n=None):
                          % (mean.shape, cov.shape))
     if (level is None) == (n is None):
         raise TypeError("mvnorm: give exactly one of level (a sparse grid) and n (a product)")
+    for j, m in enumerate(mean):
+        if not math.isfinite(m):
+            raise ValueError("mvnorm: mean[%d] must be finite, got %r" % (j, float(m)))
     d = mean.size
     laws = [norm()] * d
     grid = smolyak(laws, level) if n is None else product(laws, n)
@@ -278,6 +324,18 @@ def mvnorm(mean, cov, level=None, n=None):
 
 
 # ---------------------------------------------------------------- expectations
+
+def _catch_interrupts(handler):
+    """Installs handler for SIGINT where Python's own is in force (the main
+    thread, no handler of the user's): the previous handler, or None."""
+    if threading.current_thread() is not threading.main_thread():
+        return None
+    previous = signal.getsignal(signal.SIGINT)
+    if previous is not signal.default_int_handler:
+        return None
+    signal.signal(signal.SIGINT, handler)
+    return previous
+
 
 def expect(f, laws, rtol=1e-10, atol=0.0, max_level=None):
     """E[f(X)] for X with the given independent laws, to a tolerance.
@@ -304,9 +362,26 @@ def expect(f, laws, rtol=1e-10, atol=0.0, max_level=None):
     _raise(_c("veltrane_xgrid_expect_size")(d, claws, top, ctypes.byref(work), ctypes.byref(level)), "expect")
     scratch = numpy.empty(work.value // 8 + 1, dtype=numpy.float64)
     failure = []
+    # An exception that leaves the callback is lost: ctypes prints it and
+    # the library sees a return value it did not get. So everything f
+    # raises is stored and the library stopped by the status, then the
+    # stored exception raised as it was once the library has returned. A
+    # Ctrl-C is made to land inside the callback's try too: while the
+    # library runs, SIGINT only sets a flag, except while f itself runs,
+    # where it raises KeyboardInterrupt as usual; the flag stops the next
+    # call, or is raised after the library returns.
+    inside, interrupted = [False], [False]
+
+    def on_interrupt(signum, frame):
+        if inside[0]:
+            raise KeyboardInterrupt
+        interrupted[0] = True
 
     def call(context, count, dims, nodes, values):
         try:
+            inside[0] = True
+            if interrupted[0]:
+                raise KeyboardInterrupt
             x = numpy.ctypeslib.as_array(nodes, shape=(count, dims)).copy()
             v = numpy.asarray(f(x), dtype=numpy.float64)
             if v.shape != (count,):
@@ -314,15 +389,27 @@ def expect(f, laws, rtol=1e-10, atol=0.0, max_level=None):
             numpy.ctypeslib.as_array(values, shape=(count,))[:] = v
             return 0
         except BaseException as error:  # re-raised below, after the library has returned
+            inside[0] = False
             failure.append(error)
             return 1
+        finally:
+            inside[0] = False
 
     result = _CEstimate()
-    status = _c("veltrane_xgrid_expect")(d, claws, level.value, rtol, atol, _FUNCTION(call), None,
-                                         scratch.ctypes.data_as(ctypes.c_void_p), scratch.nbytes,
-                                         ctypes.byref(result))
+    previous = _catch_interrupts(on_interrupt)
+    try:
+        status = _c("veltrane_xgrid_expect")(d, claws, level.value, rtol, atol, _FUNCTION(call), None,
+                                             scratch.ctypes.data_as(ctypes.c_void_p), scratch.nbytes,
+                                             ctypes.byref(result))
+    finally:
+        if previous is not None:
+            signal.signal(signal.SIGINT, previous)
     if failure:
         raise failure[0]
+    if interrupted[0]:
+        raise KeyboardInterrupt
+    if status == _BADLAW:
+        _overflowing_law(claws, [level.value] * d, "expect")
     if status == _NOTCONVERGED:
         warnings.warn("expect: no two successive estimates agreed within rtol=%g, atol=%g up to level %d "
                       "(last difference %g)" % (rtol, atol, result.level, result.error), GridWarning, stacklevel=2)

@@ -13,22 +13,39 @@ grid_real <- function(v, name, positive = FALSE) {
 }
 
 grid_law <- function(kind, a = 0, b = 0, loc = 0, scale = 1) {
-  structure(list(kind = kind, a = a, b = b, loc = grid_real(loc, "loc"),
-                 scale = grid_real(scale, "scale", positive = TRUE)), class = "veltrane_law")
+  loc <- grid_real(loc, "loc")
+  scale <- grid_real(scale, "scale", positive = TRUE)
+  if (kind %in% c("beta", "uniform") && !is.finite(loc + scale))
+    stop(sprintf("law_%s: the upper end of the support must be finite, got %g + %g", kind, loc, scale), call. = FALSE)
+  structure(list(kind = kind, a = a, b = b, loc = loc, scale = scale), class = "veltrane_law")
+}
+
+# A shape above 0 whose rule exponent, as the library forms it, stays above
+# -1 (below about 5.6e-17 it rounds to -1).
+grid_shape <- function(v, law, name, exponent = function(s) s - 1) {
+  v <- grid_real(v, name, positive = TRUE)
+  if (!(exponent(v) > -1))
+    stop(sprintf(paste("law_%s: '%s' must be large enough that the rule's exponent stays above -1",
+                       "(at least about 5.6e-17), got %g"), law, name, v), call. = FALSE)
+  v
 }
 
 # The laws, in the parameters of R's d/p/q functions where they have them
 # (dbeta's shape1, shape2; dgamma's shape and scale), X = loc + scale * Y.
 law_beta <- function(shape1, shape2, loc = 0, scale = 1)
-  grid_law("beta", grid_real(shape1, "shape1", TRUE), grid_real(shape2, "shape2", TRUE), loc, scale)
-law_gamma <- function(shape, loc = 0, scale = 1) grid_law("gamma", grid_real(shape, "shape", TRUE), 0, loc, scale)
+  grid_law("beta", grid_shape(shape1, "beta", "shape1"), grid_shape(shape2, "beta", "shape2"), loc, scale)
+law_gamma <- function(shape, loc = 0, scale = 1) grid_law("gamma", grid_shape(shape, "gamma", "shape"), 0, loc, scale)
 law_norm <- function(mean = 0, sd = 1) grid_law("norm", 0, 0, mean, sd)
 law_uniform <- function(min = 0, max = 1) {
   min <- grid_real(min, "min")
-  grid_law("uniform", 0, 0, min, grid_real(max, "max") - min)
+  max <- grid_real(max, "max")
+  if (!(max > min)) stop(sprintf("law_uniform: 'max' must be greater than 'min', got min = %g, max = %g", min, max),
+                         call. = FALSE)
+  grid_law("uniform", 0, 0, min, max - min)
 }
 law_expon <- function(rate = 1, loc = 0) grid_law("expon", 0, 0, loc, 1 / grid_real(rate, "rate", TRUE))
-law_chi2 <- function(df, loc = 0, scale = 1) grid_law("chi2", grid_real(df, "df", TRUE), 0, loc, scale)
+law_chi2 <- function(df, loc = 0, scale = 1)
+  grid_law("chi2", grid_shape(df, "chi2", "df", function(s) s / 2 - 1), 0, loc, scale)
 
 grid_law_vectors <- function(laws) {
   if (inherits(laws, "veltrane_law")) laws <- list(laws)
@@ -82,7 +99,36 @@ expect_grid <- function(f, laws, rtol = 1e-10, atol = 0, max_level = NULL) {
   atol <- grid_real(atol, "atol")
   if (rtol < 0 || atol < 0) stop("'rtol' and 'atol' must be 0 or more", call. = FALSE)
   top <- if (is.null(max_level)) 0 else grid_levels(max_level, 1L, "max_level")
-  r <- .Call(C_grid_expect, f, environment(), v$kind, v$a, v$b, v$loc, v$scale, as.double(top), rtol, atol)
+  # f's error or interrupt is caught here, inside the callback, so that it
+  # never unwinds through the library: the callback returns NULL, the
+  # library stops, and the condition is signalled again, the same object,
+  # once .Call has returned.
+  failure <- NULL
+  call_f <- function(x) {
+    tryCatch({
+      y <- f(x)
+      if (is.null(y)) numeric(0) else if (is.integer(y)) as.double(y) else y
+    }, error = function(e) {
+      failure <<- e
+      NULL
+    }, interrupt = function(e) {
+      failure <<- e
+      NULL
+    })
+  }
+  r <- .Call(C_grid_expect, call_f, environment(), v$kind, v$a, v$b, v$loc, v$scale, as.double(top), rtol, atol)
+  # NULL with nothing kept: the evaluation stopped before the wrapper's
+  # tryCatch was in force, which only an interrupt pending since the
+  # library's last call does.
+  if (is.null(r) && is.null(failure))
+    failure <- structure(list(message = "", call = NULL), class = c("interrupt", "condition"))
+  if (!is.null(failure)) {
+    if (inherits(failure, "interrupt")) {
+      signalCondition(failure)
+      invokeRestart("abort")  # what an interrupt does where nothing handles it
+    }
+    stop(failure)
+  }
   if (!r$converged)
     warning(sprintf("no two successive estimates agreed within rtol = %g, atol = %g up to level %d (last difference %g)",
                     rtol, atol, r$level, r$error), call. = FALSE)

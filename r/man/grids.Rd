@@ -43,14 +43,17 @@ expect_grid(f, laws, rtol = 1e-10, atol = 0, max_level = NULL)
     grid: the index set \eqn{\sum_k (i_k - 1)/(L_k - 1) \le 1}).}
   \item{cov}{a symmetric positive definite \eqn{d \times d}{d x d} matrix.}
   \item{f}{a function of the \eqn{N \times d}{N x d} node matrix returning
-    \eqn{N} numbers.}
+    \eqn{N} numbers (doubles or integers). An error, any condition that
+    stops \code{f}, or an interrupt stops the expectation and reaches the
+    caller as itself, for \code{tryCatch} to handle by its class.}
   \item{rtol, atol}{the tolerance: two successive estimates within
     \eqn{\max(atol, rtol |E|)}.}
   \item{max_level}{the last level tried; \code{NULL}: the largest up to 64
     whose grid has at most \eqn{2^{20}} nodes.}
 }
 \value{The grids: a list of \code{nodes}, an \eqn{N \times d}{N x d}
-  matrix with the rows in ascending lexicographic order, and
+  matrix with the rows in strictly ascending lexicographic order (rows
+  that round to the same values are one row), and
   \code{weights}. \code{expect_grid}: a list of \code{value},
   \code{error} (the difference of the last two estimates), \code{level},
   \code{count} (the nodes of the last grid) and \code{converged}, with a

@@ -38,6 +38,25 @@ static size_t laws_of(SEXP kind, SEXP a, SEXP b, SEXP loc, SEXP scale, veltrane_
     return (size_t)d;
 }
 
+/* After a size query that passed, VELTRANE_EBADLAW from the build means a
+ * law's farthest node overflows; that node is in the law's largest rule,
+ * so the law is found by building each law's rule alone. */
+static void overflowing_law(const veltrane_law *laws, const size_t *levels, size_t d) {
+    static const char *const names[] = {"?", "beta", "gamma", "norm", "uniform", "expon", "chi2"};
+    for (size_t k = 0; k < d; ++k) {
+        size_t bound = 0, work = 0, count = 0;
+        if (veltrane_xgrid_size(1, laws + k, levels + k, VELTRANE_XGRID_PRODUCT, &bound, &work) != VELTRANE_OK) continue;
+        double *x = (double *)R_alloc(bound, sizeof(double));
+        double *w = (double *)R_alloc(bound, sizeof(double));
+        void *scratch = R_alloc(work / sizeof(double) + 1, sizeof(double));
+        if (veltrane_xgrid(1, laws + k, levels + k, VELTRANE_XGRID_PRODUCT, x, w, bound, scratch,
+                           (work / sizeof(double) + 1) * sizeof(double), &count) == VELTRANE_EBADLAW)
+            Rf_errorcall(R_NilValue, "law %d (law_%s, loc %g, scale %g) has nodes beyond the double range at %d nodes",
+                         (int)k + 1, names[laws[k].kind >= 1 && laws[k].kind <= 6 ? laws[k].kind : 0], laws[k].loc,
+                         laws[k].scale, (int)levels[k]);
+    }
+}
+
 static SEXP grid_list(SEXP nodes, SEXP weights) {
     SEXP out = PROTECT(Rf_allocVector(VECSXP, 2));
     SEXP names = PROTECT(Rf_allocVector(STRSXP, 2));
@@ -69,8 +88,10 @@ SEXP vr_grid(SEXP kind_, SEXP a, SEXP b, SEXP loc, SEXP scale, SEXP levels_, SEX
     double *rows = (double *)R_alloc(bound * d, sizeof(double));
     double *w = (double *)R_alloc(bound, sizeof(double));
     void *scratch = R_alloc(work / sizeof(double) + 1, sizeof(double));
-    refuse(veltrane_xgrid(d, laws, levels, kind, rows, w, bound, scratch, (work / sizeof(double) + 1) * sizeof(double),
-                          &count));
+    const int built = veltrane_xgrid(d, laws, levels, kind, rows, w, bound, scratch,
+                                     (work / sizeof(double) + 1) * sizeof(double), &count);
+    if (built == VELTRANE_EBADLAW) overflowing_law(laws, levels, d);
+    refuse(built);
     if (count > INT_MAX) Rf_errorcall(R_NilValue, "the grid has more rows than an R matrix holds");
     SEXP nodes = PROTECT(Rf_allocMatrix(REALSXP, (int)count, (int)d));
     SEXP weights = PROTECT(Rf_allocVector(REALSXP, (R_xlen_t)count));
@@ -110,8 +131,10 @@ SEXP vr_grid_mvnorm(SEXP nodes_, SEXP mean, SEXP cov) {
 }
 
 /* The integrand: f(nodes matrix) evaluated with R_tryEval, so that an R
- * error in f ends the expectation through the library's status rather
- * than by a jump across its frames. */
+ * error ends the expectation through the library's status rather than by
+ * a jump across its frames. f is expect_grid's wrapper, which catches the
+ * user's error or interrupt itself (keeping the condition for R to signal
+ * again) and then returns NULL: that, too, stops the library. */
 struct integrand {
     SEXP f;
     SEXP env;
@@ -137,6 +160,11 @@ static int call_f(void *context, size_t count, size_t d, const double *rows, dou
         return 1;
     }
     PROTECT(y);
+    if (y == R_NilValue) {
+        self->failed = 4;
+        UNPROTECT(3);
+        return 1;
+    }
     if (TYPEOF(y) != REALSXP || (size_t)XLENGTH(y) != count) {
         self->failed = 2;
         UNPROTECT(3);
@@ -162,7 +190,9 @@ SEXP vr_grid_expect(SEXP f, SEXP env, SEXP kind_, SEXP a, SEXP b, SEXP loc, SEXP
     veltrane_xgrid_estimate r;
     const int status = veltrane_xgrid_expect(d, laws, level, rtol, atol, call_f, &integrand, scratch,
                                              doubles * sizeof(double), &r);
-    if (integrand.failed == 1) Rf_errorcall(R_NilValue, "'f' failed (its error is above)");
+    /* R signals f's own condition again (4), or an interrupt that stopped
+     * the evaluation before the wrapper's tryCatch was in force (1). */
+    if (integrand.failed == 4 || integrand.failed == 1) return R_NilValue;
     if (integrand.failed == 2) Rf_errorcall(R_NilValue, "'f' must return one double per row of its matrix");
     if (integrand.failed == 3) Rf_errorcall(R_NilValue, "the grid has more rows than an R matrix holds");
     if (status != VELTRANE_OK && status != VELTRANE_ENOTCONVERGED) refuse(status);

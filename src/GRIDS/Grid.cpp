@@ -4,9 +4,11 @@
 // The method, in four steps:
 //   1. the Gauss rule of every level a dimension needs, in its standardised
 //      variable T (GridLaws.h), into the workspace;
-//   2. per dimension, the distinct values of T over those rules, ascending,
-//      and for every rule node its position among them (its id): two
-//      nodes are one node exactly when their ids agree in every dimension;
+//   2. every rule node mapped to X, and per dimension the distinct values
+//      of X over those rules, ascending, and for every rule node its
+//      position among them (its id): two nodes are one node exactly when
+//      their ids agree in every dimension, that is when the grid would
+//      return the same row for both;
 //   3. the terms of the combination technique (IndexSet.h) in their fixed
 //      order, each term node written as d ids and a weight, the weight
 //      (((w_1 w_2) w_3) ... w_d) c(i);
@@ -31,6 +33,7 @@
 // array, which holds M d >= M doubles and is overwritten only after the
 // weights are summed.
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 
@@ -86,15 +89,10 @@ int MakePlan(std::size_t d, const veltrane_law* laws, const std::size_t* levels,
         // levels f .. l: (l (l + 1) - f (f - 1)) / 2 nodes; l <= 10^5, exact.
         if (!Add(r, (l * (l + 1) - f * (f - 1)) / 2, size_limit, &r)) return VELTRANE_ETOOLARGE;
     }
+    // The term nodes, counted by groups of equal steps without walking the
+    // terms (IndexSet.h), so a refusal costs no more than an admission.
     std::uint64_t m = 0;
-    bool fits = true;
-    ForEachTerm(set, [&](const std::size_t* index, std::int64_t) {
-        std::uint64_t nodes = 1;
-        for (std::size_t k = 0; k < d && fits; ++k) fits = Mul(nodes, index[k], kMaxCount, &nodes);
-        fits = fits && Add(m, nodes, kMaxCount, &m);
-        return fits;
-    });
-    if (!fits) return VELTRANE_ETOOLARGE;
+    if (!CountTermNodes(set, kMaxCount, &m)) return VELTRANE_ETOOLARGE;
     // Bytes: 3 R doubles; a sparse grid also M 64-bit keys and R + M d + M
     // 32-bit integers.
     std::uint64_t bytes = 0, t = 0;
@@ -127,23 +125,76 @@ int BuildRules(const Plan& plan, const veltrane_law* laws, double* rx, double* r
     return VELTRANE_OK;
 }
 
-// A product: the tensor order is already ascending, with no equal nodes.
-void WriteProduct(const Plan& plan, const veltrane_law* laws, const double* rx, const double* rw, double* nodes,
-                  double* weights, std::size_t* count) {
-    const std::size_t d = plan.set.d;
-    std::size_t j[VELTRANE_XGRID_MAX_DIMENSION] = {};
+// Every rule node of dimension k (levels FirstLevel .. L_k) mapped to X in
+// place: equality and order are decided on the values the grid returns.
+// The map is nondecreasing, so each rule stays ascending, but two nodes
+// distinct in T may round to one X (T near -1 in 0.5 + 0.5 T, a shift loc
+// that swamps scale * Y).
+// A node that overflows (an unbounded law whose scale times its farthest
+// node passes the double range) refuses the law: VELTRANE_EBADLAW.
+int MapRules(const Plan& plan, const veltrane_law* laws, double* rx) {
+    const IndexSet& set = plan.set;
+    for (std::size_t k = 0; k < set.d; ++k) {
+        const std::size_t base = plan.rule_base[k];
+        const std::size_t size = LevelOffset(set, k, set.level[k] + 1);
+        for (std::size_t i = 0; i < size; ++i) {
+            rx[base + i] = LawNode(laws[k], rx[base + i]);
+            if (!std::isfinite(rx[base + i])) return VELTRANE_EBADLAW;
+        }
+    }
+    return VELTRANE_OK;
+}
+
+// A product: one term, in tensor order, which is ascending in X. Nodes of a
+// rule that map to one X make runs of equal rows; each distinct row is one
+// node whose weight is the sum of its term weights in tensor order.
+void WriteProduct(const Plan& plan, const double* rx, const double* rw, double* nodes, double* weights,
+                  std::size_t* count) {
+    const IndexSet& set = plan.set;
+    const std::size_t d = set.d;
+    const std::size_t* n = set.level;
+    std::size_t j[VELTRANE_XGRID_MAX_DIMENSION] = {};    // first node of the run in each dimension
+    std::size_t end[VELTRANE_XGRID_MAX_DIMENSION];       // one past its last
+    std::size_t at[VELTRANE_XGRID_MAX_DIMENSION];        // the node within the run
+    const auto run_end = [&](std::size_t k, std::size_t first) {
+        const double* x = rx + plan.rule_base[k];
+        std::size_t e = first + 1;
+        while (e < n[k] && x[e] == x[first]) ++e;
+        return e;
+    };
+    for (std::size_t k = 0; k < d; ++k) end[k] = run_end(k, 0);
     std::size_t out = 0;
-    for (std::size_t m = 0; m < plan.count_bound; ++m) {
-        double w = rw[plan.rule_base[0] + j[0]];
-        for (std::size_t k = 1; k < d; ++k) w = w * rw[plan.rule_base[k] + j[k]];  // grouping fixed: left to right
-        if (w != 0.0) {
-            for (std::size_t k = 0; k < d; ++k) nodes[out * d + k] = LawNode(laws[k], rx[plan.rule_base[k] + j[k]]);
-            weights[out++] = w;
+    for (;;) {
+        // The term weights of the run's rows, in tensor order (last
+        // dimension fastest), added one by one.
+        for (std::size_t k = 0; k < d; ++k) at[k] = j[k];
+        double sum = 0.0;
+        for (bool first = true;; first = false) {
+            double w = rw[plan.rule_base[0] + at[0]];
+            for (std::size_t k = 1; k < d; ++k) w = w * rw[plan.rule_base[k] + at[k]];  // grouping fixed: left to right
+            sum = first ? w : sum + w;
+            std::size_t k = d;
+            while (k-- > 0) {
+                if (++at[k] < end[k]) break;
+                at[k] = j[k];
+            }
+            if (k == SIZE_MAX) break;  // every combination of the runs added
         }
-        for (std::size_t k = d; k-- > 0;) {  // odometer, last dimension fastest
-            if (++j[k] < plan.set.level[k]) break;
+        if (sum != 0.0) {
+            for (std::size_t k = 0; k < d; ++k) nodes[out * d + k] = rx[plan.rule_base[k] + j[k]];
+            weights[out++] = sum;
+        }
+        std::size_t k = d;
+        while (k-- > 0) {  // odometer over the runs, last dimension fastest
+            if (end[k] < n[k]) {
+                j[k] = end[k];
+                end[k] = run_end(k, j[k]);
+                break;
+            }
             j[k] = 0;
+            end[k] = run_end(k, 0);
         }
+        if (k == SIZE_MAX) break;
     }
     *count = out;
 }
@@ -178,8 +229,9 @@ extern "C" int veltrane_xgrid(size_t d, const veltrane_law* laws, const size_t* 
     double* rw = rx + r;
     double* distinct = rw + r;
     if (const int s = BuildRules(plan, laws, rx, rw)) return s;
+    if (const int s = MapRules(plan, laws, rx)) return s;
     if (kind == VELTRANE_XGRID_PRODUCT) {
-        WriteProduct(plan, laws, rx, rw, nodes, weights, count);
+        WriteProduct(plan, rx, rw, nodes, weights, count);
         return VELTRANE_OK;
     }
     std::uint64_t* key = reinterpret_cast<std::uint64_t*>(distinct + r);
@@ -188,8 +240,8 @@ extern "C" int veltrane_xgrid(size_t d, const veltrane_law* laws, const size_t* 
     std::uint32_t* perm = term_id + m * d;
     const IndexSet& set = plan.set;
 
-    // Step 2: distinct values per dimension and the ids of the rule nodes.
-    // Values are compared with ==, so equal nodes are one node.
+    // Step 2: distinct values of X per dimension and the ids of the rule
+    // nodes. Values are compared with ==, so equal nodes are one node.
     std::uint64_t radix[VELTRANE_XGRID_MAX_DIMENSION];
     std::uint64_t span = 1;
     bool packed = true;
@@ -272,7 +324,7 @@ extern "C" int veltrane_xgrid(size_t d, const veltrane_law* laws, const size_t* 
     // The term weights are summed: the node array is free for the nodes.
     for (std::size_t i = 0; i < out; ++i) {
         const std::uint32_t* id = term_id + static_cast<std::size_t>(perm[i]) * d;
-        for (std::size_t k = 0; k < d; ++k) nodes[i * d + k] = LawNode(laws[k], distinct[plan.rule_base[k] + id[k]]);
+        for (std::size_t k = 0; k < d; ++k) nodes[i * d + k] = distinct[plan.rule_base[k] + id[k]];
     }
     *count = out;
     return VELTRANE_OK;

@@ -34,12 +34,13 @@ int CheckLaw(const veltrane_law& law) {
     if (!Finite(law.loc) || !Finite(law.scale) || !(law.scale > 0.0)) return VELTRANE_EBADLAW;
     switch (law.kind) {
         case VELTRANE_LAW_BETA:
+            if (!Finite(law.loc + law.scale)) return VELTRANE_EBADLAW;  // the support's upper end
             return Shape(law.a, law.a - 1.0) && Shape(law.b, law.b - 1.0) ? VELTRANE_OK : VELTRANE_EBADLAW;
+        case VELTRANE_LAW_UNIFORM: return Finite(law.loc + law.scale) ? VELTRANE_OK : VELTRANE_EBADLAW;
         case VELTRANE_LAW_GAMMA: return Shape(law.a, law.a - 1.0) ? VELTRANE_OK : VELTRANE_EBADLAW;
         // Grouping fixed: the exponent df/2 - 1 is formed so, here and below.
         case VELTRANE_LAW_CHI2: return Shape(law.a, law.a / 2.0 - 1.0) ? VELTRANE_OK : VELTRANE_EBADLAW;
         case VELTRANE_LAW_NORM:
-        case VELTRANE_LAW_UNIFORM:
         case VELTRANE_LAW_EXPON: return VELTRANE_OK;
         default: return VELTRANE_EBADLAW;
     }

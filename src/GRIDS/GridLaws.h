@@ -11,7 +11,9 @@ namespace veltrane {
 namespace grids {
 
 // VELTRANE_OK, or VELTRANE_EBADLAW for a law of unknown kind or with a
-// parameter outside its range (veltrane_grids.h, "Laws").
+// parameter outside its range (veltrane_grids.h, "Laws"), a bounded law's
+// upper end loc + scale among them. The nodes of an unbounded law are
+// checked once built (LawNode of each must be finite).
 int CheckLaw(const veltrane_law& law);
 
 // The Gauss rule of n nodes of the law's T into x and w (n entries each):

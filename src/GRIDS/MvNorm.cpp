@@ -6,8 +6,7 @@
 //   C_jj = sqrt(cov_jj - sum_{m<j} C_jm^2),
 // each sum subtracted term by term from cov_jk in order of m (grouping
 // fixed). A pivot cov_jj - ... that is not above 0 (or NaN) means cov is
-// not positive definite, and nothing is written but the factor's rows up to
-// there. Symmetry is tested first, exactly, entry against mirrored entry,
+// not positive definite, and nothing is written. Symmetry is tested first, exactly, entry against mirrored entry,
 // since a factor of the lower half alone would silently ignore the upper.
 #include <cmath>
 
@@ -24,19 +23,23 @@ extern "C" int veltrane_xgrid_mvnorm(size_t d, const double* mean, const double*
             if (!std::isfinite(a) || !(a == b)) return VELTRANE_ENOTSYMMETRIC;
         }
     }
+    // The factor is built in local storage and copied out once it is
+    // complete, so that a refusal leaves chol as it was.
+    double c[VELTRANE_XGRID_MAX_DIMENSION * VELTRANE_XGRID_MAX_DIMENSION];
     for (size_t j = 0; j < d; ++j) {
         for (size_t k = 0; k <= j; ++k) {
             double s = cov[j * d + k];
-            for (size_t m = 0; m < k; ++m) s = s - chol[j * d + m] * chol[k * d + m];
+            for (size_t m = 0; m < k; ++m) s = s - c[j * d + m] * c[k * d + m];
             if (k < j) {
-                chol[j * d + k] = s / chol[k * d + k];
+                c[j * d + k] = s / c[k * d + k];
             } else {
                 if (!(s > 0.0)) return VELTRANE_ENOTPOSDEF;
-                chol[j * d + j] = std::sqrt(s);
+                c[j * d + j] = std::sqrt(s);
             }
         }
-        for (size_t k = j + 1; k < d; ++k) chol[j * d + k] = 0.0;
+        for (size_t k = j + 1; k < d; ++k) c[j * d + k] = 0.0;
     }
+    for (size_t i = 0; i < d * d; ++i) chol[i] = c[i];
     double z[VELTRANE_XGRID_MAX_DIMENSION];
     for (size_t i = 0; i < count; ++i) {
         double* row = nodes + i * d;

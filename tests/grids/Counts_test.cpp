@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <vector>
 
 #include "veltrane_grids.hpp"
@@ -77,11 +79,25 @@ TEST(Counts, SizeQueryRefusals) {
                                 veltrane::law::chi2(0.0),
                                 veltrane::law::norm(0.0, 0.0),
                                 veltrane::law::norm(HUGE_VAL, 1.0),
-                                veltrane::law::uniform(0.0, NAN)};
+                                veltrane::law::uniform(0.0, NAN),
+                                veltrane::law::uniform(1e308, 1e308),  // the upper end overflows
+                                veltrane::law::beta(2.0, 3.0, 1e308, 1e308)};
     for (const veltrane_law& b : bad) {
         const veltrane_law two[] = {veltrane::law::norm(), b};
         const std::size_t levels[] = {2, 2};
         EXPECT_EQ(veltrane_xgrid_size(2, two, levels, VELTRANE_XGRID_SMOLYAK, &bound, &work), VELTRANE_EBADLAW);
+    }
+    // An unbounded law whose nodes overflow: refused by the build, no rows.
+    for (int kind : {VELTRANE_XGRID_PRODUCT, VELTRANE_XGRID_SMOLYAK}) {
+        const veltrane_law two[] = {veltrane::law::uniform(), veltrane::law::norm(0.0, 1e307)};
+        const std::size_t levels[] = {3, 100};  // |Y| up to 19 at n = 100
+        ASSERT_EQ(veltrane_xgrid_size(2, two, levels, kind, &bound, &work), VELTRANE_OK);
+        std::vector<double> nodes(2 * bound), weights(bound), scratch(work / sizeof(double) + 1);
+        std::size_t count = 7;
+        EXPECT_EQ(veltrane_xgrid(2, two, levels, kind, nodes.data(), weights.data(), bound, scratch.data(),
+                                 scratch.size() * sizeof(double), &count),
+                  VELTRANE_EBADLAW);
+        EXPECT_EQ(count, 0u);
     }
     EXPECT_THROW(veltrane::smolyak(laws, 0), std::invalid_argument);
     EXPECT_THROW(veltrane::product(laws, {2, 2}), std::invalid_argument);
@@ -107,6 +123,36 @@ TEST(Counts, StorageRefused) {
     // A law whose rule double precision does not resolve.
     const veltrane_law huge[] = {veltrane::law::norm(), veltrane::law::gamma(1e50)};
     EXPECT_THROW(veltrane::smolyak({huge[0], huge[1]}, 3), veltrane::unresolved);
+}
+
+TEST(Counts, OneMovingLawIsItsTopRule) {
+    // A sparse grid whose only dimension above level 1 is k has the one term
+    // i_k = L_k: it is the product of the same counts, bit for bit, and its
+    // workspace holds that one rule (3 doubles per node for the rule, its
+    // distinct values; a key, an id, a term id per dimension and a
+    // permutation entry per term node), not the rules 1 .. L of 130 GiB at
+    // L = 10^5.
+    using veltrane::law::beta;
+    using veltrane::law::gamma;
+    using veltrane::law::norm;
+    using veltrane::law::uniform;
+    const std::vector<std::vector<veltrane_law>> laws = {{norm(1, 2)}, {beta(2, 5)}, {gamma(0.7)}, {uniform(-1, 2)},
+                                                         {beta(3, 3), norm()}};
+    for (const auto& l : laws)
+        for (std::size_t level : {1u, 2u, 7u, 40u}) {
+            std::vector<std::size_t> levels(l.size(), 1);
+            levels[0] = level;
+            const veltrane::Grid s = veltrane::smolyak(l, levels), p = veltrane::product(l, levels);
+            ASSERT_EQ(s.size(), p.size()) << l.size() << " laws, level " << level;
+            EXPECT_EQ(std::memcmp(s.nodes.data(), p.nodes.data(), s.nodes.size() * sizeof(double)), 0);
+            EXPECT_EQ(std::memcmp(s.weights.data(), p.weights.data(), s.weights.size() * sizeof(double)), 0);
+        }
+    const veltrane_law one = norm();
+    const std::size_t level = 100000;
+    std::size_t bound = 0, work = 0;
+    ASSERT_EQ(veltrane_xgrid_size(1, &one, &level, VELTRANE_XGRID_SMOLYAK, &bound, &work), VELTRANE_OK);
+    EXPECT_EQ(bound, level);
+    EXPECT_EQ(work, level * (3 * sizeof(double) + sizeof(std::uint64_t) + 3 * sizeof(std::uint32_t)));
 }
 
 }  // namespace

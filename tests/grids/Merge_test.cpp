@@ -100,4 +100,48 @@ TEST(Merge, ZeroWeightsDropped) {
     }
 }
 
+TEST(Merge, DecidedOnTheValuesReturned) {
+    // Nodes distinct in T that round to one X: T near -1 or 1 in 0.5 + 0.5 T
+    // (Beta(1e-15, 1e-15) has nodes within 1e-16 of the ends), nodes below
+    // 1e-300 shifted by loc = 2, a loc that swamps scale * Y. Rows are still
+    // strictly ascending: no two equal, so every equal pair was merged.
+    using veltrane::law::beta;
+    using veltrane::law::expon;
+    using veltrane::law::norm;
+    using veltrane::law::uniform;
+    struct Case {
+        std::vector<veltrane_law> laws;
+        std::vector<std::size_t> levels;
+        int kind;
+    };
+    const std::vector<Case> cases = {
+        {{beta(1e-15, 1e-15), beta(100, 7.25)}, {9, 9}, VELTRANE_XGRID_SMOLYAK},
+        {{beta(1, 1e300, 2), expon()}, {2, 1}, VELTRANE_XGRID_PRODUCT},
+        {{expon(), beta(1, 1e300, 2), norm()}, {2, 2, 3}, VELTRANE_XGRID_PRODUCT},
+        {{uniform(1e16, 1), norm()}, {4, 4}, VELTRANE_XGRID_SMOLYAK},
+        {{uniform(1e16, 1), norm(), uniform(1e16, 1)}, {3, 2, 4}, VELTRANE_XGRID_PRODUCT},
+    };
+    for (std::size_t c = 0; c < cases.size(); ++c) {
+        const veltrane::Grid g = cases[c].kind == VELTRANE_XGRID_SMOLYAK ? veltrane::smolyak(cases[c].laws, cases[c].levels)
+                                                                       : veltrane::product(cases[c].laws, cases[c].levels);
+        double sum = 0.0;
+        for (std::size_t i = 0; i < g.size(); ++i) {
+            sum += g.weights[i];
+            EXPECT_NE(g.weights[i], 0.0) << "case " << c << " row " << i;
+            if (i > 0) {
+                EXPECT_TRUE(RowLess(g, i - 1, i)) << "case " << c << " rows " << i - 1 << ", " << i;
+            }
+        }
+        EXPECT_NEAR(sum, 1.0, 1e-14) << "case " << c;
+    }
+    // The product's merged node: its weight is the sum of the two term
+    // weights in tensor order.
+    std::vector<double> x(2), w(2);
+    ASSERT_EQ(veltrane_jacobi(2, 0.0, 1e300 - 1.0, x.data(), w.data()), VELTRANE_OK);
+    const veltrane::Grid g = veltrane::product({beta(1, 1e300, 2), expon()}, {2, 1});
+    ASSERT_EQ(g.size(), 1u);
+    EXPECT_EQ(g.row(0)[0], 2.0);
+    EXPECT_EQ(Bits(g.weights[0]), Bits(w[0] * 1.0 + w[1] * 1.0));
+}
+
 }  // namespace

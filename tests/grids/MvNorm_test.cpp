@@ -52,10 +52,11 @@ TEST(MvNorm, RefusedCovariances) {
     };
     const veltrane::Grid z = veltrane::smolyak(std::vector<veltrane_law>(3, veltrane::law::norm()), 2);
     for (const Case& c : cases) {
-        std::vector<double> nodes = z.nodes, chol(9);
+        std::vector<double> nodes = z.nodes, chol(9, -7.0);
         EXPECT_EQ(veltrane_xgrid_mvnorm(3, kMean.data(), c.cov.data(), chol.data(), z.size(), nodes.data()), c.status)
             << c.what;
         EXPECT_EQ(nodes, z.nodes) << c.what;  // nothing moved on a refusal
+        EXPECT_EQ(chol, std::vector<double>(9, -7.0)) << c.what;  // nor any row of the factor written
         try {
             veltrane::mvnorm_smolyak(kMean, c.cov, 2);
             ADD_FAILURE() << c.what << ": no exception";

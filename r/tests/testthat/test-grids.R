@@ -57,6 +57,17 @@ test_that("a covariance that is not symmetric positive definite is refused", {
   expect_error(sparse_grid(list(law_norm()), 0), "whole number")
 })
 
+test_that("a law is refused where it is made, naming the parameter and its value", {
+  expect_error(law_uniform(2, 1), "law_uniform: 'max' must be greater than 'min', got min = 2, max = 1")
+  expect_error(law_beta(1e-17, 1), "law_beta: 'shape1' .* got 1e-17")
+  expect_error(law_chi2(1e-17), "law_chi2: 'df'")
+  expect_error(law_uniform(1e308, Inf), "'max' must be one finite number")
+  expect_error(law_beta(2, 3, 1e308, 1e308), "upper end")
+  expect_true(inherits(law_beta(1e-16, 1), "veltrane_law"))
+  expect_error(product_grid(list(law_uniform(), law_norm(0, 1e307)), c(2, 100)),
+               "law 2 \\(law_norm, loc 0, scale 1e\\+307\\) has nodes beyond the double range at 100 nodes")
+})
+
 test_that("expect_grid reaches the tolerance or warns", {
   r <- expect_grid(function(x) 1 / (1 + x[, 1] + x[, 2]), list(law_uniform(), law_uniform()), rtol = 1e-10)
   expect_true(r$converged)
@@ -66,6 +77,26 @@ test_that("expect_grid reaches the tolerance or warns", {
   expect_warning(r <- expect_grid(function(x) as.double(x[, 1] > 0.5), list(law_uniform(), law_norm()),
                                   rtol = 1e-12, max_level = 8), "no two successive")
   expect_false(r$converged)
-  expect_error(suppressMessages(expect_grid(function(x) stop("inner"), law_norm())), "failed")
   expect_error(expect_grid(function(x) 1, law_norm()), "one double per row")
+  expect_equal(expect_grid(function(x) rep(1L, nrow(x)), law_norm())$value, 1)  # integers are numbers
+})
+
+test_that("f's condition reaches the caller as itself", {
+  mine <- structure(class = c("my_error", "error", "condition"), list(message = "mine", call = NULL))
+  expect_identical(tryCatch(expect_grid(function(x) stop(mine), law_norm()), my_error = function(e) e), mine)
+  # an error in f is f's error, printed by no one but the caller
+  expect_error(expect_grid(function(x) stop("inner"), law_norm()), "^inner$")
+  expect_silent(r <- try(expect_grid(function(x) stop("inner"), law_norm()), silent = TRUE))
+  expect_identical(conditionMessage(attr(r, "condition")), "inner")
+  # an interrupt (SIGINT to this process, landing in f) arrives as one, and
+  # f is not called again
+  calls <- 0
+  on_interrupt <- tryCatch(expect_grid(function(x) {
+    calls <<- calls + 1
+    tools::pskill(Sys.getpid(), tools::SIGINT)
+    Sys.sleep(2)
+    x[, 1]
+  }, list(law_norm(), law_norm())), interrupt = function(e) "interrupted")
+  expect_identical(on_interrupt, "interrupted")
+  expect_equal(calls, 1)
 })
