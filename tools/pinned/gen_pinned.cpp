@@ -586,6 +586,8 @@ struct Law {
 bool LawAdmitted(const Law& l) {
     if (!std::isfinite(l.loc) || !std::isfinite(l.scale) || !(l.scale > 0.0)) return false;
     auto shape = [](double s, double e) { return std::isfinite(s) && s > 0.0 && e > -1.0; };
+    // A bounded law's upper end loc + scale must be a double too.
+    if ((l.kind == 1 || l.kind == 4) && !std::isfinite(l.loc + l.scale)) return false;
     switch (l.kind) {
         case 1: return shape(l.a, l.a - 1.0) && shape(l.b, l.b - 1.0);
         case 2: return shape(l.a, l.a - 1.0);
@@ -619,9 +621,10 @@ double LawX(const Law& l, double t) {
 
 // The grid as its header defines it: the terms i of the index set in
 // lexicographic order, each with coefficient c(i) != 0, term nodes in
-// tensor order with weight (((w_1 w_2) w_3) ... w_d) c(i); equal nodes (T
-// equal in every dimension) merged by adding their weights one by one in
-// that order, exact zeros dropped, rows ascending in T.
+// tensor order with weight (((w_1 w_2) w_3) ... w_d) c(i); each node T
+// mapped to X = loc + scale y(T) first (a node X that overflows refuses the
+// grid); equal nodes (X equal in every dimension) merged by adding their
+// weights one by one in that order, exact zeros dropped, rows ascending in X.
 int Grid(int kind, const std::vector<std::size_t>& levels, const std::vector<Law>& laws, std::vector<double>* nodes,
          std::vector<double>* weights) {
     const std::size_t d = levels.size();
@@ -680,7 +683,7 @@ int Grid(int kind, const std::vector<std::size_t>& levels, const std::vector<Law
             if (k == d + 1) break;
         }
     }
-    std::map<std::vector<double>, double> merged;  // T -> summed weight
+    std::map<std::vector<double>, double> merged;  // X -> summed weight
     std::map<std::size_t, std::pair<std::vector<double>, std::vector<double>>> rules[8];
     for (std::size_t t = 0; t < terms.size(); ++t) {
         std::vector<const std::vector<double>*> ts(d), ws(d);
@@ -689,6 +692,10 @@ int Grid(int kind, const std::vector<std::size_t>& levels, const std::vector<Law
             if (slot.first.empty()) {
                 const int s = LawRule(laws[k], terms[t][k], &slot.first, &slot.second);
                 if (s != 0) return s;
+                for (double& v : slot.first) {
+                    v = LawX(laws[k], v);
+                    if (!std::isfinite(v)) return 18;
+                }
             }
             ts[k] = &slot.first;
             ws[k] = &slot.second;
@@ -720,7 +727,7 @@ int Grid(int kind, const std::vector<std::size_t>& levels, const std::vector<Law
     weights->clear();
     for (const auto& e : merged) {
         if (e.second == 0.0) continue;
-        for (std::size_t k = 0; k < d; ++k) nodes->push_back(LawX(laws[k], e.first[k]));
+        for (std::size_t k = 0; k < d; ++k) nodes->push_back(e.first[k]);
         weights->push_back(e.second);
     }
     return 0;
@@ -1033,6 +1040,12 @@ int main() {
     GridRow(2, {5, 5, 5, 5}, {norm, norm, norm, norm});
     GridRow(1, {3}, {Law{2, 0.0, 0.0, 0.0, 1.0}});  // gamma shape 0: refused
     GridRow(2, {3, 3}, {norm, Law{3, 0.0, 0.0, 0.0, -1.0}});  // scale below 0: refused
+    // Distinct nodes T that meet in X: merged and ordered on the values X.
+    GridRow(2, {9, 9}, {Law{1, 1e-15, 1e-15, 0.0, 1.0}, Law{1, 100.0, 7.25, 0.0, 1.0}});
+    GridRow(1, {2, 1}, {Law{1, 1.0, 1e300, 2.0, 1.0}, expon});
+    // X beyond the doubles: a bounded law's end, and an unbounded law's nodes.
+    GridRow(1, {3}, {Law{4, 0.0, 0.0, 1e308, 1e308}});
+    GridRow(1, {5}, {Law{3, 0.0, 0.0, 0.0, 1e308}});
     MvNormRow(1, {3, 3}, {1.0, -2.0}, {4.0, 1.2, 1.2, 2.0});
     MvNormRow(2, {4, 4, 4}, {0.5, 0.0, -1.0}, {2.0, 0.3, -0.4, 0.3, 1.0, 0.25, -0.4, 0.25, 3.0});
     MvNormRow(1, {2, 2}, {0.0, 0.0}, {1.0, 2.0, 2.0, 1.0});  // not positive definite
