@@ -37,6 +37,10 @@ set(VELTRANE_SOURCES
   src/GRIDS/Grid.cpp
   src/GRIDS/MvNorm.cpp
   src/GRIDS/Expect.cpp
+  # Elementary and special functions, the same bits on every platform.
+  src/SPECIAL/Scaling.cpp
+  src/SPECIAL/ExpDD.cpp
+  src/SPECIAL/LogDD.cpp
 )
 
 # Windows only: the DLL start-up hook that forwards to LibMain.
