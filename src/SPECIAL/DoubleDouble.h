@@ -46,9 +46,14 @@
 #define VELTRANE_SPECIAL_DOUBLEDOUBLE_H
 
 #include <cmath>
+#include <limits>
 
 namespace veltrane {
 namespace special {
+
+// Infinity and a quiet NaN as doubles (C's INFINITY and NAN are floats).
+constexpr double kInf = std::numeric_limits<double>::infinity();
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
 struct DD {
     double hi;

@@ -90,7 +90,7 @@ DD ExpM1Reduced(DD r) {
 
 DD exp_dd(DD x) {
     if (x.hi != x.hi) return DD{x.hi, 0.0};
-    if (x.hi > 0x1.62e42fefa39efp+9) return DD{INFINITY, 0.0};
+    if (x.hi > 0x1.62e42fefa39efp+9) return DD{kInf, 0.0};
     if (x.hi < -0x1.75p+9) return DD{0.0, 0.0};
     const Reduced red = ReduceByLn2(x);
     const DD e = Add(ExpM1Reduced(red.r), 1.0);
@@ -105,7 +105,7 @@ DD exp_dd(DD x) {
 
 DD expm1_dd(DD x) {
     if (x.hi != x.hi) return DD{x.hi, 0.0};
-    if (x.hi > 0x1.62e42fefa39efp+9) return DD{INFINITY, 0.0};
+    if (x.hi > 0x1.62e42fefa39efp+9) return DD{kInf, 0.0};
     if (x.hi < -0x1.75p+9) return DD{-1.0, 0.0};
     if (x.hi >= -0.3465 && x.hi <= 0.3465) return ExpM1Reduced(x);
     const DD e = exp_dd(x);
@@ -114,7 +114,7 @@ DD expm1_dd(DD x) {
 
 double exp(double x) {
     if (x != x) return x;
-    if (x > 0x1.62e42fefa39efp+9) return INFINITY;  // the last x with a finite e^x
+    if (x > 0x1.62e42fefa39efp+9) return kInf;  // the last x with a finite e^x
     if (x < -0x1.75p+9) return 0.0;                 // below -745.13: rounds to +0
     if (x > -0x1p-60 && x < 0x1p-60) return 1.0;    // e^x = 1 + x within 2^-60: rounds to 1
     const Reduced red = ReduceByLn2(DD{x, 0.0});
@@ -124,7 +124,7 @@ double exp(double x) {
 
 double expm1(double x) {
     if (x != x) return x;
-    if (x > 0x1.62e42fefa39efp+9) return INFINITY;
+    if (x > 0x1.62e42fefa39efp+9) return kInf;
     if (x < -38.0) return -1.0;                          // e^x < 2^-54: -1 + e^x rounds to -1
     if (x > -0x1p-60 && x < 0x1p-60) return x;           // x + x^2/2 rounds to x (zeros keep their sign)
     return ToDouble(expm1_dd(DD{x, 0.0}));

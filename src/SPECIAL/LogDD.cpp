@@ -68,9 +68,9 @@ DD LogNewton(DD f, double y0) {
 }  // namespace
 
 DD log_dd(DD x) {
-    if (x.hi != x.hi || x.hi < 0.0) return DD{NAN, 0.0};
-    if (x.hi == 0.0) return DD{-INFINITY, 0.0};
-    if (x.hi == INFINITY) return DD{INFINITY, 0.0};
+    if (x.hi != x.hi || x.hi < 0.0) return DD{kNaN, 0.0};
+    if (x.hi == 0.0) return DD{-kInf, 0.0};
+    if (x.hi == kInf) return DD{kInf, 0.0};
     int e = 0;
     if (x.hi < 0x1p-1022) {
         x = Scale(x, 0x1p108);
@@ -97,9 +97,9 @@ DD log_dd(DD x) {
 }
 
 DD log1p_dd(DD x) {
-    if (x.hi != x.hi || x.hi < -1.0) return DD{NAN, 0.0};
-    if (x.hi == -1.0) return x.lo > 0.0 ? log_dd(Add(x, 1.0)) : DD{x.lo < 0.0 ? NAN : -INFINITY, 0.0};
-    if (x.hi == INFINITY) return DD{INFINITY, 0.0};
+    if (x.hi != x.hi || x.hi < -1.0) return DD{kNaN, 0.0};
+    if (x.hi == -1.0) return x.lo > 0.0 ? log_dd(Add(x, 1.0)) : DD{x.lo < 0.0 ? kNaN : -kInf, 0.0};
+    if (x.hi == kInf) return DD{kInf, 0.0};
     // 1 + x in [sqrt(1/2), sqrt(2)): the step with F = x.
     if (x.hi > -0x1.2bec333018867p-2 && x.hi < 0x1.a827999fcef32p-2) {
         if (x.hi == 0.0) return x;

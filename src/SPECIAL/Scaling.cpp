@@ -22,7 +22,7 @@ namespace special {
 double ScaleToDouble(DD x, int k) {
     if (x.hi == 0.0 || !(x.hi - x.hi == 0.0)) return x.hi;  // zero, inf, NaN
     const int e = ExponentOf(x.hi) + k;
-    if (e >= 1024) return x.hi > 0.0 ? INFINITY : -INFINITY;
+    if (e >= 1024) return x.hi > 0.0 ? kInf : -kInf;
     if (e >= -1022) return MulPow2(x.hi, k);  // rounds nothing; overflow at e = 1023 only by hi's own rounding
     if (e < -1076) return x.hi > 0.0 ? 0.0 : -0.0;
     const double t = (x.hi * Pow2(k + 600)) * Pow2(-600);
