@@ -41,6 +41,10 @@ set(VELTRANE_SOURCES
   src/SPECIAL/Scaling.cpp
   src/SPECIAL/ExpDD.cpp
   src/SPECIAL/LogDD.cpp
+  src/SPECIAL/LogGamma.cpp
+  src/SPECIAL/LogBeta.cpp
+  src/SPECIAL/Erf.cpp
+  src/SPECIAL/SinPi.cpp
 )
 
 # Windows only: the DLL start-up hook that forwards to LibMain.
