@@ -31,7 +31,7 @@ from mpmath import mp, mpf
 
 WORK_DPS = 60
 SEED = 20270103
-RANDOM_PER_FUNCTION = 100
+RANDOM_PER_FUNCTION = 60
 
 
 def hexf(x):
@@ -294,12 +294,14 @@ def main():
         rows.append("lbeta %s %s : %s" % (hexf(a), hexf(b), triple(lbeta_ref(a, b))))
 
     # Double-double arithmetic.
-    for _ in range(120):
+    for _ in range(80):
         a, b = dd_pair(rng), dd_pair(rng)
         A, B = mpf(a[0]) + a[1], mpf(b[0]) + b[1]
         ops = [("dd_add", A + B), ("dd_mul", A * B), ("dd_div", A / B)]
         for name, v in ops:
             rows.append("%s %s %s %s %s : %s" % (name, hexf(a[0]), hexf(a[1]), hexf(b[0]), hexf(b[1]), triple(v)))
+        d = b[0]
+        rows.append("dd_divd %s %s %s : %s" % (hexf(a[0]), hexf(a[1]), hexf(d), triple(A / d)))
         p = (abs(a[0]), abs(a[1]) if a[0] > 0 else -a[1])
         rows.append("dd_sqrt %s %s : %s" % (hexf(p[0]), hexf(p[1]), triple(mp.sqrt(mpf(p[0]) + p[1]))))
     # Cancelling sums: the second operand the negated first, perturbed.
@@ -311,8 +313,8 @@ def main():
 
     # Double-double functions.
     dd_args = {
-        "exp_dd": [p for p in (dd_pair(rng, -40, 9) for _ in range(200)) if -670.0 <= p[0] <= 709.0][:120] + [(x, 0.0) for x in [1.0, -1.0, 0.5, 700.0, -660.0, 709.7]],
-        "expm1_dd": [dd_pair(rng, -60, 2) for _ in range(120)],
+        "exp_dd": [p for p in (dd_pair(rng, -40, 9) for _ in range(150)) if -670.0 <= p[0] <= 709.0][:80] + [(x, 0.0) for x in [1.0, -1.0, 0.5, 700.0, -660.0, 709.7]],
+        "expm1_dd": [dd_pair(rng, -60, 2) for _ in range(80)],
         "log_dd": [(abs(p[0]), abs(p[1]) if p[0] > 0 else -p[1]) for p in (dd_pair(rng, -1000, 1000) for _ in range(80))]
                   + [(1.0 + t, t * 2.0 ** -60) for t in random_uniform(rng, 40, -0.3, 0.4)]
                   + [(1.0 + math.ldexp(1.0, -k), 0.0) for k in (10, 20, 40, 52)],

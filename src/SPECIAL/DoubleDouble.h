@@ -33,6 +33,8 @@
 //   Mul(x, d)          dd times a double, relative error <= 3u^2.
 //   Div(x, y)          relative error <= 8u^2: three quotient digits, each
 //                      from the leading words, with exact remainders.
+//   Div(x, d)          dd over a double, relative error <= 4u^2: one
+//                      correction digit from the exact remainder.
 //   Sqrt(x)            relative error <= 4u^2: one Newton correction of
 //                      sqrt(hi), x >= 0 (x = 0 gives 0).
 // The bounds of Mul, Div and Sqrt are the analysis of these sequences with
@@ -167,7 +169,15 @@ inline DD Div(DD x, DD y) {
     return Add(q, q3);
 }
 
-inline DD Div(DD x, double b) { return Div(x, DD{b, 0.0}); }
+// Quotient by a double: q1 = RN(x.hi / b), the remainder x - q1 b with
+// q1 b exact (TwoProd), one correction digit. Relative error <= 4u^2.
+inline DD Div(DD x, double b) {
+    const double q1 = x.hi / b;
+    const DD p = TwoProd(q1, b);
+    // Grouping fixed: x.hi - p.hi is exact (Sterbenz), then the small words.
+    const double remainder = ((x.hi - p.hi) - p.lo) + x.lo;
+    return FastTwoSum(q1, remainder / b);
+}
 
 // Square root: s = RN(sqrt(hi)) (correctly rounded by IEEE 754), then one
 // Newton correction (x - s^2) / (2 s) with s^2 exact. x >= 0.

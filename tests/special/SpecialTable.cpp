@@ -1,10 +1,13 @@
 #include "special/SpecialTable.h"
 
+#include <algorithm>
 #include <cinttypes>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <map>
 #include <sstream>
 
 #include "SPECIAL/Special.h"
@@ -108,6 +111,8 @@ bool EvaluateSpecial(const std::string& name, const std::vector<double>& a, doub
         else if (name == "log_dd") r = sp::log_dd(x);
         else if (name == "log1p_dd") r = sp::log1p_dd(x);
         else return false;
+    } else if (n == 3 && name == "dd_divd") {
+        r = sp::Div(Pair(a, 0), a[2]);
     } else if (n == 4) {
         const sp::DD x = Pair(a, 0), y = Pair(a, 2);
         if (name == "dd_add") r = sp::Add(x, y);
@@ -122,9 +127,37 @@ bool EvaluateSpecial(const std::string& name, const std::vector<double>& a, doub
     return true;
 }
 
-std::string RowInputs(const SpecialRow& row) {
-    const std::size_t colon = row.text.find(" : ");
-    return row.text.substr(0, colon);
+double UlpError(double f, const SpecialRow& row) {
+    if (!row.token.empty()) {
+        if (row.token == "nan") return std::isnan(f) ? 0.0 : INFINITY;
+        const double want = row.token == "inf" ? INFINITY : -INFINITY;
+        return f == want ? 0.0 : INFINITY;
+    }
+    if (!std::isfinite(f)) return INFINITY;
+    const double fs = std::ldexp(f, -row.e);
+    const int exponent = row.h == 0.0 ? -1074 : std::max(std::ilogb(row.h) + row.e, -1022) - 52;
+    const double ulp = std::ldexp(1.0, exponent - row.e);
+    // Grouping fixed: fs - h is exact when the result is near the value.
+    const double diff = ((fs - row.h) - row.m) - row.l;
+    return std::fabs(diff) / ulp;
+}
+
+double DoubleDoubleError(const double out[2], const SpecialRow& row) {
+    if (!row.token.empty() || row.h == 0.0) return UlpError(out[0], row);
+    if (!std::isfinite(out[0]) || !std::isfinite(out[1])) return INFINITY;
+    const double hi = std::ldexp(out[0], -row.e), lo = std::ldexp(out[1], -row.e);
+    // The leading difference is exact; the trailing words are summed with
+    // their rounding error kept.
+    const sp::DD t = sp::TwoSum(hi - row.h, lo);
+    const double diff = ((t.hi - row.m) + t.lo) - row.l;
+    return std::fabs(diff) / std::fabs(row.h) / 0x1p-106;
+}
+
+std::vector<std::string> BitKeys(const std::vector<SpecialRow>& rows) {
+    std::map<std::string, int> index;
+    std::vector<std::string> keys;
+    for (const auto& row : rows) keys.push_back(row.name + " " + std::to_string(index[row.name]++));
+    return keys;
 }
 
 std::string ResultBits(const std::string& name, const double out[2]) {

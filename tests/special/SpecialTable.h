@@ -30,8 +30,20 @@ bool ReturnsDoubleDouble(const std::string& name);
 // double-double). False for an unknown name.
 bool EvaluateSpecial(const std::string& name, const std::vector<double>& args, double out[2]);
 
-// The row's input part ("exp 0x1p+0") and the result's bits as hex words.
-std::string RowInputs(const SpecialRow& row);
+// The error of a double result in ulps of the exact value (2^-1074 below
+// the normal range), read off the reference's three words exactly; 0 or
+// infinity against a token (inf, -inf, nan).
+double UlpError(double f, const SpecialRow& row);
+
+// The relative error of a double-double result in units of 2^-106.
+double DoubleDoubleError(const double out[2], const SpecialRow& row);
+
+// The keys of the bit table, one per reference row in order: the
+// function's name and the row's index among that function's rows
+// ("exp 17"), so that the table need not repeat the arguments.
+std::vector<std::string> BitKeys(const std::vector<SpecialRow>& rows);
+
+// The result's bits as hex words.
 std::string ResultBits(const std::string& name, const double out[2]);
 
 }  // namespace veltrane_test

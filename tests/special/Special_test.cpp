@@ -33,7 +33,7 @@ const std::map<std::string, double>& Bounds() {
         {"exp", 0.501},    {"expm1", 0.501},   {"log", 0.501},     {"log1p", 0.501},
         {"lgamma", 0.501}, {"lbeta", 0.505},   {"erf", 0.501},     {"erfc", 0.501},
         {"sinpi", 0.501},  {"cospi", 0.501},
-        {"dd_add", 3.0},   {"dd_mul", 7.0},    {"dd_div", 8.0},    {"dd_sqrt", 4.0},
+        {"dd_add", 3.0},   {"dd_mul", 7.0},    {"dd_div", 8.0},    {"dd_sqrt", 4.0},   {"dd_divd", 4.0},
         {"exp_dd", 16.0},  {"expm1_dd", 16.0}, {"log_dd", 16.0},   {"log1p_dd", 16.0},
     };
     return bounds;
@@ -47,34 +47,6 @@ const std::vector<SpecialRow>& Rows() {
         return r;
     }();
     return rows;
-}
-
-// The error of a double result in ulps of the exact value (2^-1074 below
-// the normal range), read off the reference's three words exactly.
-double UlpError(double f, const SpecialRow& row) {
-    if (!row.token.empty()) {
-        if (row.token == "nan") return std::isnan(f) ? 0.0 : INFINITY;
-        const double want = row.token == "inf" ? INFINITY : -INFINITY;
-        return f == want ? 0.0 : INFINITY;
-    }
-    if (!std::isfinite(f)) return INFINITY;
-    const double fs = std::ldexp(f, -row.e);
-    const int exponent = row.h == 0.0 ? -1074 : std::max(std::ilogb(row.h) + row.e, -1022) - 52;
-    const double ulp = std::ldexp(1.0, exponent - row.e);
-    const double diff = ((fs - row.h) - row.m) - row.l;
-    return std::fabs(diff) / ulp;
-}
-
-// The relative error of a double-double result in units of 2^-106: the
-// leading difference is exact, the trailing words are summed with their
-// rounding error kept.
-double DoubleDoubleError(const double out[2], const SpecialRow& row) {
-    if (!row.token.empty() || row.h == 0.0) return UlpError(out[0], row);
-    if (!std::isfinite(out[0]) || !std::isfinite(out[1])) return INFINITY;
-    const double hi = std::ldexp(out[0], -row.e), lo = std::ldexp(out[1], -row.e);
-    const sp::DD t = sp::TwoSum(hi - row.h, lo);
-    const double diff = ((t.hi - row.m) + t.lo) - row.l;
-    return std::fabs(diff) / std::fabs(row.h) / 0x1p-106;
 }
 
 class SpecialAccuracy : public ::testing::TestWithParam<std::string> {};
@@ -91,7 +63,7 @@ TEST_P(SpecialAccuracy, EveryReferenceRowWithinTheBound) {
         ++count;
         double out[2];
         ASSERT_TRUE(veltrane_test::EvaluateSpecial(row.name, row.args, out)) << row.text;
-        const double err = dd ? DoubleDoubleError(out, row) : UlpError(out[0], row);
+        const double err = dd ? veltrane_test::DoubleDoubleError(out, row) : veltrane_test::UlpError(out[0], row);
         if (!(err <= bound)) {
             if (++failures <= 10) {
                 ADD_FAILURE() << row.text << "\n  got " << std::hexfloat << out[0] << " " << out[1]
@@ -110,7 +82,7 @@ TEST_P(SpecialAccuracy, EveryReferenceRowWithinTheBound) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Functions, SpecialAccuracy,
-                         ::testing::Values("dd_add", "dd_mul", "dd_div", "dd_sqrt", "exp", "expm1", "log", "log1p",
+                         ::testing::Values("dd_add", "dd_mul", "dd_div", "dd_divd", "dd_sqrt", "exp", "expm1", "log", "log1p",
                                            "exp_dd", "expm1_dd", "log_dd", "log1p_dd", "lgamma", "lbeta", "erf",
                                            "erfc", "sinpi", "cospi"),
                          [](const ::testing::TestParamInfo<std::string>& param) { return param.param; });
@@ -202,22 +174,22 @@ TEST(SpecialBits, EveryResultAsStored) {
         stored[line.substr(0, colon)] = line.substr(colon + 3);
     }
     int compared = 0, differing = 0;
-    std::map<std::string, int> seen;
-    for (const auto& row : Rows()) {
-        const std::string key = veltrane_test::RowInputs(row);
-        ++seen[key];
+    const auto keys = veltrane_test::BitKeys(Rows());
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+        const SpecialRow& row = Rows()[i];
+        const std::string& key = keys[i];
         const auto it = stored.find(key);
-        ASSERT_NE(it, stored.end()) << "no stored bits for: " << key;
+        ASSERT_NE(it, stored.end()) << "no stored bits for " << key << ": " << row.text;
         double out[2];
         ASSERT_TRUE(veltrane_test::EvaluateSpecial(row.name, row.args, out));
         const std::string got = veltrane_test::ResultBits(row.name, out);
         ++compared;
         if (got != it->second && ++differing <= 10) {
-            ADD_FAILURE() << key << ": bits " << got << ", stored " << it->second;
+            ADD_FAILURE() << key << " (" << row.text << "): bits " << got << ", stored " << it->second;
         }
     }
     EXPECT_EQ(differing, 0) << "of " << compared;
-    EXPECT_EQ(seen.size(), stored.size()) << "the table holds rows of inputs that are no longer references";
+    EXPECT_EQ(keys.size(), stored.size()) << "the bit table is not the reference table's (regenerate both)";
     EXPECT_GE(compared, 3000);
 }
 
