@@ -8,7 +8,6 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <random>
 #include <string>
 #include <vector>
@@ -20,16 +19,9 @@
 namespace {
 
 namespace sp = veltrane::special;
+using veltrane_bench::CpuModel;
 using veltrane_bench::Median;
 using veltrane_bench::ThreadSeconds;
-
-std::string CpuModel() {
-    std::ifstream in("/proc/cpuinfo");
-    std::string line;
-    while (std::getline(in, line))
-        if (line.rfind("model name", 0) == 0) return line.substr(line.find(':') + 2);
-    return "unknown CPU";
-}
 
 struct Case {
     const char* name;
