@@ -264,8 +264,11 @@ def main():
         rows.append("%s %s : %s" % (name, hexf(x), triple(ref1(name, x))))
 
     one = {
+        # The top binade of the subnormals (results in [2^-1023, 2^-1022)),
+        # where the rounding onto the subnormal grid needs the second word.
         "exp": exp_inputs() + random_uniform(rng, RANDOM_PER_FUNCTION, -745.2, 709.8)
-               + random_doubles(rng, 50, -60, 3),
+               + random_doubles(rng, 50, -60, 3) + random_uniform(rng, 40, -709.0895657128241, -708.3964185322641)
+               + random_uniform(rng, 20, -745.1, -709.1),
         "expm1": expm1_inputs() + random_uniform(rng, 80, -40.0, 709.0) + random_doubles(rng, 120, -60, 1),
         "log": log_inputs() + random_doubles(rng, RANDOM_PER_FUNCTION, -1074, 1023, False)
                + [1.0 + t for t in random_uniform(rng, 60, -0.3, 0.42)],
@@ -274,9 +277,12 @@ def main():
         "lgamma": lgamma_inputs() + random_uniform(rng, 100, 0.0, 12.0) + random_doubles(rng, 100, -80, 60, False)
                   + [1.0 + t for t in random_uniform(rng, 40, -0.3, 0.3)]
                   + [2.0 + t for t in random_uniform(rng, 40, -0.3, 0.3)],
-        "erf": erf_inputs() + random_uniform(rng, RANDOM_PER_FUNCTION, -6.5, 6.5) + random_doubles(rng, 40, -60, 1),
-        "erfc": erfc_inputs() + random_uniform(rng, 100, -6.0, 27.5) + random_uniform(rng, 60, 0.0, 3.0),
-        "sinpi": sinpi_inputs() + random_uniform(rng, 100, -4.0, 4.0) + random_doubles(rng, 60, -60, 60),
+        "erf": erf_inputs() + random_uniform(rng, RANDOM_PER_FUNCTION, -6.5, 6.5) + random_doubles(rng, 40, -60, 1)
+               + [x * 2.0 ** -1074 for x in random_uniform(rng, 30, 2.0 ** 49, 2.0 ** 51)],
+        "erfc": erfc_inputs() + random_uniform(rng, 100, -6.0, 27.5) + random_uniform(rng, 60, 0.0, 3.0)
+                + random_uniform(rng, 40, 26.5432, 27.2262),
+        "sinpi": sinpi_inputs() + random_uniform(rng, 100, -4.0, 4.0) + random_doubles(rng, 60, -60, 60)
+                 + [x * 2.0 ** -1074 for x in random_uniform(rng, 30, 2.0 ** 49, 2.0 ** 51)],
         "cospi": sinpi_inputs() + random_uniform(rng, 100, -4.0, 4.0) + random_doubles(rng, 60, -60, 60),
     }
     for name, xs in one.items():
@@ -321,7 +327,14 @@ def main():
         "log1p_dd": [(abs(p[0]), abs(p[1]) if p[0] > 0 else -p[1]) for p in (dd_pair(rng, -60, 3) for _ in range(80))]
                     + [(-x, 0.0) for x in random_uniform(rng, 40, 0.0, 0.99)],
     }
-    fn = {"exp_dd": mp.exp, "expm1_dd": mp.expm1, "log_dd": mp.log, "log1p_dd": mp.log1p}
+    dd_args["lgamma_dd"] = ([(x, 0.0) for x in random_uniform(rng, 60, 0.0, 30.0)]
+                            + [(1.0 + t, 0.0) for t in random_uniform(rng, 10, -0.2, 0.2)]
+                            + [(2.0 + t, 0.0) for t in random_uniform(rng, 10, -0.2, 0.2)]
+                            + [(1.0 + math.ldexp(1.0, -k), 0.0) for k in (18, 21, 30, 45)]
+                            + [(2.0 - math.ldexp(1.0, -k), 0.0) for k in (18, 21, 30, 45)]
+                            + [dd_pair(rng, 5, 300) for _ in range(20)])
+    dd_args["lgamma_dd"] = [(abs(h), abs(l) if h > 0 else -l) for h, l in dd_args["lgamma_dd"]]
+    fn = {"exp_dd": mp.exp, "expm1_dd": mp.expm1, "log_dd": mp.log, "log1p_dd": mp.log1p, "lgamma_dd": mp.loggamma}
     for name, ps in dd_args.items():
         for hi, lo in ps:
             s = hi + lo

@@ -47,8 +47,9 @@ double ScaleToDouble(DD x, int k);
 // log Gamma(x) for x > 0 (lgamma(+0) = +inf, lgamma(+inf) = +inf, NaN for
 // x < 0 and NaN), with relative accuracy kept next to the zeros at 1 and 2.
 double lgamma(double x);
-// The same in double-double, x.hi > 0, relative error about 2^-100 except
-// next to the zeros at 1 and 2 (absolute error about 2^-104 there).
+// The same in double-double, x.hi > 0: error below 2^-99 max(1, |log
+// Gamma(x)|), relative to the value itself inside the windows about 1 and
+// 2 of LogGamma.cpp, absolute next to them.
 DD lgamma_dd(DD x);
 
 // log B(a, b) = log Gamma(a) + log Gamma(b) - log Gamma(a + b), a, b > 0,

@@ -110,6 +110,7 @@ bool EvaluateSpecial(const std::string& name, const std::vector<double>& a, doub
         else if (name == "expm1_dd") r = sp::expm1_dd(x);
         else if (name == "log_dd") r = sp::log_dd(x);
         else if (name == "log1p_dd") r = sp::log1p_dd(x);
+        else if (name == "lgamma_dd") r = sp::lgamma_dd(x);
         else return false;
     } else if (n == 3 && name == "dd_divd") {
         r = sp::Div(Pair(a, 0), a[2]);
@@ -150,7 +151,10 @@ double DoubleDoubleError(const double out[2], const SpecialRow& row) {
     // their rounding error kept.
     const sp::DD t = sp::TwoSum(hi - row.h, lo);
     const double diff = ((t.hi - row.m) + t.lo) - row.l;
-    return std::fabs(diff) / std::fabs(row.h) / 0x1p-106;
+    // log Gamma's bound is relative to max(1, |log Gamma|): next to its
+    // zeros at 1 and 2 it is absolute.
+    const double scale = row.name == "lgamma_dd" ? std::max(std::fabs(row.h), 1.0) : std::fabs(row.h);
+    return std::fabs(diff) / scale / 0x1p-106;
 }
 
 std::vector<std::string> BitKeys(const std::vector<SpecialRow>& rows) {

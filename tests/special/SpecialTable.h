@@ -35,7 +35,8 @@ bool EvaluateSpecial(const std::string& name, const std::vector<double>& args, d
 // infinity against a token (inf, -inf, nan).
 double UlpError(double f, const SpecialRow& row);
 
-// The relative error of a double-double result in units of 2^-106.
+// The relative error of a double-double result in units of 2^-106
+// (relative to max(1, |value|) for lgamma_dd).
 double DoubleDoubleError(const double out[2], const SpecialRow& row);
 
 // The keys of the bit table, one per reference row in order: the

@@ -34,7 +34,7 @@ const std::map<std::string, double>& Bounds() {
         {"lgamma", 0.501}, {"lbeta", 0.505},   {"erf", 0.501},     {"erfc", 0.501},
         {"sinpi", 0.501},  {"cospi", 0.501},
         {"dd_add", 3.0},   {"dd_mul", 7.0},    {"dd_div", 8.0},    {"dd_sqrt", 4.0},   {"dd_divd", 4.0},
-        {"exp_dd", 16.0},  {"expm1_dd", 16.0}, {"log_dd", 16.0},   {"log1p_dd", 16.0},
+        {"exp_dd", 16.0},  {"expm1_dd", 16.0}, {"log_dd", 16.0},   {"log1p_dd", 16.0}, {"lgamma_dd", 128.0},
     };
     return bounds;
 }
@@ -83,7 +83,7 @@ TEST_P(SpecialAccuracy, EveryReferenceRowWithinTheBound) {
 
 INSTANTIATE_TEST_SUITE_P(Functions, SpecialAccuracy,
                          ::testing::Values("dd_add", "dd_mul", "dd_div", "dd_divd", "dd_sqrt", "exp", "expm1", "log", "log1p",
-                                           "exp_dd", "expm1_dd", "log_dd", "log1p_dd", "lgamma", "lbeta", "erf",
+                                           "exp_dd", "expm1_dd", "log_dd", "log1p_dd", "lgamma_dd", "lgamma", "lbeta", "erf",
                                            "erfc", "sinpi", "cospi"),
                          [](const ::testing::TestParamInfo<std::string>& param) { return param.param; });
 
