@@ -15,7 +15,7 @@
 //     13 at 27; the truncation is below 2^-70 relative, checked against
 //     mpmath over [2.5, 27.3]). The backward recurrence is stable: a
 //     rounding at level k reaches the value damped by the levels above it,
-//     so levels N..3 are in double and the last two in double-double.
+//     so levels N..6 are in double and the last five in double-double.
 //     e^(-x^2) is e^r 2^k from the exponential's reduction of -x^2 (exact
 //     in double-double), and the product is rounded once with the 2^k
 //     applied (ScaleToDouble): erfc keeps its relative accuracy to its
@@ -40,6 +40,11 @@ const DD kTwoOverSqrtPi = {0x1.20dd750429b6dp+0, 0x1.1ae3a914fed80p-56};
 const DD kOneOverSqrtPi = {0x1.20dd750429b6dp-1, 0x1.1ae3a914fed80p-57};
 
 const double kSeriesBelow = 2.5;
+// The continued fraction's levels evaluated in double-double (the rest in
+// double): each level damps the error of the one below by about
+// k / (2 x^2), so five levels keep the double tail's rounding below 2^-70
+// of the result at x = 2.5 (with two it reached 2^-61).
+constexpr int kLevelsDD = 5;
 
 // erf x for 0 <= x < 2.5 (x >= 2^-500), by the series of 1.
 DD ErfSeries(double x) {
@@ -65,10 +70,11 @@ struct Scaled {
 Scaled ErfcFraction(double x) {
     const int depth = 12 + static_cast<int>(340.0 / (x * x));  // x >= 2.5: depth <= 66
     double r = x;
-    for (int k = depth; k >= 3; --k) r = x + (0.5 * k) / r;
-    // Grouping fixed: the last two levels in double-double.
-    const DD level2 = Add(Div(DD{1.0, 0.0}, DD{r, 0.0}), x);
-    const DD level1 = Add(Div(DD{0.5, 0.0}, level2), x);
+    for (int k = depth; k > kLevelsDD; --k) r = x + (0.5 * k) / r;
+    // Grouping fixed: the last levels in double-double.
+    DD level{r, 0.0};
+    for (int k = kLevelsDD; k >= 1; --k) level = Add(Div(DD{0.5 * k, 0.0}, level), x);
+    const DD level1 = level;
     const Reduced red = ReduceByLn2(Neg(TwoSquare(x)));
     const DD e = Add(ExpM1Reduced(red.r), 1.0);
     const DD v = Div(Mul(e, kOneOverSqrtPi), level1);

@@ -5,19 +5,21 @@
 //     r = x - k ln 2 with ln 2 split into three doubles, the first two
 //     products exact (TwoProd), so r carries about 150 bits of x - k ln 2
 //     and |r| <= ln 2 / 2 (plus the rounding of x / ln 2).
-//  2. Kernel (ExpM1Reduced): s = r / 2^5, exact, |s| < 0.0109, and
-//         e^s - 1 = s (1 + s/2 + s^2/6 + ... + s^12/13!),
-//     whose first omitted term, s^13/14!, is below 2^-131 of the sum. The
-//     coefficients 1/8! .. 1/13! and their Horner steps are doubles (their
-//     terms are below 2^-40 of the sum, so a relative error of 2^-52 in
-//     them is below 2^-92 of 2^-40); 1/2! .. 1/7! are double-double and
-//     their steps double-double.
-//  3. Squaring back: e^(2s) - 1 = (e^s - 1)(2 + (e^s - 1)), five times.
-//     Each step keeps the relative error of the value (it adds the error of
-//     one dd product and one dd sum, about 10 u^2), so the kernel's error
-//     stays below 2^-101 with no cancellation: this is why the kernel is
-//     e^r - 1 and not e^r, whose squaring would lose the small values of
-//     e^r - 1.
+//  2. Kernel (ExpM1Reduced): c = j/64 with j the integer nearest 64 r
+//     (|j| <= 23), s = r - c in double-double, |s| <= 1/128 + 2^-60, and
+//         e^s - 1 = s (1 + s/2 + s^2/6 + ... + s^10/11!),
+//     whose first omitted term, s^12/12!, is below 2^-106 of the sum. The
+//     coefficients 1/7! .. 1/11! and their Horner steps are doubles (their
+//     terms are below 2^-54 of the sum, so their rounding is below 2^-107
+//     of it); 1/2! .. 1/6! are double-double and their steps double-double.
+//  3. e^r - 1 = (e^c - 1) + e^c (e^s - 1), both e^c - 1 and e^c from a
+//     table of double-doubles (ExpTable.h, tools/gen_special_tables.py).
+//     For j = 0 the series alone, so small r keeps its relative accuracy;
+//     otherwise |r| >= 1/128 and the two terms cannot cancel (the table
+//     term is at least twice the other), so the relative error stays a few
+//     units of 2^-106. The kernel is e^r - 1, not e^r, so that expm1 and
+//     the logarithm's Newton step (LogDD.cpp) keep small values exact to
+//     their last bits.
 //  4. e^x = (1 + (e^r - 1)) 2^k and e^x - 1 = (1 + (e^r - 1)) 2^k - 1 for
 //     |x| > ln 2 / 2, where the subtraction loses at most a factor
 //     e^{0.35}/(e^{0.35} - 1) < 3.4 of relative accuracy, none for x > 1.
@@ -29,6 +31,7 @@
 // expm1_dd the same above -670 (below, -1 plus a small second word);
 // beyond, the double functions' limits (0, -1, inf), second word zero.
 #include "SPECIAL/ExpCore.h"
+#include "SPECIAL/ExpTable.h"
 #include "SPECIAL/Scaling.h"
 #include "SPECIAL/Special.h"
 
@@ -43,8 +46,8 @@ const double kLn2Mid = 0x1.abc9e3b39803fp-56;
 const double kLn2Lo = 0x1.7b57a079a1934p-111;
 const double kInvLn2 = 0x1.71547652b82fep+0;
 
-// 1/n!, n = 2..7, in double-double.
-const DD kInvFactorial[8] = {
+// 1/n!, n = 2..6, in double-double.
+const DD kInvFactorial[7] = {
     {0.0, 0.0},
     {0.0, 0.0},
     {0x1.0000000000000p-1, 0.0},
@@ -52,15 +55,13 @@ const DD kInvFactorial[8] = {
     {0x1.5555555555555p-5, 0x1.5555555555555p-59},
     {0x1.1111111111111p-7, 0x1.1111111111111p-63},
     {0x1.6c16c16c16c17p-10, -0x1.f49f49f49f49fp-65},
-    {0x1.a01a01a01a01ap-13, 0x1.a01a01a01a01ap-73},
 };
-// 1/n!, n = 8..13, rounded to double.
+// 1/n!, n = 7..11, rounded to double.
+const double kInvFactorial7 = 0x1.a01a01a01a01ap-13;
 const double kInvFactorial8 = 0x1.a01a01a01a01ap-16;
 const double kInvFactorial9 = 0x1.71de3a556c734p-19;
 const double kInvFactorial10 = 0x1.27e4fb7789f5cp-22;
 const double kInvFactorial11 = 0x1.ae64567f544e4p-26;
-const double kInvFactorial12 = 0x1.1eed8eff8d898p-29;
-const double kInvFactorial13 = 0x1.6124613a86d09p-33;
 
 }  // namespace
 
@@ -74,18 +75,20 @@ Reduced ReduceByLn2(DD x) {
 }
 
 DD ExpM1Reduced(DD r) {
-    const DD s = Scale(r, 0x1p-5);
+    const double j = NearestInteger(r.hi * 64.0);  // |j| <= 23 for |r.hi| <= 0.35
+    const DD s = Add(r, -(j * 0x1p-6));  // j/64 exact
     // Grouping fixed: Horner from the highest term, in double, then dd.
     const double t = s.hi;
     const double tail =
-        ((((kInvFactorial13 * t + kInvFactorial12) * t + kInvFactorial11) * t + kInvFactorial10) * t +
-         kInvFactorial9) * t + kInvFactorial8;
+        (((kInvFactorial11 * t + kInvFactorial10) * t + kInvFactorial9) * t + kInvFactorial8) * t + kInvFactorial7;
     DD q = DD{tail, 0.0};
-    for (int n = 7; n >= 2; --n) q = Add(Mul(q, s), kInvFactorial[n]);
+    for (int n = 6; n >= 2; --n) q = Add(Mul(q, s), kInvFactorial[n]);
     q = Add(Mul(q, s), 1.0);
-    DD e = Mul(q, s);
-    for (int i = 0; i < 5; ++i) e = Mul(e, Add(e, 2.0));  // e^(2s) - 1 = e (2 + e)
-    return e;
+    const DD series = Mul(q, s);  // e^s - 1
+    if (j == 0.0) return series;
+    const int index = static_cast<int>(j) + kExpTableHalf;
+    // Grouping fixed: (e^c - 1) + e^c (e^s - 1).
+    return Add(kExpM1Table[index], Mul(kExpTable[index], series));
 }
 
 DD exp_dd(DD x) {
