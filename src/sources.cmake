@@ -40,6 +40,7 @@ set(VELTRANE_SOURCES
   # Elementary and special functions, the same bits on every platform.
   src/SPECIAL/Scaling.cpp
   src/SPECIAL/ExpDD.cpp
+  src/SPECIAL/Exp.cpp
   src/SPECIAL/LogDD.cpp
   src/SPECIAL/LogGamma.cpp
   src/SPECIAL/LogBeta.cpp

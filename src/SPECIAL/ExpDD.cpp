@@ -115,11 +115,7 @@ DD expm1_dd(DD x) {
     return Add(e, -1.0);
 }
 
-double exp(double x) {
-    if (x != x) return x;
-    if (x > 0x1.62e42fefa39efp+9) return kInf;  // the last x with a finite e^x
-    if (x < -0x1.75p+9) return 0.0;                 // below -745.13: rounds to +0
-    if (x > -0x1p-60 && x < 0x1p-60) return 1.0;    // e^x = 1 + x within 2^-60: rounds to 1
+double ExpAccurate(double x) {
     const Reduced red = ReduceByLn2(DD{x, 0.0});
     const DD e = Add(ExpM1Reduced(red.r), 1.0);
     return ScaleToDouble(e, static_cast<int>(red.k));

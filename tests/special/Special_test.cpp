@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "SPECIAL/ExpCore.h"
 #include "SPECIAL/Special.h"
 #include "special/SpecialTable.h"
 
@@ -158,6 +159,31 @@ TEST(SpecialValues, SymmetriesHoldExactly) {
             EXPECT_EQ(Bits(sp::cospi(-x)), Bits(sp::cospi(x))) << x;
         }
     }
+}
+
+// exp's fast phase returns the accurate phase's double wherever it passes
+// its rounding test, so the two must agree on every argument: the
+// reference rows and a fixed pseudo-random set over the whole range.
+TEST(SpecialPhases, FastExpAgreesWithTheAccuratePhase) {
+    std::vector<double> xs;
+    for (const auto& row : Rows()) {
+        if (row.name == "exp" && row.args[0] > -745.0 && row.args[0] < 709.78) xs.push_back(row.args[0]);
+    }
+    std::uint64_t state = 0x9e3779b97f4a7c15u;
+    for (int i = 0; i < 200000; ++i) {
+        state = state * 6364136223846793005u + 1442695040888963407u;
+        const double u = static_cast<double>(state >> 11) * 0x1p-53;
+        xs.push_back(i % 2 == 0 ? -745.0 + 1454.78 * u : std::ldexp(u - 0.5, -(i % 60)));
+    }
+    int differing = 0;
+    for (double x : xs) {
+        if (std::fabs(x) < 0x1p-60) continue;
+        const double fast = sp::exp(x), accurate = sp::ExpAccurate(x);
+        if (Bits(fast) != Bits(accurate) && ++differing <= 5) {
+            ADD_FAILURE() << std::hexfloat << "exp(" << x << ") = " << fast << ", accurate phase " << accurate;
+        }
+    }
+    EXPECT_EQ(differing, 0) << "of " << xs.size();
 }
 
 // The same bits on every platform and compiler: every reference input's
