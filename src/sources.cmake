@@ -42,6 +42,7 @@ set(VELTRANE_SOURCES
   src/SPECIAL/ExpDD.cpp
   src/SPECIAL/Exp.cpp
   src/SPECIAL/LogDD.cpp
+  src/SPECIAL/Log.cpp
   src/SPECIAL/LogGamma.cpp
   src/SPECIAL/LogBeta.cpp
   src/SPECIAL/Erf.cpp

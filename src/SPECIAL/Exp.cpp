@@ -28,6 +28,7 @@
 
 #include "SPECIAL/ExpCore.h"
 #include "SPECIAL/ExpTable.h"
+#include "SPECIAL/Phases.h"
 #include "SPECIAL/Scaling.h"
 #include "SPECIAL/Special.h"
 

@@ -20,10 +20,6 @@ struct Reduced {
 };
 Reduced ReduceByLn2(DD x);
 
-// e^x rounded once from the double-double kernel (ScaleToDouble), for
-// finite x in [-745.2, 709.79]: the accurate phase of exp (Exp.cpp).
-double ExpAccurate(double x);
-
 }  // namespace special
 }  // namespace veltrane
 

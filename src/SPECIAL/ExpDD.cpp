@@ -32,6 +32,7 @@
 // beyond, the double functions' limits (0, -1, inf), second word zero.
 #include "SPECIAL/ExpCore.h"
 #include "SPECIAL/ExpTable.h"
+#include "SPECIAL/Phases.h"
 #include "SPECIAL/Scaling.h"
 #include "SPECIAL/Special.h"
 

@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "SPECIAL/ExpCore.h"
+#include "SPECIAL/Phases.h"
 #include "SPECIAL/Special.h"
 #include "special/SpecialTable.h"
 
@@ -161,9 +161,9 @@ TEST(SpecialValues, SymmetriesHoldExactly) {
     }
 }
 
-// exp's fast phase returns the accurate phase's double wherever it passes
-// its rounding test, so the two must agree on every argument: the
-// reference rows and a fixed pseudo-random set over the whole range.
+// exp's and log's fast phases return the accurate phase's double wherever
+// they pass their rounding test, so the two must agree on every argument:
+// the reference rows and a fixed pseudo-random set over the whole range.
 TEST(SpecialPhases, FastExpAgreesWithTheAccuratePhase) {
     std::vector<double> xs;
     for (const auto& row : Rows()) {
@@ -181,6 +181,28 @@ TEST(SpecialPhases, FastExpAgreesWithTheAccuratePhase) {
         const double fast = sp::exp(x), accurate = sp::ExpAccurate(x);
         if (Bits(fast) != Bits(accurate) && ++differing <= 5) {
             ADD_FAILURE() << std::hexfloat << "exp(" << x << ") = " << fast << ", accurate phase " << accurate;
+        }
+    }
+    EXPECT_EQ(differing, 0) << "of " << xs.size();
+}
+
+TEST(SpecialPhases, FastLogAgreesWithTheAccuratePhase) {
+    std::vector<double> xs;
+    for (const auto& row : Rows()) {
+        if (row.name == "log") xs.push_back(row.args[0]);
+    }
+    std::uint64_t state = 0x2545f4914f6cdd1du;
+    for (int i = 0; i < 200000; ++i) {
+        state = state * 6364136223846793005u + 1442695040888963407u;
+        const double u = static_cast<double>(state >> 11) * 0x1p-53;
+        // Half over every binade, half next to 1 where log is small.
+        xs.push_back(i % 2 == 0 ? std::ldexp(1.0 + u, (i / 2) % 2046 - 1022) : 1.0 + std::ldexp(u - 0.5, -(i % 50)));
+    }
+    int differing = 0;
+    for (double x : xs) {
+        const double fast = sp::log(x), accurate = sp::LogAccurate(x);
+        if (Bits(fast) != Bits(accurate) && ++differing <= 5) {
+            ADD_FAILURE() << std::hexfloat << "log(" << x << ") = " << fast << ", accurate phase " << accurate;
         }
     }
     EXPECT_EQ(differing, 0) << "of " << xs.size();
