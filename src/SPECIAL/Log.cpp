@@ -1,6 +1,8 @@
-// log x in double: a fast phase in double arithmetic that knows its error,
-// and the double-double logarithm (LogDD.cpp) where that error could
-// change the rounding (Ziv's strategy, as in CORE-MATH and crlibm).
+// log x and log(1 + x) in double: a fast phase in double arithmetic that
+// knows its error, and the double-double logarithm (LogDD.cpp) where that
+// error could change the rounding (Ziv's strategy, as in CORE-MATH and
+// crlibm). log1p is the fast logarithm of a = RN(1 + x) plus b/a, with b
+// the exact remainder of 1 + x (see log1p below).
 //
 // Fast phase, for normal x > 0, x != 1:
 //  1. x = 2^e m, m in [sqrt(1/2), sqrt(2)) (exact scalings); j = the
@@ -39,13 +41,9 @@ const double kL2 = 0x1.ef35793c76730p-45;
 const double kSqrt2 = 0x1.6a09e667f3bcdp+0;
 const double kEps = 0x1p-61;
 
-}  // namespace
-
-double LogAccurate(double x) { return log_dd(DD{x, 0.0}).hi; }
-
-double log(double x) {
-    if (x == 1.0) return 0.0;
-    if (!(x >= 0x1p-1022) || x == kInf) return LogAccurate(x);  // subnormal, 0, negative, inf, NaN
+// The fast phase (1. to 4.) for a normal finite x > 0: hi + lo within
+// 2^-64 of log x, relatively.
+DD FastLog(double x) {
     int e = ExponentOf(x);
     double m = MulPow2(x, -e);  // [1, 2), exact
     if (m > kSqrt2) {
@@ -73,10 +71,42 @@ double log(double x) {
     const DD s3 = TwoSum(s2.hi, -0.5 * sq.hi);
     const double small = ((s1.lo + s2.lo) + s3.lo) +
                          ((ed * kL2 + tab.lo) + (((-0.5 * sq.lo + ul) - uh * ul) + series));
-    const DD y = FastTwoSum(s3.hi, small);
+    return FastTwoSum(s3.hi, small);
+}
+
+// Whether every value within kEps of hi + lo, relatively, rounds to hi.
+bool RoundsToHi(DD y) {
     const double eps = y.hi * kEps;
-    if (y.hi + (y.lo + eps) == y.hi && y.hi + (y.lo - eps) == y.hi) return y.hi;
-    return LogAccurate(x);
+    return y.hi + (y.lo + eps) == y.hi && y.hi + (y.lo - eps) == y.hi;
+}
+
+}  // namespace
+
+double LogAccurate(double x) { return log_dd(DD{x, 0.0}).hi; }
+
+double Log1pAccurate(double x) {
+    if (x > -0x1p-60 && x < 0x1p-60) return x;  // x - x^2/2 rounds to x (zeros keep their sign)
+    return log1p_dd(DD{x, 0.0}).hi;
+}
+
+double log(double x) {
+    if (x == 1.0) return 0.0;
+    if (!(x >= 0x1p-1022) || x == kInf) return LogAccurate(x);  // subnormal, 0, negative, inf, NaN
+    const DD y = FastLog(x);
+    return RoundsToHi(y) ? y.hi : LogAccurate(x);
+}
+
+// log(1 + x) = log(a) + log(1 + b/a) with a + b = 1 + x exactly (TwoSum):
+// |b/a| <= 2^-53, so log(1 + b/a) = b/a to 2^-106 of it, and the fast
+// logarithm of a carries log(1 + x) to 2^-63 (log a and b/a cancel by at
+// most a factor 2: for a != 1, |log a| >= 2^-53 >= 2 |b/a|).
+double log1p(double x) {
+    if (!(x > -1.0) || x == kInf || (x > -0x1p-60 && x < 0x1p-60)) return Log1pAccurate(x);
+    const DD a = TwoSum(1.0, x);  // a >= 2^-53: normal
+    const DD la = FastLog(a.hi);
+    const DD y = TwoSum(la.hi, la.lo + a.lo / a.hi);
+    const DD z = FastTwoSum(y.hi, y.lo);
+    return RoundsToHi(z) ? z.hi : Log1pAccurate(x);
 }
 
 }  // namespace special

@@ -108,10 +108,6 @@ DD log1p_dd(DD x) {
     return log_dd(Add(x, 1.0));
 }
 
-double log1p(double x) {
-    if (x > -0x1p-60 && x < 0x1p-60) return x;  // x - x^2/2 rounds to x (zeros keep their sign)
-    return log1p_dd(DD{x, 0.0}).hi;
-}
 
 }  // namespace special
 }  // namespace veltrane

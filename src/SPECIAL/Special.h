@@ -7,7 +7,10 @@
 //
 // The double functions are evaluated in double-double (DoubleDouble.h) and
 // rounded once at the end, so their error is half an ulp plus the
-// double-double evaluation's error, far below a unit of 2^-53 relative.
+// double-double evaluation's error, far below a unit of 2^-53 relative;
+// exp and log first try a fast phase in double that knows its error bound
+// and return its result only when that bound cannot change the rounding,
+// so their bits are the double-double evaluation's either way.
 // Each file opens with its method and its bound; the bounds, in ulps of the
 // exact result (subnormal results: in units of 2^-1074), are checked
 // against 60-digit references in tests/special/.
@@ -23,8 +26,9 @@
 namespace veltrane {
 namespace special {
 
-// e^x, e^x - 1, log x, log(1 + x): within 0.501 ulp (nearly correctly
-// rounded), every double argument.
+// e^x, e^x - 1, log x, log(1 + x): within 0.5 + 2^-54 ulp (correctly
+// rounded except where the value lies within about 2^-100 of a midpoint
+// between two doubles), every double argument.
 double exp(double x);
 double expm1(double x);
 double log(double x);

@@ -189,7 +189,7 @@ TEST(SpecialPhases, FastExpAgreesWithTheAccuratePhase) {
 TEST(SpecialPhases, FastLogAgreesWithTheAccuratePhase) {
     std::vector<double> xs;
     for (const auto& row : Rows()) {
-        if (row.name == "log") xs.push_back(row.args[0]);
+        if (row.name == "log" || row.name == "log1p") xs.push_back(row.args[0]);
     }
     std::uint64_t state = 0x2545f4914f6cdd1du;
     for (int i = 0; i < 200000; ++i) {
@@ -204,8 +204,17 @@ TEST(SpecialPhases, FastLogAgreesWithTheAccuratePhase) {
         if (Bits(fast) != Bits(accurate) && ++differing <= 5) {
             ADD_FAILURE() << std::hexfloat << "log(" << x << ") = " << fast << ", accurate phase " << accurate;
         }
+        // log1p over the same set shifted by -1 (near 0 and beyond), and
+        // over the arguments themselves.
+        for (double y : {x - 1.0, x}) {
+            const double fast1p = sp::log1p(y), accurate1p = sp::Log1pAccurate(y);
+            if (Bits(fast1p) != Bits(accurate1p) && ++differing <= 5) {
+                ADD_FAILURE() << std::hexfloat << "log1p(" << y << ") = " << fast1p << ", accurate phase "
+                              << accurate1p;
+            }
+        }
     }
-    EXPECT_EQ(differing, 0) << "of " << xs.size();
+    EXPECT_EQ(differing, 0) << "of " << 3 * xs.size();
 }
 
 // The same bits on every platform and compiler: every reference input's
