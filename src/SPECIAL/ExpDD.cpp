@@ -1,4 +1,5 @@
-// e^x - 1 and e^x in double-double; the kernel of exp and expm1.
+// e^x - 1 and e^x in double-double: the kernel of expm1, of exp's accurate
+// phase (Exp.cpp has the fast one) and of the logarithm's Newton step.
 //
 // Method.
 //  1. Reduction (ReduceByLn2): k = nearest integer to x / ln 2, then
