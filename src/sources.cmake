@@ -45,6 +45,7 @@ set(VELTRANE_SOURCES
   src/SPECIAL/Log.cpp
   src/SPECIAL/LogGamma.cpp
   src/SPECIAL/LogBeta.cpp
+  src/SPECIAL/LogGammaRatio.cpp
   src/SPECIAL/Erf.cpp
   src/SPECIAL/SinPi.cpp
 )

@@ -116,6 +116,13 @@ def lbeta_ref(a, b):
         return +(mp.loggamma(A) + mp.loggamma(B) - mp.loggamma(A + B))
 
 
+def lgamma_ratio_ref(a, b):
+    A, B = mpf(a), mpf(b)
+    extra = int(max(0, math.log10(max(a, abs(b), 1.0)))) + 10
+    with mp.workdps(WORK_DPS + extra):
+        return +(mp.loggamma(A + B) - mp.loggamma(A))
+
+
 # --------------------------------------------------------------------------
 # Inputs
 
@@ -298,6 +305,20 @@ def main():
         pairs.append((rng.uniform(0.01, 12.0), rng.uniform(0.01, 12.0)))
     for a, b in pairs:
         rows.append("lbeta %s %s : %s" % (hexf(a), hexf(b), triple(lbeta_ref(a, b))))
+
+    # log(Gamma(a + b) / Gamma(a)): large a with small b of either sign
+    # (the ratios of large Jacobi rules), both sides of a = 20, small a.
+    ratio_pairs = [(n, al) for n in (10.0, 100.0, 1e3, 1e4, 1e5, 1e6, 1e8, 1e12)
+                   for al in (-0.999, -0.5, 0.25, 0.5, 5.0, 30.0, 1000.0)]
+    ratio_pairs += [(1e6 + 0.5, -0.25), (1.5, 1e-10), (0.5, 0.5), (3.0, -2.5), (1e300, 0.5), (1e300, -1e299)]
+    for a in around(20.0, 1):
+        ratio_pairs += [(a, 0.5), (a, -0.5), (a, 1e-12)]
+    for _ in range(60):
+        a = math.exp(rng.uniform(math.log(1e-3), math.log(1e9)))
+        b = rng.uniform(-0.99, 1.0) * min(a, 50.0) if rng.random() < 0.7 else rng.uniform(0.0, 2.0) * a
+        ratio_pairs.append((a, b))
+    for a, b in ratio_pairs:
+        rows.append("lgamma_ratio %s %s : %s" % (hexf(a), hexf(b), triple(lgamma_ratio_ref(a, b))))
 
     # Double-double arithmetic.
     for _ in range(80):

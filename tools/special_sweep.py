@@ -54,6 +54,10 @@ def arguments(name, rng):
         a = math.exp(rng.uniform(math.log(1e-4), math.log(1e8)))
         b = math.exp(rng.uniform(math.log(1e-4), math.log(1e8)))
         return (a, b)
+    if name == "lgamma_ratio":
+        a = math.exp(rng.uniform(math.log(1e-3), math.log(1e9)))
+        b = rng.uniform(-0.99, 1.0) * min(a, 50.0) if u() < 0.7 else rng.uniform(0.0, 2.0) * a
+        return (a, b)
     raise ValueError(name)
 
 
@@ -66,7 +70,12 @@ def rows_for(job):
         args = arguments(name, rng)
         if name == "log1p" and args[0] <= -1:
             continue
-        v = g.lbeta_ref(*args) if name == "lbeta" else g.ref1(name, args[0])
+        if name == "lbeta":
+            v = g.lbeta_ref(*args)
+        elif name == "lgamma_ratio":
+            v = g.lgamma_ratio_ref(*args)
+        else:
+            v = g.ref1(name, args[0])
         out.append("%s %s : %s" % (name, " ".join(g.hexf(a) for a in args), g.triple(v)))
     return out
 
@@ -78,7 +87,7 @@ def main():
     ap.add_argument("--seed", type=int, default=1)
     ap.add_argument("--jobs", type=int, default=8)
     args = ap.parse_args()
-    names = ["exp", "expm1", "log", "log1p", "lgamma", "lbeta", "erf", "erfc", "sinpi", "cospi"]
+    names = ["exp", "expm1", "log", "log1p", "lgamma", "lbeta", "lgamma_ratio", "erf", "erfc", "sinpi", "cospi"]
     chunk = 1000
     jobs = [(name, min(chunk, args.n - i), args.seed * 1000003 + i) for name in names for i in range(0, args.n, chunk)]
     with multiprocessing.Pool(args.jobs) as pool:

@@ -11,9 +11,8 @@
 //     LogGammaCore.h), and log B = log Gamma(b) - D. The difference of the
 //     two large log Gammas, each about a log a, is never formed: for a =
 //     10^6 and b = 1/2 they agree to 13 digits, and their difference is
-//     what D carries with full relative accuracy. b/a is a double-double
-//     quotient, log1p(b/a) keeps its relative accuracy for small b/a, and
-//     the products of huge operands are formed scaled (MulWide).
+//     what D carries with full relative accuracy (LogGammaIncrement,
+//     LogGammaRatio.cpp).
 // The result is rounded once. Its error is about 2^-100 times the size of
 // the largest term (|log Gamma(b)| or |D|), i.e. within an ulp of the
 // result unless log B itself nearly vanishes (B(a, b) close to 1, as at
@@ -25,24 +24,6 @@
 
 namespace veltrane {
 namespace special {
-
-namespace {
-
-// log Gamma(a + b) - log Gamma(a) for a >= kStirlingFrom, b > 0.
-DD LogGammaIncrement(double a, double b) {
-    const DD s = TwoSum(a, b);
-    const DD ratio = Div(DD{b, 0.0}, DD{a, 0.0});
-    // Grouping fixed: ((a - 1/2) log1p(b/a) + (b log(a + b) - b)) + (S(a + b) - S(a)).
-    // Where b/a is below 2^-900 (a quotient near the subnormal range),
-    // (a - 1/2) log1p(b/a) = b (1 - 1/(2a)) to far below an ulp.
-    const DD first = ratio.hi < 0x1p-900 ? Mul(TwoSum(1.0, -0.5 / a), b)
-                                         : MulWide(Add(DD{a, 0.0}, -0.5), log1p_dd(ratio));
-    const DD second = Add(MulWide(DD{b, 0.0}, log_dd(s)), -b);
-    const DD series = Sub(StirlingCorrection(s), StirlingCorrection(DD{a, 0.0}));
-    return Add(Add(first, second), series);
-}
-
-}  // namespace
 
 double lbeta(double a, double b) {
     if (a != a || b != b || a < 0.0 || b < 0.0) return kNaN;

@@ -16,6 +16,12 @@ constexpr double kStirlingFrom = 20.0;
 // exact remainder, relative to log Gamma(x).
 DD StirlingCorrection(DD x);
 
+// log Gamma(a + b) - log Gamma(a) for a >= kStirlingFrom and a + b >=
+// kStirlingFrom (b of either sign), with a + b never rounded: the
+// difference of the two Stirling expansions formed term by term
+// (LogGammaRatio.cpp).
+DD LogGammaIncrement(double a, double b);
+
 // x y for double-double operands of any finite magnitude whose product
 // is finite: the larger-than-2^900 leading words scaled down first (the
 // Veltkamp split overflows above 2^995).

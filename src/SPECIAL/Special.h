@@ -62,6 +62,11 @@ DD lgamma_dd(DD x);
 // formed directly).
 double lbeta(double a, double b);
 
+// log(Gamma(a + b) / Gamma(a)) for a > 0 and a + b > 0 (b of either sign,
+// a + b never rounded), relative accuracy kept for large a and small b
+// (the ratios Gamma(n + alpha) / Gamma(n + beta) of large rules).
+double lgamma_ratio(double a, double b);
+
 // The error function and its complement, erfc relative deep into its tail
 // (subnormal results included: erfc(x) = 0 only beyond 27.2).
 double erf(double x);

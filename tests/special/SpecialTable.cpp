@@ -103,6 +103,10 @@ bool EvaluateSpecial(const std::string& name, const std::vector<double>& a, doub
         out[0] = sp::lbeta(a[0], a[1]);
         return true;
     }
+    if (n == 2 && name == "lgamma_ratio") {
+        out[0] = sp::lgamma_ratio(a[0], a[1]);
+        return true;
+    }
     if (n == 2) {
         const sp::DD x = Pair(a, 0);
         if (name == "dd_sqrt") r = sp::Sqrt(x);

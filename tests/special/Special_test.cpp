@@ -32,7 +32,7 @@ const char* const kBits = VELTRANE_TEST_DATA_DIR "/bits_special.txt";
 const std::map<std::string, double>& Bounds() {
     static const std::map<std::string, double> bounds = {
         {"exp", 0.501},    {"expm1", 0.501},   {"log", 0.501},     {"log1p", 0.501},
-        {"lgamma", 0.501}, {"lbeta", 0.505},   {"erf", 0.501},     {"erfc", 0.501},
+        {"lgamma", 0.501}, {"lbeta", 0.505},   {"lgamma_ratio", 0.505},   {"erf", 0.501},     {"erfc", 0.501},
         {"sinpi", 0.501},  {"cospi", 0.501},
         {"dd_add", 3.0},   {"dd_mul", 7.0},    {"dd_div", 8.0},    {"dd_sqrt", 4.0},   {"dd_divd", 4.0},
         {"exp_dd", 16.0},  {"expm1_dd", 16.0}, {"log_dd", 16.0},   {"log1p_dd", 16.0}, {"lgamma_dd", 128.0},
@@ -84,7 +84,7 @@ TEST_P(SpecialAccuracy, EveryReferenceRowWithinTheBound) {
 
 INSTANTIATE_TEST_SUITE_P(Functions, SpecialAccuracy,
                          ::testing::Values("dd_add", "dd_mul", "dd_div", "dd_divd", "dd_sqrt", "exp", "expm1", "log", "log1p",
-                                           "exp_dd", "expm1_dd", "log_dd", "log1p_dd", "lgamma_dd", "lgamma", "lbeta", "erf",
+                                           "exp_dd", "expm1_dd", "log_dd", "log1p_dd", "lgamma_dd", "lgamma", "lbeta", "lgamma_ratio", "erf",
                                            "erfc", "sinpi", "cospi"),
                          [](const ::testing::TestParamInfo<std::string>& param) { return param.param; });
 
@@ -144,6 +144,11 @@ TEST(SpecialValues, ExactlyAsDefined) {
     EXPECT_TRUE(std::isnan(sp::lbeta(-1.0, 2.0)));
     EXPECT_TRUE(std::isnan(sp::lbeta(nan, 2.0)));
     EXPECT_EQ(sp::lbeta(0.0, 2.0), inf);
+    EXPECT_EQ(Bits(sp::lgamma_ratio(1e6, 0.0)), Bits(0.0));
+    EXPECT_EQ(Bits(sp::lgamma_ratio(1.0, 1.0)), Bits(0.0));
+    EXPECT_TRUE(std::isnan(sp::lgamma_ratio(0.0, 1.0)));
+    EXPECT_TRUE(std::isnan(sp::lgamma_ratio(2.0, -2.0)));
+    EXPECT_TRUE(std::isnan(sp::lgamma_ratio(2.0, inf)));
 }
 
 // Symmetries that hold bit for bit by construction of the reductions.
