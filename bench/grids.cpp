@@ -21,16 +21,9 @@
 
 namespace {
 
+using veltrane_bench::CpuModel;
 using veltrane_bench::ThreadSeconds;
 using veltrane_bench::Median;
-
-std::string CpuModel() {
-    std::ifstream in("/proc/cpuinfo");
-    std::string line;
-    while (std::getline(in, line))
-        if (line.rfind("model name", 0) == 0) return line.substr(line.find(':') + 2);
-    return "unknown CPU";
-}
 
 struct Case {
     const char* laws;

@@ -31,6 +31,17 @@ set(VELTRANE_SOURCES
   src/GRIDS/Grid.cpp
   src/GRIDS/MvNorm.cpp
   src/GRIDS/Expect.cpp
+  # Elementary and special functions, the same bits on every platform.
+  src/SPECIAL/Scaling.cpp
+  src/SPECIAL/ExpDD.cpp
+  src/SPECIAL/Exp.cpp
+  src/SPECIAL/LogDD.cpp
+  src/SPECIAL/Log.cpp
+  src/SPECIAL/LogGamma.cpp
+  src/SPECIAL/LogBeta.cpp
+  src/SPECIAL/LogGammaRatio.cpp
+  src/SPECIAL/Erf.cpp
+  src/SPECIAL/SinPi.cpp
 )
 
 # The recurrence kernels' entry files: one per row of the kernel list,
