@@ -34,8 +34,9 @@ version=$(sed -n 's/^project(veltrane VERSION \([0-9][0-9.]*\).*/\1/p' "$root/CM
 [[ -n $version ]] || die "no project version in CMakeLists.txt"
 grep -qx "Version: $version" "$pkg/DESCRIPTION" || die "r/DESCRIPTION must say Version: $version"
 
-# The portable source list: the set(VELTRANE_SOURCES ...) block.
-mapfile -t sources < <(awk '/^set\(VELTRANE_SOURCES/ {on = 1; next} on && /^\)/ {exit} on && NF {print $1}' \
+# The portable source list: the set(VELTRANE_SOURCES ...) block, its comment
+# lines left out.
+mapfile -t sources < <(awk '/^set\(VELTRANE_SOURCES/ {on = 1; next} on && /^\)/ {exit} on && NF && $1 !~ /^#/ {print $1}' \
   "$root/src/sources.cmake")
 ((${#sources[@]})) || die "no sources found in src/sources.cmake"
 
