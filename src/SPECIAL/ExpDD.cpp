@@ -33,6 +33,7 @@
 // beyond, the double functions' limits (0, -1, inf), second word zero.
 #include "SPECIAL/ExpCore.h"
 #include "SPECIAL/ExpTable.h"
+#include "SPECIAL/Ln2.h"
 #include "SPECIAL/Phases.h"
 #include "SPECIAL/Scaling.h"
 #include "SPECIAL/Special.h"
@@ -42,10 +43,6 @@ namespace special {
 
 namespace {
 
-// ln 2 = kLn2Hi + kLn2Mid + kLn2Lo to 2^-160.
-const double kLn2Hi = 0x1.62e42fefa39efp-1;
-const double kLn2Mid = 0x1.abc9e3b39803fp-56;
-const double kLn2Lo = 0x1.7b57a079a1934p-111;
 const double kInvLn2 = 0x1.71547652b82fep+0;
 
 // 1/n!, n = 2..6, in double-double.

@@ -23,6 +23,7 @@
 //
 // Error: relative below 2^-100 for every positive finite x (log_dd) and
 // x > -1 (log1p_dd); measured in tests/special/.
+#include "SPECIAL/Ln2.h"
 #include "SPECIAL/Scaling.h"
 #include "SPECIAL/Special.h"
 
@@ -31,9 +32,6 @@ namespace special {
 
 namespace {
 
-const double kLn2Hi = 0x1.62e42fefa39efp-1;
-const double kLn2Mid = 0x1.abc9e3b39803fp-56;
-const double kLn2Lo = 0x1.7b57a079a1934p-111;
 const double kSqrt2 = 0x1.6a09e667f3bcdp+0;
 
 // 2 atanh(s) = 2 s sum s^(2j) / (2j + 1), j = 0..12, in double:
