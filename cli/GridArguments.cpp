@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "Arguments.h"
+#include "GridCompute.h"
 #include "GridLaw.h"
 #include "Text.h"
 
@@ -83,11 +84,28 @@ std::optional<std::string> ReadCovariance(const std::string& text, GridRequest* 
     return std::nullopt;
 }
 
+// Digits, then optionally K, M or G; a value past size_t is refused.
+bool ReadBytes(const std::string& text, std::size_t* bytes) {
+    std::size_t digits = 0, v = 0;
+    for (; digits < text.size() && text[digits] >= '0' && text[digits] <= '9'; ++digits) {
+        const std::size_t digit = static_cast<std::size_t>(text[digits] - '0');
+        if (v > (SIZE_MAX - digit) / 10) return false;
+        v = v * 10 + digit;
+    }
+    if (digits == 0 || text.size() > digits + 1) return false;
+    const char suffix = digits < text.size() ? text[digits] : ' ';
+    const unsigned shift = suffix == 'K' ? 10u : suffix == 'M' ? 20u : suffix == 'G' ? 30u : 0u;
+    if (suffix != ' ' && shift == 0) return false;
+    if (v > (SIZE_MAX >> shift)) return false;
+    *bytes = v << shift;
+    return true;
+}
+
 }  // namespace
 
 GridParseOutcome ParseGridArguments(int argc, const char* const* argv) {
     std::vector<std::string> positional;
-    std::optional<std::string> mean, cov, format;
+    std::optional<std::string> mean, cov, format, maxMemory;
     bool noHeader = false, product = false;
 
     bool options_ended = false;
@@ -123,6 +141,7 @@ GridParseOutcome ParseGridArguments(int argc, const char* const* argv) {
         std::optional<std::string>* slot = name == "--mean"     ? &mean
                                            : name == "--cov"    ? &cov
                                            : name == "--format" ? &format
+                                           : name == "--max-memory" ? &maxMemory
                                                                 : nullptr;
         if (slot == nullptr) return Failure("unknown option " + Quoted(name) + kTryHelp);
         if (slot->has_value()) return Failure("option " + Quoted(name) + " given twice");
@@ -186,6 +205,14 @@ GridParseOutcome ParseGridArguments(int argc, const char* const* argv) {
                        " (give one, or one per dimension)");
     }
     if (auto e = ReadFormat(format, noHeader, &r.format, &r.header)) return Failure(*e);
+    r.maxMemory = kGridMemoryLimit;
+    if (maxMemory) {
+        if (!ReadBytes(*maxMemory, &r.maxMemory)) {
+            return Failure("option '--max-memory' must be a whole number of bytes, with K, M or G for 2^10, "
+                           "2^20 or 2^30 of them, got " + Quoted(*maxMemory));
+        }
+        r.maxMemoryText = *maxMemory;
+    }
     return out;
 }
 

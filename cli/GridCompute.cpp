@@ -199,7 +199,9 @@ std::optional<std::string> NonFinite(const GridRequest& r, const Grid& g) {
 
 std::string Bytes(long double bytes) {
     char buf[64];
-    std::snprintf(buf, sizeof buf, "%.0Lf bytes (%.1Lf GiB)", bytes, bytes / 1073741824.0L);
+    const bool gib = bytes >= 1073741824.0L, mib = bytes >= 1048576.0L;
+    std::snprintf(buf, sizeof buf, "%.0Lf bytes (%.3Lf %s)", bytes,
+                  bytes / (gib ? 1073741824.0L : mib ? 1048576.0L : 1024.0L), gib ? "GiB" : mib ? "MiB" : "KiB");
     return buf;
 }
 
@@ -223,10 +225,11 @@ std::optional<std::string> ComputeGrid(const GridRequest& r, Grid* grid) {
     // overflows.
     const long double bytes = static_cast<long double>(bound) * static_cast<long double>(d + 1) * sizeof(double) +
                               static_cast<long double>(workBytes);
-    if (bytes > static_cast<long double>(kGridMemoryLimit)) {
+    if (bytes > static_cast<long double>(r.maxMemory)) {
         return std::string(GridKindName(r.kind)) + " " + LevelsArgument(r) + " for " + Dimensions(r) + ": up to " +
-               std::to_string(bound) + " nodes, " + Bytes(bytes) + " of memory, above the command's limit of " +
-               Bytes(static_cast<long double>(kGridMemoryLimit));
+               std::to_string(bound) + " nodes, " + Bytes(bytes) + " of memory, above the limit of " +
+               Bytes(static_cast<long double>(r.maxMemory)) +
+               (r.maxMemoryText.empty() ? " (see --max-memory)" : " (--max-memory " + r.maxMemoryText + ")");
     }
     grid->d = d;
     try {

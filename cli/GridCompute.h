@@ -22,13 +22,13 @@ struct Grid {
     std::vector<double> weights;
 };
 
-// The most memory the command takes for a grid's arrays and the library's
-// workspace: 1 GiB. The printed text is written as it is made, a part at a
-// time, and needs no more.
+// The most memory the command takes, unless --max-memory says otherwise,
+// for a grid's arrays and the library's workspace: 1 GiB. The printed text
+// is written as it is made, a part at a time, and needs no more.
 constexpr std::size_t kGridMemoryLimit = std::size_t{1} << 30;
 
 // Fills *grid for a parsed request. Where the library refuses the request,
-// or the grid would need more than kGridMemoryLimit bytes, returns instead
+// or the grid would need more than request.maxMemory bytes, returns instead
 // one line that names the argument as the user wrote it and the library's
 // words; *grid is then not to be printed.
 std::optional<std::string> ComputeGrid(const GridRequest& request, Grid* grid);

@@ -38,6 +38,8 @@ struct GridRequest {
     std::vector<double> cov;               // mvnorm: d x d, row-major
     OutputFormat format = OutputFormat::kTable;
     bool header = true;
+    std::size_t maxMemory = 0;  // bytes: --max-memory, or the default limit (GridCompute.h)
+    std::string maxMemoryText;  // as written; empty for the default
 
     std::size_t Dimension() const { return kind == GridKind::kMvnorm ? mean.size() : laws.size(); }
     // The library's kind of the grid that is built (for mvnorm, that of

@@ -85,6 +85,12 @@ const GridCase kCases[] = {
      {Law(VELTRANE_LAW_BETA, 2, 2, 0, 1), Law(VELTRANE_LAW_BETA, 2, 2, 0, 1), Law(VELTRANE_LAW_BETA, 2, 2, 0, 1)},
      {5, 5, 5}, kSmolyak, {}, {}},
     {{"smolyak", "6", "gamma(0x1.8p1)"}, {Law(VELTRANE_LAW_GAMMA, 3, 0, 0, 1)}, {6}, kSmolyak, {}, {}},
+    // Every parameter positional, in signature order.
+    {{"product", "2,3,2", "gamma(2, 1, 3)", "chi2(5, -1, 0.5)", "beta(2, 3, -1, 4)"},
+     {Law(VELTRANE_LAW_GAMMA, 2, 0, 1, 3), Law(VELTRANE_LAW_CHI2, 5, 0, -1, 0.5), Law(VELTRANE_LAW_BETA, 2, 3, -1, 4)},
+     {2, 3, 2}, kProduct, {}, {}},
+    {{"smolyak", "3", "expon(2, 3)", "uniform(-1, 4)"},
+     {Law(VELTRANE_LAW_EXPON, 0, 0, 2, 3), Law(VELTRANE_LAW_UNIFORM, 0, 0, -1, 4)}, {3, 3}, kSmolyak, {}, {}},
     {{"mvnorm", "3", "--mean", "1,-2", "--cov", "4,1.2;1.2,2"},
      {kNorm, kNorm}, {3, 3}, kSmolyak, {1, -2}, {4, 1.2, 1.2, 2}},
     {{"mvnorm", "3,2,2", "--product", "--mean=0, 0.5, 1", "--cov=1,0.3,0; 0.3,2,0.1; 0,0.1,0.5"},
@@ -225,7 +231,14 @@ const BadCase kBadCases[] = {
     {{"product", "1000,1000,100", "norm", "norm", "norm"},
      "product N '1000,1000,100' for 3 laws: up to 100000000 nodes, 32000", 0},
     {{"product", "1000,1000,100", "norm", "norm", "norm"},
-     " bytes (3.0 GiB) of memory, above the command's limit of 1073741824 bytes (1.0 GiB)", 0},
+     " bytes (2.980 GiB) of memory, above the limit of 1073741824 bytes (1.000 GiB) (see --max-memory)", 0},
+    // Just above the limit: 6700^2 rows of 3 doubles are 1077360000 bytes, and
+    // the workspace.
+    {{"product", "6700", "norm", "norm"}, "up to 44890000 nodes, 10776", 0},
+    {{"product", "3", "norm", "--max-memory", "1.5G"}, "option '--max-memory' must be a whole number of bytes", 0},
+    {{"product", "3", "norm", "--max-memory", "1T"}, "got '1T'", 0},
+    {{"product", "3", "norm", "--max-memory", "99999999999999999999999"}, "option '--max-memory' must be", 0},
+    {{"product", "3", "norm", "--max-memory", "1KB"}, "got '1KB'", 0},
     // A rule double precision does not resolve.
     {{"smolyak", "5", "norm", "beta(1e20, 2)"}, "law 'beta(1e20, 2)' at LEVEL '5': ", VELTRANE_EUNRESOLVED},
     // mvnorm: the mean and covariance.
@@ -255,6 +268,60 @@ TEST(Grid, RefusalsNameTheArgumentAndGiveTheLibrarysWords) {
         EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << r.err;
         const std::string phrase = std::string(c.phrase) + (c.status != 0 ? veltrane_strerror(c.status) : "");
         EXPECT_NE(r.err.find(phrase), std::string::npos) << r.err << "\nwanted: " << phrase;
+    }
+}
+
+// --max-memory at its edge: a grid whose arrays ((d + 1) doubles per row
+// of the library's count bound) and workspace take exactly the limit is
+// printed, one byte less refuses it with those sizes; and the suffixes.
+TEST(Grid, MemoryLimitAtItsEdge) {
+    const struct {
+        std::vector<std::string> args;
+        std::vector<veltrane_law> laws;
+        std::vector<std::size_t> levels;
+        int kind;
+    } cases[] = {
+        {{"product", "40,30", "norm", "expon"}, {kNorm, Law(VELTRANE_LAW_EXPON, 0, 0, 0, 1)}, {40, 30}, kProduct},
+        {{"smolyak", "6", "norm", "norm", "gamma(2)"},
+         {kNorm, kNorm, Law(VELTRANE_LAW_GAMMA, 2, 0, 0, 1)}, {6, 6, 6}, kSmolyak},
+        {{"mvnorm", "4", "--mean", "0,0", "--cov", "1,0;0,1"}, {kNorm, kNorm}, {4, 4}, kSmolyak},
+    };
+    for (const auto& c : cases) {
+        std::size_t bound = 0, work = 0;
+        ASSERT_EQ(veltrane_xgrid_size(c.laws.size(), c.laws.data(), c.levels.data(), c.kind, &bound, &work),
+                  VELTRANE_OK);
+        const std::size_t bytes = bound * (c.laws.size() + 1) * sizeof(double) + work;
+        std::vector<std::string> args = {"grid"};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        SCOPED_TRACE(Shown(args));
+        args.push_back("--max-memory=" + std::to_string(bytes));
+        CommandResult r = RunVeltrane(args);
+        EXPECT_EQ(r.status, 0) << r.err;
+        args.back() = "--max-memory=" + std::to_string(bytes - 1);
+        r = RunVeltrane(args);
+        EXPECT_EQ(r.status, 2);
+        EXPECT_EQ(r.out, "");
+        EXPECT_NE(r.err.find("up to " + std::to_string(bound) + " nodes, " + std::to_string(bytes) + " bytes ("),
+                  std::string::npos)
+            << r.err;
+        EXPECT_NE(r.err.find("above the limit of " + std::to_string(bytes - 1) + " bytes"), std::string::npos)
+            << r.err;
+    }
+    // The suffixes, read off the limit the refusal gives.
+    const struct {
+        std::vector<std::string> args;
+        const char* limit;
+    } suffixes[] = {
+        {{"grid", "product", "100", "norm", "norm", "--max-memory", "200K"}, "above the limit of 204800 bytes"},
+        {{"grid", "product", "300", "norm", "norm", "--max-memory", "2M"}, "above the limit of 2097152 bytes"},
+        {{"grid", "product", "1000,1000,100", "norm", "norm", "norm", "--max-memory", "2G"},
+         "above the limit of 2147483648 bytes"},
+    };
+    for (const auto& c : suffixes) {
+        SCOPED_TRACE(Shown(c.args));
+        const CommandResult r = RunVeltrane(c.args);
+        EXPECT_EQ(r.status, 2);
+        EXPECT_NE(r.err.find(c.limit), std::string::npos) << r.err;
     }
 }
 
