@@ -88,12 +88,10 @@ std::string ProductSize(const GridRequest& r) {
         fits = fits && (n == 0 || exact <= UINT64_MAX / n);
         if (fits) exact *= n;
     }
-    char buf[64];
-    if (fits) {
-        std::snprintf(buf, sizeof buf, "%llu", static_cast<unsigned long long>(exact));
-    } else {
-        std::snprintf(buf, sizeof buf, "%.3Lg", approximate);
-    }
+    if (fits) return factors + " = " + std::to_string(static_cast<unsigned long long>(exact)) + " nodes";
+    // Printed as a double: Windows' C library has no long double %g.
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.3g", static_cast<double>(approximate));
     return factors + " = " + buf + " nodes";
 }
 
@@ -200,8 +198,11 @@ std::optional<std::string> NonFinite(const GridRequest& r, const Grid& g) {
 std::string Bytes(long double bytes) {
     char buf[64];
     const bool gib = bytes >= 1073741824.0L, mib = bytes >= 1048576.0L;
-    std::snprintf(buf, sizeof buf, "%.0Lf bytes (%.3Lf %s)", bytes,
-                  bytes / (gib ? 1073741824.0L : mib ? 1048576.0L : 1024.0L), gib ? "GiB" : mib ? "MiB" : "KiB");
+    // As doubles (Windows' C library has no long double %f): byte counts
+    // below 2^53 are exact.
+    std::snprintf(buf, sizeof buf, "%.0f bytes (%.3f %s)", static_cast<double>(bytes),
+                  static_cast<double>(bytes / (gib ? 1073741824.0L : mib ? 1048576.0L : 1024.0L)),
+                  gib ? "GiB" : mib ? "MiB" : "KiB");
     return buf;
 }
 
