@@ -78,13 +78,6 @@ const RuleEntry* FindRule(const std::string& name) {
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
-bool IsOption(const std::string& arg) {
-    return arg.size() >= 2 && arg[0] == '-' && !IsDigit(arg[1]) && arg[1] != '.';
-}
-
-// An argument that can only be meant as the next option, never as a value.
-bool LooksLikeNextOption(const std::string& arg) { return arg.compare(0, 2, "--") == 0 || arg == "-h"; }
-
 // N: decimal digits only, so "2.5", "-1", "+3", "1e3" and " 3" are refused
 // rather than truncated or reinterpreted. strtod reads a digit string as a
 // whole number (correctly rounded, so one of more than 15 digits may round,
@@ -108,15 +101,7 @@ std::optional<std::string> ReadCount(const std::string& text, std::size_t* n) {
 // refused first. Overflow reads as an infinity, underflow as a tiny or zero
 // value, both as strtod gives them.
 std::optional<std::string> ReadExponent(const char* name, const std::string& text, double* v) {
-    const std::string bad = std::string(name) + " must be a number, got " + Quoted(text);
-    if (text.empty() || text[0] == ' ' || text[0] == '\t' || text[0] == '\n' || text[0] == '\v' ||
-        text[0] == '\f' || text[0] == '\r') {
-        return bad;
-    }
-    char* end = nullptr;
-    const double value = std::strtod(text.c_str(), &end);
-    if (end != text.c_str() + text.size()) return bad;
-    *v = value;
+    if (!ReadNumber(text, v)) return std::string(name) + " must be a number, got " + Quoted(text);
     return std::nullopt;
 }
 
@@ -192,6 +177,9 @@ ParseOutcome ParseArguments(int argc, const char* const* argv) {
     Request& r = out.request;
 
     const RuleEntry* entry = FindRule(positional[0]);
+    if (entry == nullptr && positional[0] == "grid") {
+        return Failure("'grid' must be the first argument (try 'veltrane grid --help')");
+    }
     if (entry == nullptr) return Failure("unknown rule " + Quoted(positional[0]) + " (expected " + RuleNames() + ")");
     r.family = entry->family;
 
@@ -213,22 +201,46 @@ ParseOutcome ParseArguments(int argc, const char* const* argv) {
         r.betaText = *beta;
     }
 
+    if (auto e = ReadFormat(format, noHeader, &r.format, &r.header)) return Failure(*e);
+    return out;
+}
+
+bool IsOption(const std::string& arg) {
+    return arg.size() >= 2 && arg[0] == '-' && !IsDigit(arg[1]) && arg[1] != '.';
+}
+
+bool LooksLikeNextOption(const std::string& arg) { return arg.compare(0, 2, "--") == 0 || arg == "-h"; }
+
+bool ReadNumber(const std::string& text, double* v) {
+    if (text.empty() || text[0] == ' ' || text[0] == '\t' || text[0] == '\n' || text[0] == '\v' ||
+        text[0] == '\f' || text[0] == '\r') {
+        return false;
+    }
+    char* end = nullptr;
+    const double value = std::strtod(text.c_str(), &end);
+    if (end != text.c_str() + text.size()) return false;
+    *v = value;
+    return true;
+}
+
+std::optional<std::string> ReadFormat(const std::optional<std::string>& format, bool noHeader, OutputFormat* out,
+                                      bool* header) {
     if (format) {
         if (*format == "table") {
-            r.format = OutputFormat::kTable;
+            *out = OutputFormat::kTable;
         } else if (*format == "csv") {
-            r.format = OutputFormat::kCsv;
+            *out = OutputFormat::kCsv;
         } else if (*format == "json") {
-            r.format = OutputFormat::kJson;
+            *out = OutputFormat::kJson;
         } else {
-            return Failure("unknown format " + Quoted(*format) + " (expected table, csv or json)");
+            return "unknown format " + Quoted(*format) + " (expected table, csv or json)";
         }
     }
-    if (noHeader && r.format == OutputFormat::kJson) {
-        return Failure("option '--no-header' is for table and csv (json has no header row)");
+    if (noHeader && *out == OutputFormat::kJson) {
+        return std::string("option '--no-header' is for table and csv (json has no header row)");
     }
-    r.header = !noHeader;
-    return out;
+    *header = !noHeader;
+    return std::nullopt;
 }
 
 }  // namespace veltrane_cli

@@ -13,6 +13,7 @@
 #ifndef VELTRANE_CLI_ARGUMENTS_H
 #define VELTRANE_CLI_ARGUMENTS_H
 
+#include <optional>
 #include <string>
 
 #include "Request.h"
@@ -28,6 +29,18 @@ struct ParseOutcome {
 
 // argv[1 .. argc-1] are the arguments; argv[0] is not read.
 ParseOutcome ParseArguments(int argc, const char* const* argv);
+
+// Shared with the grid command's reading (GridArguments.h).
+// An option: '-' followed by anything but a digit or '.' ("-1" is a number).
+bool IsOption(const std::string& arg);
+// An argument that can only be meant as the next option, never as a value.
+bool LooksLikeNextOption(const std::string& arg);
+// The whole text one strtod number (decimal or hexadecimal, inf and nan
+// included), without leading white space, which strtod would skip.
+bool ReadNumber(const std::string& text, double* v);
+// --format's value (absent: the table) and --no-header, which json refuses.
+std::optional<std::string> ReadFormat(const std::optional<std::string>& format, bool noHeader, OutputFormat* out,
+                                      bool* header);
 
 }  // namespace veltrane_cli
 

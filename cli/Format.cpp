@@ -6,7 +6,6 @@
 #include <vector>
 
 namespace veltrane_cli {
-namespace {
 
 // The C locale is never changed, so the decimal point is '.'. The buffer
 // holds the longest %.17g output, "-1.2345678901234567e-308" (24 chars).
@@ -15,6 +14,26 @@ std::string Number(double v) {
     std::snprintf(buf, sizeof buf, "%.17g", v);
     return buf;
 }
+
+// A JSON reader takes "1" for an integer; every value here is a double, so
+// an integral one is written "1.0" (a %.17g text with neither a fraction nor
+// an exponent is all digits, so appending ".0" keeps it exact).
+std::string JsonNumber(double v) {
+    std::string s = Number(v);
+    if (s.find_first_of(".e") == std::string::npos) s += ".0";
+    return s;
+}
+
+std::string JsonArray(const double* values, std::size_t count) {
+    std::string out = "[";
+    for (std::size_t i = 0; i < count; ++i) {
+        if (i > 0) out += ", ";
+        out += JsonNumber(values[i]);
+    }
+    return out + "]";
+}
+
+namespace {
 
 std::vector<std::string> Numbers(const std::vector<double>& values) {
     std::vector<std::string> out;
@@ -65,23 +84,6 @@ std::string Csv(const QuadratureRule& rule, bool header) {
     return out;
 }
 
-// A JSON reader takes "1" for an integer; every value here is a double, so
-// an integral one is written "1.0" (a %.17g text with neither a fraction nor
-// an exponent is all digits, so appending ".0" keeps it exact).
-std::string JsonNumber(double v) {
-    std::string s = Number(v);
-    if (s.find_first_of(".e") == std::string::npos) s += ".0";
-    return s;
-}
-
-std::string JsonArray(const std::vector<double>& values) {
-    std::string out = "[";
-    for (std::size_t i = 0; i < values.size(); ++i) {
-        if (i > 0) out += ", ";
-        out += JsonNumber(values[i]);
-    }
-    return out + "]";
-}
 
 // Valid JSON because every number is finite (the library admits only finite
 // exponents and returns only resolved rules, whose values are finite) and
@@ -94,8 +96,8 @@ std::string Json(const Request& request, const QuadratureRule& rule) {
     out += "  \"n\": " + std::to_string(request.n) + ",\n";
     out += "  \"alpha\": " + JsonNumber(request.alpha) + ",\n";
     if (HasBeta(request)) out += "  \"beta\": " + JsonNumber(request.beta) + ",\n";
-    out += "  \"nodes\": " + JsonArray(rule.nodes) + ",\n";
-    out += "  \"weights\": " + JsonArray(rule.weights) + "\n";
+    out += "  \"nodes\": " + JsonArray(rule.nodes.data(), rule.nodes.size()) + ",\n";
+    out += "  \"weights\": " + JsonArray(rule.weights.data(), rule.weights.size()) + "\n";
     return out + "}\n";
 }
 

@@ -6,6 +6,7 @@
 #ifndef VELTRANE_CLI_FORMAT_H
 #define VELTRANE_CLI_FORMAT_H
 
+#include <cstddef>
 #include <string>
 
 #include "Compute.h"
@@ -22,6 +23,13 @@ namespace veltrane_cli {
 // two numbers, as numpy.loadtxt, gnuplot and paste read them. The text ends
 // with a newline, unless it is empty (a rule of no node without a header).
 std::string FormatRule(const Request& request, const QuadratureRule& rule);
+
+// One number as every format writes it: %.17g; and as json writes it, with
+// ".0" after an integral value so that JSON readers keep it a float.
+std::string Number(double v);
+std::string JsonNumber(double v);
+// "[v0, v1, ...]" of JsonNumber values.
+std::string JsonArray(const double* values, std::size_t count);
 
 }  // namespace veltrane_cli
 

@@ -100,6 +100,7 @@ std::string HelpText() {
         "Usage: veltrane RULE N [--alpha A] [--beta B] [--format table|csv|json]\n"
         "                       [--no-header]\n"
         "       veltrane RULE --help\n"
+        "       veltrane grid product|smolyak|mvnorm ...  (see veltrane grid --help)\n"
         "       veltrane --help | --version\n"
         "\n"
         "Prints a Gauss-type quadrature rule: all its nodes, fixed nodes included, in\n"
@@ -109,6 +110,9 @@ std::string HelpText() {
         "Each rule belongs to a probability measure: its weight function w divided by\n"
         "the mass M of w, so the weights sum to 1 and\n"
         "    sum of weight_i f(node_i)  ~  (1/M) integral of f(t) w(t) dt.\n"
+        "\n"
+        "veltrane grid prints the product and sparse grids of several laws, and those\n"
+        "of the multivariate normal, in the same formats (veltrane grid --help).\n"
         "\n"
         "Rules (alpha and beta must be finite and greater than -1; both default to 0):\n";
     const std::string indent(13, ' ');

@@ -1,4 +1,5 @@
-// veltrane: print a Gauss-type quadrature rule.
+// veltrane: print a Gauss-type quadrature rule, or (veltrane grid) a grid
+// of several laws.
 //
 // Exit status 0 on success, 2 for a refused request (one line on standard
 // error, nothing on standard output: the rule is printed only once the
@@ -13,6 +14,10 @@
 #include "Arguments.h"
 #include "Compute.h"
 #include "Format.h"
+#include "GridArguments.h"
+#include "GridCompute.h"
+#include "GridFormat.h"
+#include "GridHelp.h"
 #include "Help.h"
 #include "veltrane_rules.h"
 
@@ -26,9 +31,10 @@ int Refuse(const std::string& message) {
     return kRefused;
 }
 
-// A full disk or a closed pipe shows up at the write or at the flush.
-int WriteAll(const std::string& text) {
-    const bool written = std::fwrite(text.data(), 1, text.size(), stdout) == text.size();
+bool Write(const std::string& text) { return std::fwrite(text.data(), 1, text.size(), stdout) == text.size(); }
+
+// A full disk or a closed pipe shows up at a write or at the flush.
+int Finish(bool written) {
     if (std::fflush(stdout) != 0 || !written) {
         std::fprintf(stderr, "veltrane: cannot write the output: %s\n", std::strerror(errno));
         return kWriteFailed;
@@ -36,9 +42,27 @@ int WriteAll(const std::string& text) {
     return 0;
 }
 
+int WriteAll(const std::string& text) { return Finish(Write(text)); }
+
+// veltrane grid ...: the grid is printed only once the library has built
+// and the command accepted it, then a part at a time.
+int GridCommand(int argc, char** argv) {
+    using veltrane_cli::GridParseOutcome;
+    const GridParseOutcome parsed = veltrane_cli::ParseGridArguments(argc, argv);
+    switch (parsed.kind) {
+        case GridParseOutcome::Kind::kHelp: return WriteAll(veltrane_cli::GridHelpText());
+        case GridParseOutcome::Kind::kError: return Refuse(parsed.error);
+        case GridParseOutcome::Kind::kRun: break;
+    }
+    veltrane_cli::Grid grid;
+    if (auto problem = veltrane_cli::ComputeGrid(parsed.request, &grid)) return Refuse(*problem);
+    return Finish(veltrane_cli::WriteGrid(parsed.request, grid, Write));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (argc >= 2 && std::strcmp(argv[1], "grid") == 0) return GridCommand(argc, argv);
     using veltrane_cli::ParseOutcome;
     const ParseOutcome parsed = veltrane_cli::ParseArguments(argc, argv);
     switch (parsed.kind) {

@@ -39,13 +39,6 @@ bool IsNumberText(const std::string& s) {
     return i == s.size() && significant <= 17;
 }
 
-std::string ReadNumber(const std::string& s, double* v) {
-    if (!IsNumberText(s)) return "not a 17-digit number: '" + s + "'";
-    char* end = nullptr;
-    *v = std::strtod(s.c_str(), &end);
-    if (end != s.c_str() + s.size()) return "strtod stops early in '" + s + "'";
-    return "";
-}
 
 // The lines of a text that ends with a newline.
 bool SplitLines(const std::string& text, std::vector<std::string>* lines) {
@@ -156,6 +149,14 @@ private:
 };
 
 }  // namespace
+
+std::string ReadNumber(const std::string& s, double* v) {
+    if (!IsNumberText(s)) return "not a 17-digit number: '" + s + "'";
+    char* end = nullptr;
+    *v = std::strtod(s.c_str(), &end);
+    if (end != s.c_str() + s.size()) return "strtod stops early in '" + s + "'";
+    return "";
+}
 
 // The header names the columns; every row has two numbers. The columns are
 // right-aligned, so every line has the same length and the first column

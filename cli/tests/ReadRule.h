@@ -25,6 +25,10 @@ std::string ReadTable(const std::string& text, PrintedRule* rule);
 std::string ReadCsv(const std::string& text, PrintedRule* rule);
 std::string ReadJson(const std::string& text, PrintedRule* rule);
 
+// One number as the command writes it: the JSON number grammar, at most 17
+// significant digits, read back by strtod; empty when well formed.
+std::string ReadNumber(const std::string& text, double* v);
+
 // The reader of the named format: "table", "csv" or "json".
 std::string ReadRule(const std::string& format, const std::string& text, PrintedRule* rule);
 

@@ -1,10 +1,13 @@
 // posix_spawn with both output streams on pipes. The two pipes are drained
 // together with poll: reading one to its end first could leave the child
-// blocked on a full other pipe.
+// blocked on a full other pipe. A child that writes more than kOutputCap
+// bytes is killed (its status then 128 + SIGKILL): a command that should
+// have refused a large request must fail its test, not fill the memory.
 #include "RunCommand.h"
 
 #include <poll.h>
 #include <spawn.h>
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -16,6 +19,8 @@ extern char** environ;
 
 namespace veltrane_cli_test {
 namespace {
+
+constexpr std::size_t kOutputCap = std::size_t{256} << 20;
 
 [[noreturn]] void Fail(const char* what) {
     throw std::runtime_error(std::string(what) + ": " + std::strerror(errno));
@@ -65,6 +70,7 @@ CommandResult RunVeltrane(const std::vector<std::string>& args) {
             const ssize_t got = read(fds[i].fd, buf, sizeof buf);
             if (got > 0) {
                 sinks[i]->append(buf, static_cast<std::size_t>(got));
+                if (sinks[i]->size() > kOutputCap) kill(pid, SIGKILL);
             } else if (got == 0 || errno != EINTR) {
                 close(fds[i].fd);
                 fds[i].fd = -1;  // poll ignores negative descriptors

@@ -10,6 +10,11 @@ section of the page.  And each rule of --help has a help of its own,
 `veltrane RULE --help`, which the page's SYNOPSIS shows: its usage names
 the rule, and its example is a command of that rule.
 
+The grid command likewise: the kinds of `veltrane grid --help` (its Grids
+section) are the tags of the page's GRIDS section, its laws those of LAWS,
+its options those of GRID OPTIONS, and the page's SYNOPSIS shows
+`veltrane grid KIND ...` for every kind and `veltrane grid --help`.
+
 Usage: manual_options.py PATH-TO-veltrane.1 [EMULATOR...] PATH-TO-veltrane
 (a cross build runs the command through its emulator)
 """
@@ -42,9 +47,15 @@ def help_options(text):
     return found
 
 
+def help_words(text, section, pattern=r"[a-z]+"):
+    """The names listed in one section of a help text: the first column of
+    the lines indented by two spaces."""
+    return [m.group(1) for line in help_sections(text)[section]
+            if (m := re.match(r"^  (%s)\s{2,}" % pattern, line))]
+
+
 def help_rules(text):
-    return [m.group(1) for line in help_sections(text)["Rules"]
-            if (m := re.match(r"^  ([a-z]+)\s{2,}", line))]
+    return help_words(text, "Rules")
 
 
 def troff_text(line):
@@ -91,30 +102,47 @@ def rule_help_problems(command, rules, source):
     return problems
 
 
+def grid_synopsis_problems(kinds, source):
+    """What the page's SYNOPSIS lacks of the grid command ([] when nothing)."""
+    problems = []
+    for kind in kinds + ["\\-\\-help"]:
+        if not re.search(r"^\.SY veltrane\n\.B grid\n\.B %s$" % re.escape(kind).replace("\\\\", "\\"), source, re.M):
+            problems.append("the manual page's SYNOPSIS lacks 'veltrane grid %s'" % kind.replace("\\", ""))
+    return problems
+
+
 def main():
     page, command = sys.argv[1], sys.argv[2:]
     help_text = subprocess.run(command + ["--help"], capture_output=True, text=True, check=True).stdout
+    grid_help = subprocess.run(command + ["grid", "--help"], capture_output=True, text=True, check=True).stdout
     with open(page) as f:
         source = f.read()
-    man_options = [form.strip() for tag in manual_tags(source, "OPTIONS") for form in tag.split(", ")]
+
+    def page_options(section):
+        return [form.strip() for tag in manual_tags(source, section) for form in tag.split(", ")]
+
+    grid_kinds = help_words(grid_help, "Grids")
     checks = [
-        ("options", help_options(help_text), man_options),
+        ("options", help_options(help_text), page_options("OPTIONS")),
         ("rules", help_rules(help_text), manual_tags(source, "RULES")),
+        ("grid options", help_options(grid_help), page_options("GRID OPTIONS")),
+        ("grids", grid_kinds, manual_tags(source, "GRIDS")),
+        ("laws", help_words(grid_help, "Laws", r"[a-z0-9]+\(.*?\)"), manual_tags(source, "LAWS")),
     ]
     failed = 0
-    problems = rule_help_problems(command, help_rules(help_text), source)
+    problems = rule_help_problems(command, help_rules(help_text), source) + grid_synopsis_problems(grid_kinds, source)
     for problem in problems:
         print("FAIL: " + problem)
     if problems:
         failed += 1
     else:
-        print("PASS: every rule has its own --help")
+        print("PASS: every rule has its own --help; the SYNOPSIS shows every grid")
     for what, from_help, from_page in checks:
         if not from_help or sorted(from_help) != sorted(from_page):
             failed += 1
             print(f"FAIL: {what} differ\n  --help:      {from_help}\n  manual page: {from_page}")
         else:
-            print(f"PASS: {what}: {' '.join(from_help)}")
+            print(f"PASS: {what}: {' | '.join(from_help)}")
     print(f"{len(checks) + 1 - failed} passed, {failed} failed")
     return 1 if failed else 0
 

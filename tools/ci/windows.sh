@@ -62,8 +62,9 @@ if [[ ! -f $WINEPREFIX/system.reg ]]; then
   wineserver -w
 fi
 
-# The command's cases: each line one argument list. Output, messages and
-# exit status must be the Linux command's (line ends aside).
+# The command's cases: each line one argument list (split at spaces, no
+# shell quoting). Output, messages and exit status must be the Linux
+# command's (line ends aside).
 CLI_CASES=(
   "radau 3 --alpha 0.5 --beta 0.5"
   "jacobi 5 --alpha 0x1.8p-1 --beta 2 --format csv"
@@ -83,6 +84,14 @@ CLI_CASES=(
   "simpson 3"
   "jacobi 100001"
   "--help"
+  "grid smolyak 3 norm beta(2,3) gamma(0.7,scale=2)"
+  "grid product 3,2 uniform(-1,2) chi2(3) --format json"
+  "grid mvnorm 2 --mean 0,1 --cov 1,0.5;0.5,2 --format csv"
+  "grid smolyak 3 beta(0,1)"
+  "grid mvnorm 2 --mean 0,1 --cov 1,2;2,1"
+  "grid product 100000 norm norm"
+  "grid product 1000,1000,100 norm norm norm"
+  "grid --help"
 )
 
 # ---------------------------------------------------------------- one DLL
