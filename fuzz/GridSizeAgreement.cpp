@@ -103,8 +103,6 @@ GridBuilt BuildAndAgree(const GridRequest& r, std::int64_t cost_limit) {
         return b;
     }
     b.built = true;
-    if (IsSentinel(*count_slot)) FailDescribed(what, "veltrane_xgrid (status %d) left count unwritten", b.status);
-    b.count = Count(count_slot);
     bool unbounded = false, extreme = false;
     for (std::size_t k = 0; k < held; ++k) {
         unbounded = unbounded || Unbounded(r.laws[k].kind);
@@ -113,6 +111,8 @@ GridBuilt BuildAndAgree(const GridRequest& r, std::int64_t cost_limit) {
     const bool explained = b.status == VELTRANE_OK || (b.status == VELTRANE_EBADLAW && unbounded) ||
                            (b.status == VELTRANE_EUNRESOLVED && extreme);
     if (!explained) FailDescribed(what, "veltrane_xgrid: status %d where the size query admits the grid", b.status);
+    if (IsSentinel(*count_slot)) FailDescribed(what, "veltrane_xgrid (status %d) left count unwritten", b.status);
+    b.count = Count(count_slot);
     if (b.status != VELTRANE_OK && b.count != 0)
         FailDescribed(what, "veltrane_xgrid: status %d with count %zu", b.status, b.count);
     if (b.count > bound) FailDescribed(what, "veltrane_xgrid: count %zu above the bound %zu", b.count, bound);

@@ -16,9 +16,9 @@ namespace veltrane_fuzz {
 // The largest grid built: its count bound, its rows (bound times d
 // doubles) and its workspace in doubles; larger grids get the size query
 // alone.
-constexpr std::size_t kMaxGridRows = 8192;
-constexpr std::size_t kMaxGridNodeDoubles = std::size_t{1} << 16;
-constexpr std::size_t kMaxGridWorkDoubles = std::size_t{1} << 17;
+constexpr std::size_t kMaxGridRows = 4096;
+constexpr std::size_t kMaxGridNodeDoubles = std::size_t{1} << 15;
+constexpr std::size_t kMaxGridWorkDoubles = std::size_t{1} << 15;
 
 struct GridStorage {
     GuardedArena nodes{kMaxGridNodeDoubles};
