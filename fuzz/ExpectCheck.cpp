@@ -118,7 +118,8 @@ void CheckExpect(const GridRequest& r, std::int64_t cost_limit) {
                           r.stop_at);
         return;
     }
-    if (status == VELTRANE_EUNRESOLVED || status == VELTRANE_EBADLAW) return;  // a grid's own refusal (GridSizeAgreement.h)
+    // A grid's own refusal, which GridSizeAgreement.h judges.
+    if (status == VELTRANE_EUNRESOLVED || status == VELTRANE_EBADLAW) return;
     if (status != VELTRANE_OK && status != VELTRANE_ENOTCONVERGED)
         FailDescribed(what, "veltrane_xgrid_expect: status %d", status);
     if (r.stop_at != 0 && r.stop_at <= result->level)
@@ -136,7 +137,8 @@ void CheckExpect(const GridRequest& r, std::int64_t cost_limit) {
     const veltrane_xgrid_estimate got = *result;
     const GridRequest g = Isotropic(r, got.level);
     const GridBuilt b = BuildAndAgree(g, cost_limit);
-    if (!b.built || b.status != VELTRANE_OK) FailDescribed(what, "the grid of level %zu does not build again", got.level);
+    if (!b.built || b.status != VELTRANE_OK)
+        FailDescribed(what, "the grid of level %zu does not build again", got.level);
     double q = 0.0, abs_sum = 0.0;
     for (std::size_t i = 0; i < b.count; ++i) {
         q = q + b.weights[i] * 1.0;

@@ -28,7 +28,10 @@ int ByValue(const FamilyRequest& r, std::size_t n, double* x, double* w) {
 }
 
 // A record no call writes: argument -2.
-veltrane_refusal Unwritten() { return veltrane_refusal{-2, -2, std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::quiet_NaN()}; }
+veltrane_refusal Unwritten() {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    return veltrane_refusal{-2, -2, nan, nan};
+}
 
 }  // namespace
 

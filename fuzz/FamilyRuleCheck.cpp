@@ -20,7 +20,8 @@ bool SameRecord(const veltrane_refusal& a, const veltrane_refusal& b) {
 void CheckRow(const FamilyRequest& r, const veltrane_family_info* info) {
     const std::string what = Describe(r);
     const bool family = r.family >= 0 && r.family < VELTRANE_FAMILY_COUNT;
-    if ((info != nullptr) != family) FailDescribed(what, "veltrane_family(%d) is %p", r.family, static_cast<const void*>(info));
+    if ((info != nullptr) != family)
+        FailDescribed(what, "veltrane_family(%d) is %p", r.family, static_cast<const void*>(info));
     if (info == nullptr) return;
     if (info->family != r.family || info->name == nullptr || info->parameter_count < 1 ||
         info->parameter_count > VELTRANE_MAX_PARAMETERS ||

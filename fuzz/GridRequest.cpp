@@ -48,7 +48,14 @@ veltrane_law Law(ByteSource& in) {
 std::size_t Level(ByteSource& in) {
     const unsigned s = in.Byte();
     if (s < 0xc0) return 1 + s % 6;
-    if (s < 0xf0) return 1 + s % 48;
+    if (s < 0xe0) return 1 + s % 48;
+    if (s < 0xf0) {
+        // Up to 2^16: a few of these make the common multiple of the
+        // L_k - 1 of an anisotropic grid pass its limit.
+        const unsigned hi = in.Byte();
+        const unsigned lo = in.Byte();
+        return 1 + ((hi << 8) | lo);
+    }
     return Pick(kOddLevels, s);
 }
 
@@ -133,8 +140,9 @@ std::string Describe(const GridRequest& r) {
     static const char* const kCalls[] = {"veltrane_xgrid", "veltrane_xgrid_mvnorm", "veltrane_xgrid_expect"};
     std::string out;
     char text[256];
-    std::snprintf(text, sizeof text, "%s(d=%zu, kind=%d, shortfall=%u/%u, %s guard", kCalls[static_cast<unsigned>(r.call)],
-                  r.d, r.kind, static_cast<unsigned>(r.shortfall), r.null_output, r.flush_high ? "upper" : "lower");
+    std::snprintf(text, sizeof text, "%s(d=%zu, kind=%d, shortfall=%u/%u, %s guard",
+                  kCalls[static_cast<unsigned>(r.call)], r.d, r.kind, static_cast<unsigned>(r.shortfall),
+                  r.null_output, r.flush_high ? "upper" : "lower");
     out += text;
     if (r.call == GridCall::kExpect) {
         std::snprintf(text, sizeof text, ", max_level=%zu, rtol=%a, atol=%a, stop at call %u with %d", r.max_level,

@@ -45,7 +45,8 @@ struct GridRequest {
 };
 
 // The bytes: the marker, then d (a byte: mostly 1-8, also up to 64, 0 and
-// past the limit), a palette of up to four laws and four levels (or counts)
+// past the limit), a palette of up to four laws and four levels (or counts:
+// mostly 1-6, up to 48, up to 2^16 + 1, and the limits)
 // and for each dimension two bits choosing its law and two its level, so
 // that many dimensions share a few distinct levels; kind, a storage byte;
 // then for mvnorm a factor L (cov = L L^T, exactly symmetric) with an

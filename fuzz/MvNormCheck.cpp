@@ -69,7 +69,8 @@ void CheckMvNorm(const GridRequest& r, const GridBuilt& b) {
     for (std::size_t j = 0; j < d; ++j) {
         if (!(chol[j * d + j] > 0.0)) FailDescribed(what, "chol[%zu][%zu] = %a", j, j, chol[j * d + j]);
         for (std::size_t k = j + 1; k < d; ++k)
-            if (chol[j * d + k] != 0.0) FailDescribed(what, "chol[%zu][%zu] = %a above the diagonal", j, k, chol[j * d + k]);
+            if (chol[j * d + k] != 0.0)
+                FailDescribed(what, "chol[%zu][%zu] = %a above the diagonal", j, k, chol[j * d + k]);
         for (std::size_t k = 0; k <= j; ++k) {
             Wide p = 0.0L, a = 0.0L;
             for (std::size_t m = 0; m <= k; ++m) {
