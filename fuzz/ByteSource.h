@@ -16,6 +16,9 @@ public:
 
     std::uint8_t Byte();
 
+    // The next byte without consuming it (0 once the bytes run out).
+    std::uint8_t Peek() const { return left_ == 0 ? 0 : *data_; }
+
     // The next 8 bytes, little-endian, as the bits of a double: every double
     // (each NaN payload, both infinities, subnormals, -0) is reachable.
     double RawDouble();

@@ -92,4 +92,23 @@ const double* ReadOnlyScalar::Hold(double v) {
     return slot;
 }
 
+ReadOnlyBlock::ReadOnlyBlock(std::size_t capacity_bytes) : page_(PageSize()) {
+    body_ = capacity_bytes == 0 ? page_ : (capacity_bytes + page_ - 1) / page_ * page_;
+    mapping_ = MapPages(body_ + page_);
+}
+
+ReadOnlyBlock::~ReadOnlyBlock() { munmap(mapping_, body_ + page_); }
+
+const void* ReadOnlyBlock::Hold(const void* bytes, std::size_t size) {
+    if (size > body_ || size % 8 != 0) {
+        std::fprintf(stderr, "harness: a read-only block of %zu bytes in %zu\n", size, body_);
+        std::abort();
+    }
+    Protect(mapping_, body_, PROT_READ | PROT_WRITE);
+    unsigned char* at = mapping_ + body_ - size;
+    if (size > 0) std::memcpy(at, bytes, size);
+    Protect(mapping_, body_, PROT_READ);
+    return at;
+}
+
 }  // namespace veltrane_fuzz

@@ -71,6 +71,25 @@ private:
     std::size_t page_ = 0;
 };
 
+// The same for a block of input bytes (laws, levels, parameters, a
+// covariance): copied to the very end of read-only pages followed by a
+// PROT_NONE page. size must be a multiple of 8, so the block stays aligned
+// for double.
+class ReadOnlyBlock {
+public:
+    explicit ReadOnlyBlock(std::size_t capacity_bytes);
+    ~ReadOnlyBlock();
+    ReadOnlyBlock(const ReadOnlyBlock&) = delete;
+    ReadOnlyBlock& operator=(const ReadOnlyBlock&) = delete;
+
+    const void* Hold(const void* bytes, std::size_t size);
+
+private:
+    unsigned char* mapping_ = nullptr;
+    std::size_t body_ = 0;
+    std::size_t page_ = 0;
+};
+
 }  // namespace veltrane_fuzz
 
 #endif

@@ -12,14 +12,28 @@
 // (LaneAgreement.h). Every rule-family request is made of the by-value
 // interface too, which must agree with the entry or refuse it with a status
 // (InterfaceAgreement.h).
+//
+// A request whose first byte is 0xf0 or above is one of the by-value
+// interface instead: 0xf0-0xf5 veltrane_rule and veltrane_rule_check on
+// the family table (FamilyRule.h, FamilyRuleCheck.h), 0xf6-0xfe the grids
+// (GridRequest.h: a grid, a multivariate normal, an expectation). A grid
+// request may spend half of what is left of the budget.
 #include <cstddef>
 #include <cstdint>
 
 #include "ByteSource.h"
 #include "Caller.h"
+#include "ExpectCheck.h"
+#include "FamilyRequest.h"
+#include "FamilyRule.h"
+#include "FamilyRuleCheck.h"
+#include "GridRequest.h"
+#include "GridShape.h"
+#include "GridSizeAgreement.h"
 #include "GuardStop.h"
 #include "InterfaceAgreement.h"
 #include "LaneAgreement.h"
+#include "MvNormCheck.h"
 #include "Oracle.h"
 #include "Request.h"
 #include "Values.h"
@@ -68,6 +82,23 @@ void Run(Caller& caller, const Request& r) {
     if (r.entry == Entry::kGaussMaster && r.cross_check_lanes) CheckLaneAgreement(r, out);
 }
 
+void RunFamily(const FamilyRequest& r) {
+    int status = -1;
+    veltrane_refusal refusal{};
+    CheckFamilyRule(r, &status, &refusal);
+    CheckFamilyRuleCheck(r, status, refusal);
+}
+
+void RunGrid(const GridRequest& r, std::int64_t cost_limit) {
+    if (r.call == GridCall::kExpect) {
+        CheckExpect(r, cost_limit);
+        return;
+    }
+    const GridBuilt b = BuildAndAgree(r, cost_limit);
+    if (b.built && b.status == VELTRANE_OK) CheckGridShape(r, b);
+    if (r.call == GridCall::kMvNorm) CheckMvNorm(r, b);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -75,11 +106,25 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     ByteSource in(data, size);
     std::int64_t budget = kBudget;
     for (int i = 0; i < kMaxRequests; ++i) {
-        const Request r = DecodeRequest(in);
-        const std::int64_t cost = Cost(r);
-        if (cost > budget) break;
-        budget -= cost;
-        Run(caller, r);
+        const unsigned first = in.Peek();
+        if (first >= kFamilyRequestFirst && first <= kFamilyRequestLast) {
+            const FamilyRequest r = DecodeFamilyRequest(in);
+            const std::int64_t cost = static_cast<std::int64_t>(Cost(r));
+            if (cost > budget) break;
+            budget -= cost;
+            RunFamily(r);
+        } else if (first >= kGridRequestFirst && first <= kGridRequestLast) {
+            const GridRequest r = DecodeGridRequest(in);
+            const std::int64_t share = budget / 2;
+            budget -= share;
+            RunGrid(r, share);
+        } else {
+            const Request r = DecodeRequest(in);
+            const std::int64_t cost = Cost(r);
+            if (cost > budget) break;
+            budget -= cost;
+            Run(caller, r);
+        }
         if (in.Empty()) break;
     }
     return 0;
