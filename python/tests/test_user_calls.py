@@ -106,8 +106,19 @@ def calls():
                       "(n=20, alpha=1e+50)")),
         # A count beyond the digits of a double is shown as the double it was.
         ("jacobi(1e300)", lambda: v.jacobi(1e300), (ValueError, "(n=1e+300, alpha=0.0, beta=0.0)")),
+        # A column of values is one value per row, not N x N terms.
         ("grids.product(laws, 2).expect(lambda x: x[:, :1])", lambda: grids.product(two, 2).expect(lambda x: x[:, :1]),
-         (ValueError, "4 values for the nodes of shape (4, 2), got shape (4, 1)")),
+         grids.product(two, 2).expect(lambda x: x[:, 0])),
+        ("grids.smolyak([norm] * 2, 3).expect(lambda x: x[:, [0]] ** 2)",
+         lambda: grids.smolyak([grids.norm()] * 2, 3).expect(lambda x: x[:, [0]] ** 2),
+         grids.smolyak([grids.norm()] * 2, 3).expect(lambda x: x[:, 0] ** 2)),
+        ("grids.product(laws, 2).expect(lambda x: x)", lambda: grids.product(two, 2).expect(lambda x: x),
+         (ValueError, "4 values for the nodes of shape (4, 2), got shape (4, 2)")),
+        ("grids.expect(np.cos, [grids.norm()])", lambda: grids.expect(numpy.cos, [grids.norm()]).value,
+         grids.expect(lambda x: numpy.cos(x[:, 0]), [grids.norm()]).value),
+        ("grids.expect(..., max_level=3).converged", lambda: grids.expect(
+            lambda x: (x[:, 0] > 0).astype(float), [grids.norm()] * 2, max_level=3).converged, False),
+        ("grids.expect(cos, [norm]).converged", lambda: grids.expect(numpy.cos, [grids.norm()]).converged, True),
     ]
     if scipy is not None:
         # Our t**a (1-t)**b on [0, 1] is SciPy's (1-x)**b (1+x)**a on [-1, 1].

@@ -21,8 +21,9 @@ negative):
         E[f(X)]: f takes the (N, d) array of nodes and returns N values; the
         level (one law: the number of nodes) is raised until two successive
         estimates agree within max(atol, rtol |E|).  Returns
-        Expectation(value, error, level, count); a GridWarning when the
-        last level is reached without agreement.
+        Expectation(value, error, level, count, converged); a GridWarning,
+        and converged False, when the last level is reached without
+        agreement.
 
 All of it is the library's (veltrane_grids.h, which documents the
 construction, the node order and how equal nodes merge); the bits are the
@@ -75,11 +76,12 @@ class Grid(NamedTuple):
 
     def expect(self, f):
         """sum of weights[i] * f(nodes)[i], f vectorised over the rows: it
-        returns one value per row (or a scalar)."""
+        returns one value per row, an (N, 1) column of them, or a scalar."""
         values = numpy.asarray(f(self.nodes), dtype=numpy.float64)
         count = self.weights.shape[0]
+        if values.shape == (count, 1):
+            values = values[:, 0]  # as a column it would broadcast against the N weights into N*N terms
         if values.shape not in ((count,), ()):
-            # (N, 1) would broadcast against the N weights into N*N terms.
             raise ValueError("expect: f must give one value per row: %d values for the nodes of shape %s, "
                              "got shape %s" % (count, self.nodes.shape, values.shape))
         # numpy.sum adds in one fixed order on every CPU; numpy.dot hands the
@@ -92,6 +94,7 @@ class Expectation(NamedTuple):
     error: float
     level: int
     count: int
+    converged: bool = True  # False: the last level was reached without agreement (a GridWarning too)
 
 
 class GridWarning(RuntimeWarning):
@@ -344,9 +347,10 @@ def expect(f, laws, rtol=1e-10, atol=0.0, max_level=None):
     isotropic sparse grids of levels 1, 2, ... (one law: the Gauss rules of
     n = 1, 2, ...) are tried until two successive estimates agree within
     max(atol, rtol |E|), up to max_level (None: the largest level up to 64
-    with at most 2**20 nodes).  Returns Expectation(value, error, level,
-    count), error the difference of the last two estimates; warns with a
-    GridWarning, and returns the last estimate, when they never agree.
+    with at most 2**20 nodes).  f may return N values or an (N, 1) column.
+    Returns Expectation(value, error, level, count, converged), error the
+    difference of the last two estimates; when they never agree, warns with
+    a GridWarning and returns the last estimate with converged False.
     """
     claws = _laws(laws, "expect")
     rtol = _real(rtol, "expect", "rtol")
@@ -384,8 +388,11 @@ def expect(f, laws, rtol=1e-10, atol=0.0, max_level=None):
                 raise KeyboardInterrupt
             x = numpy.ctypeslib.as_array(nodes, shape=(count, dims)).copy()
             v = numpy.asarray(f(x), dtype=numpy.float64)
+            if v.shape == (count, 1):  # a column, as np.cos(x) of one law's (N, 1) nodes gives
+                v = v[:, 0]
             if v.shape != (count,):
-                raise ValueError("expect: f must return %d values (one per row), got shape %s" % (count, v.shape))
+                raise ValueError("expect: f must return %d values (one per row, or a column of them), got shape %s"
+                                 % (count, v.shape))
             numpy.ctypeslib.as_array(values, shape=(count,))[:] = v
             return 0
         except BaseException as error:  # re-raised below, after the library has returned
@@ -415,4 +422,4 @@ def expect(f, laws, rtol=1e-10, atol=0.0, max_level=None):
                       "(last difference %g)" % (rtol, atol, result.level, result.error), GridWarning, stacklevel=2)
     elif status != _OK:
         _raise(status, "expect")
-    return Expectation(result.value, result.error, int(result.level), int(result.count))
+    return Expectation(result.value, result.error, int(result.level), int(result.count), status != _NOTCONVERGED)
