@@ -63,10 +63,10 @@ grid_levels <- function(v, d, name) {
   rep_len(as.double(v), d)
 }
 
-# Rows above 2^28 take at least 2^28 * (d + 1) * 8 >= 2^32 bytes of nodes and
-# weights: every grid that fits in 4 GiB is under the default max_nodes.
-grid_max_nodes_default <- 2^28
-
+# max_nodes, whose default 2^28 (written out in each builder's arguments,
+# which the documentation's usage must match) refuses no grid that fits in
+# 4 GiB: rows above 2^28 take at least 2^28 * (d + 1) * 8 >= 2^32 bytes of
+# nodes and weights. NULL: no limit.
 grid_max_nodes <- function(v) {
   if (is.null(v)) return(Inf)
   if (!is.numeric(v) || length(v) != 1L || is.na(v) || v != floor(v) || v < 1)
@@ -104,12 +104,12 @@ grid_size <- function(laws, level, kind = c("sparse", "product")) {
 }
 
 # The product of the laws' Gauss rules, n nodes per dimension (or one n per law).
-product_grid <- function(laws, n, max_nodes = grid_max_nodes_default)
+product_grid <- function(laws, n, max_nodes = 2^28)
   grid_build(laws, n, 1, "n", max_nodes, "product_grid")
 
 # The Heiss-Winschel sparse grid of level L (or one level per law): exact
 # for every polynomial of total degree up to 2L - 1; weights may be negative.
-sparse_grid <- function(laws, level, max_nodes = grid_max_nodes_default)
+sparse_grid <- function(laws, level, max_nodes = 2^28)
   grid_build(laws, level, 2, "level", max_nodes, "sparse_grid")
 
 # N(mean, cov): a sparse grid (level) or product (n) of standard normals
@@ -130,7 +130,7 @@ mvnorm_grid <- function(mean, cov, level = NULL, n = NULL) {
 # A warning when max_level (NULL: the largest up to 64 with at most 2^20
 # nodes) is reached without agreement; a max_level whose grid has more than
 # max_nodes rows is refused before anything is allocated.
-expect_grid <- function(f, laws, rtol = 1e-10, atol = 0, max_level = NULL, max_nodes = grid_max_nodes_default) {
+expect_grid <- function(f, laws, rtol = 1e-10, atol = 0, max_level = NULL, max_nodes = 2^28) {
   f <- match.fun(f)
   v <- grid_law_vectors(laws)
   rtol <- grid_real(rtol, "rtol")
