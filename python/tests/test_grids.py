@@ -138,6 +138,63 @@ class Sizes(unittest.TestCase):
                 grids.smolyak(laws, levels)
         self.assertAlmostEqual(grids.smolyak([grids.norm()] * 40, [2, 3] * 20).weights.sum(), 1.0, places=12)
 
+    def test_size_is_the_builds_bound_and_allocation(self):
+        # (laws, level or n, kind): the rows bound a build allocates, and
+        # len(weights) <= it (merging only removes rows).
+        cases = [(model_laws(), 3, "smolyak"), (model_laws(), [4, 2, 3], "smolyak"), (model_laws(), [2, 3, 2], "product"),
+                 ([grids.norm()] * 5, 4, "smolyak"), (grids.uniform(), 7, "smolyak"), (grids.uniform(), 7, "product"),
+                 ([grids.gamma(2.0), grids.norm()], [1, 6], "product")]
+        for laws, level, kind in cases:
+            got = grids.size(laws, level, kind=kind)
+            grid = (grids.smolyak if kind == "smolyak" else grids.product)(laws, level)
+            d = grid.nodes.shape[1]
+            self.assertLessEqual(len(grid.weights), got.rows, (kind, level))
+            self.assertEqual(got.array_bytes, got.rows * (d + 1) * 8)
+            self.assertEqual(got.bytes, got.array_bytes + got.work_bytes)
+            self.assertEqual(got.work_bytes % 8, 0)
+            if kind == "product":
+                self.assertEqual(got.rows, len(grid.weights))  # a product merges nothing
+            # The build allocates exactly that: one row fewer of limit is refused.
+            build = grids.smolyak if kind == "smolyak" else grids.product
+            self.assertEqual(len(build(laws, level, max_nodes=got.rows).weights), len(grid.weights))
+            with self.assertRaisesRegex(ValueError, "%s: the grid has up to %d rows, %.1f MB \\(nodes, weights and "
+                                        "workspace\\); max_nodes is %d" % (kind, got.rows, got.bytes / 1e6,
+                                                                            got.rows - 1)):
+                build(laws, level, max_nodes=got.rows - 1)
+        # The product's size is the product of the counts; isotropic d = 1
+        # Smolyak of level L is the L-node rule.
+        self.assertEqual(grids.size([grids.norm()] * 3, [2, 5, 7], kind="product").rows, 70)
+        self.assertEqual(grids.size(grids.norm(), 9).rows, 9)
+
+    def test_size_refusals(self):
+        cases = [(([grids.uniform()] * 64, [11, 12] * 32), {}, "size: .*2\\^32"),
+                 (([grids.uniform()] * 64, 100000), {"kind": "product"}, "size: .*2\\^32"),
+                 ((model_laws(), 3), {"kind": "sparse"}, "size: kind must be"),
+                 ((model_laws(), 0), {}, "size: level must be from 1"),
+                 ((model_laws(), [2, 3]), {"kind": "product"}, "size: n must be one integer or 3")]
+        for args, kw, message in cases:
+            with self.assertRaisesRegex(ValueError, message):
+                grids.size(*args, **kw)
+        # A grid too large for memory is refused by the default limit before
+        # anything is allocated (80 GB of nodes and weights).
+        with self.assertRaisesRegex(ValueError, "product: the grid has up to 1000000000 rows, 8\\d{4}\\.\\d MB .*"
+                                    "max_nodes is 268435456"):
+            grids.product([grids.norm()] * 9, 10)
+        for bad in (0, -1, 2.5):
+            with self.assertRaises(ValueError):
+                grids.smolyak(model_laws(), 2, max_nodes=bad)
+
+    def test_expect_max_nodes(self):
+        laws = [grids.norm()] * 2
+        rows = grids.size(laws, 6).rows
+        f = lambda x: x[:, 0] ** 2 * x[:, 1] ** 2  # E = 1, reached before level 6
+        want = grids.expect(f, laws, max_level=6)
+        self.assertEqual(grids.expect(f, laws, max_level=6, max_nodes=rows), want)
+        self.assertEqual(grids.expect(f, laws, max_level=6, max_nodes=None), want)
+        with self.assertRaisesRegex(ValueError, "expect: the grid has up to %d rows, .* MB \\(workspace at level 6\\); "
+                                    "max_nodes is %d" % (rows, rows - 1)):
+            grids.expect(f, laws, max_level=6, max_nodes=rows - 1)
+
 
 @unittest.skipIf(numpy is None, "numpy is needed")
 class Expect(unittest.TestCase):

@@ -17,6 +17,14 @@ negative):
     mvnorm(mean, cov, level=..)   N(mean, cov) through the Cholesky factor of
     mvnorm(mean, cov, n=..)       cov, sparse (level) or product (n nodes each)
 
+    size(laws, level, kind="smolyak")   before building: GridSize(rows, array_bytes,
+    size(laws, n, kind="product")       work_bytes, bytes), the rows at most and the
+                                  memory the build takes
+
+product, smolyak and expect refuse a grid of more than max_nodes rows (by
+default 2**28, which every grid whose arrays fit in 4 GiB stays under)
+before allocating anything, naming its size and bytes.
+
     expect(f, laws, rtol=1e-10, atol=0.0, max_level=None)
         E[f(X)]: f takes the (N, d) array of nodes and returns N values; the
         level (one law: the number of nodes) is raised until two successive
@@ -45,7 +53,7 @@ from . import _checks
 from ._loader import library
 
 __all__ = ["beta", "gamma", "norm", "uniform", "expon", "chi2", "Law", "Grid", "Expectation", "GridWarning",
-           "product", "smolyak", "mvnorm", "expect"]
+           "GridSize", "size", "product", "smolyak", "mvnorm", "expect"]
 
 
 def __dir__():
@@ -58,6 +66,9 @@ _PRODUCT, _SMOLYAK = 1, 2
 _OK, _BADLAW, _NOTCONVERGED, _CALLBACK = 0, 18, 24, 25
 _MAX_DIMENSION = 64
 _MAX_COUNT = 100000
+# Rows above 2**28 take at least 2**28 * (d + 1) * 8 >= 2**32 bytes of nodes
+# and weights: every grid that fits in 4 GiB is under the default.
+MAX_NODES = 2 ** 28
 
 
 class Law(NamedTuple):
@@ -95,6 +106,18 @@ class Expectation(NamedTuple):
     level: int
     count: int
     converged: bool = True  # False: the last level was reached without agreement (a GridWarning too)
+
+
+class GridSize(NamedTuple):
+    """What a build takes: rows, the library's count bound (the term nodes
+    before equal nodes merge, so the rows at most; len(weights) <= rows);
+    array_bytes, the nodes and weights allocated at that bound,
+    rows * (d + 1) * 8; work_bytes, the workspace as allocated (rounded up
+    to whole doubles); bytes, their sum."""
+    rows: int
+    array_bytes: int
+    work_bytes: int
+    bytes: int
 
 
 class GridWarning(RuntimeWarning):
@@ -267,16 +290,44 @@ def _overflowing_law(laws, levels, caller):
                              % (caller, k, name, law.loc, law.scale, levels[k])) from None
 
 
-def _build(laws, levels, kind, caller, alone=False):
+def _work_doubles(work):
+    return work // 8 + 1  # float64 scratch: aligned for double, never empty
+
+
+def _size(laws, levels, kind, caller):
     d = len(laws)
     bound, work = ctypes.c_size_t(), ctypes.c_size_t()
     _raise(_c("veltrane_xgrid_size")(d, laws, levels, kind, ctypes.byref(bound), ctypes.byref(work)), caller)
-    nodes = numpy.empty((bound.value, d), dtype=numpy.float64)
-    weights = numpy.empty(bound.value, dtype=numpy.float64)
-    scratch = numpy.empty(work.value // 8 + 1, dtype=numpy.float64)  # float64: aligned for double
+    rows, work_bytes = bound.value, _work_doubles(work.value) * 8
+    array_bytes = rows * (d + 1) * 8
+    return GridSize(rows, array_bytes, work_bytes, array_bytes + work_bytes)
+
+
+def _max_nodes(v, caller):
+    if v is None:
+        return None
+    value = _checks.count(v, caller, "max_nodes")
+    if value < 1:
+        raise ValueError("%s: max_nodes must be 1 or more, got %d" % (caller, value))
+    return value
+
+
+def _limit(rows, nbytes, what, max_nodes, caller):
+    if max_nodes is not None and rows > max_nodes:
+        raise ValueError("%s: the grid has up to %d rows, %.1f MB (%s); max_nodes is %d"
+                         % (caller, rows, nbytes / 1e6, what, max_nodes))
+
+
+def _build(laws, levels, kind, caller, alone=False, max_nodes=None):
+    d = len(laws)
+    need = _size(laws, levels, kind, caller)
+    _limit(need.rows, need.bytes, "nodes, weights and workspace", max_nodes, caller)
+    nodes = numpy.empty((need.rows, d), dtype=numpy.float64)
+    weights = numpy.empty(need.rows, dtype=numpy.float64)
+    scratch = numpy.empty(need.work_bytes // 8, dtype=numpy.float64)
     count = ctypes.c_size_t()
     status = _c("veltrane_xgrid")(d, laws, levels, kind, nodes.ctypes.data_as(_DOUBLE_P),
-                                  weights.ctypes.data_as(_DOUBLE_P), bound.value,
+                                  weights.ctypes.data_as(_DOUBLE_P), need.rows,
                                   scratch.ctypes.data_as(ctypes.c_void_p), scratch.nbytes, ctypes.byref(count))
     if status == _BADLAW and not alone:
         _overflowing_law(laws, levels, caller)
@@ -285,19 +336,40 @@ def _build(laws, levels, kind, caller, alone=False):
     return Grid(nodes[:n].copy(), weights[:n].copy())
 
 
-def product(laws, n):
+_KINDS = {"product": (_PRODUCT, "n"), "smolyak": (_SMOLYAK, "level")}
+
+
+def size(laws, level, kind="smolyak"):
+    """GridSize(rows, array_bytes, work_bytes, bytes) of smolyak(laws, level)
+    (kind="smolyak") or product(laws, level) (kind="product"), from the
+    library's size query alone: nothing is built or allocated.  A grid
+    whose count bound exceeds 2**32 - 1 is refused (ValueError) at once."""
+    if kind not in _KINDS:
+        raise ValueError("size: kind must be \"smolyak\" or \"product\", got %r" % (kind,))
+    code, name = _KINDS[kind]
+    claws = _laws(laws, "size")
+    return _size(claws, _levels(level, len(claws), "size", name), code, "size")
+
+
+def product(laws, n, max_nodes=MAX_NODES):
     """The product of the Gauss rules of the laws, n[k] nodes in dimension k
-    (one integer: the same n everywhere).  Rows in lexicographic order."""
+    (one integer: the same n everywhere).  Rows in lexicographic order.
+    More than max_nodes rows (None: no limit) are refused before anything
+    is allocated."""
     claws = _laws(laws, "product")
-    return _build(claws, _levels(n, len(claws), "product", "n"), _PRODUCT, "product")
+    limit = _max_nodes(max_nodes, "product")
+    return _build(claws, _levels(n, len(claws), "product", "n"), _PRODUCT, "product", max_nodes=limit)
 
 
-def smolyak(laws, level):
+def smolyak(laws, level, max_nodes=MAX_NODES):
     """The Smolyak sparse grid of the laws at level L (an integer, or one per
     dimension for an anisotropic grid), from the Gauss rules with l nodes at
-    level l: exact for total degree <= 2L - 1.  Weights may be negative."""
+    level l: exact for total degree <= 2L - 1.  Weights may be negative.
+    A grid of up to more than max_nodes rows (None: no limit) is refused
+    before anything is allocated."""
     claws = _laws(laws, "smolyak")
-    return _build(claws, _levels(level, len(claws), "smolyak", "level"), _SMOLYAK, "smolyak")
+    limit = _max_nodes(max_nodes, "smolyak")
+    return _build(claws, _levels(level, len(claws), "smolyak", "level"), _SMOLYAK, "smolyak", max_nodes=limit)
 
 
 def mvnorm(mean, cov, level=None, n=None):
@@ -340,7 +412,7 @@ def _catch_interrupts(handler):
     return previous
 
 
-def expect(f, laws, rtol=1e-10, atol=0.0, max_level=None):
+def expect(f, laws, rtol=1e-10, atol=0.0, max_level=None, max_nodes=MAX_NODES):
     """E[f(X)] for X with the given independent laws, to a tolerance.
 
     f(nodes) receives an (N, d) array (a copy) and returns N values.  The
@@ -351,6 +423,8 @@ def expect(f, laws, rtol=1e-10, atol=0.0, max_level=None):
     Returns Expectation(value, error, level, count, converged), error the
     difference of the last two estimates; when they never agree, warns with
     a GridWarning and returns the last estimate with converged False.
+    A max_level whose grid has up to more than max_nodes rows (None: no
+    limit) is refused before anything is allocated.
     """
     claws = _laws(laws, "expect")
     rtol = _real(rtol, "expect", "rtol")
@@ -364,7 +438,11 @@ def expect(f, laws, rtol=1e-10, atol=0.0, max_level=None):
     d = len(claws)
     work, level = ctypes.c_size_t(), ctypes.c_size_t()
     _raise(_c("veltrane_xgrid_expect_size")(d, claws, top, ctypes.byref(work), ctypes.byref(level)), "expect")
-    scratch = numpy.empty(work.value // 8 + 1, dtype=numpy.float64)
+    limit = _max_nodes(max_nodes, "expect")
+    if limit is not None:
+        rows = _size(claws, (ctypes.c_size_t * d)(*[level.value] * d), _SMOLYAK, "expect").rows
+        _limit(rows, _work_doubles(work.value) * 8, "workspace at level %d" % level.value, limit, "expect")
+    scratch = numpy.empty(_work_doubles(work.value), dtype=numpy.float64)
     failure = []
     # An exception that leaves the callback is lost: ctypes prints it and
     # the library sees a return value it did not get. So everything f

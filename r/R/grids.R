@@ -63,17 +63,54 @@ grid_levels <- function(v, d, name) {
   rep_len(as.double(v), d)
 }
 
-grid_build <- function(laws, levels, kind, name) {
+# max_nodes, whose default 2^28 (written out in each builder's arguments,
+# which the documentation's usage must match) refuses no grid that fits in
+# 4 GiB: rows above 2^28 take at least 2^28 * (d + 1) * 8 >= 2^32 bytes of
+# nodes and weights. NULL: no limit.
+grid_max_nodes <- function(v) {
+  if (is.null(v)) return(Inf)
+  if (!is.numeric(v) || length(v) != 1L || is.na(v) || v != floor(v) || v < 1)
+    stop("'max_nodes' must be one whole number of 1 or more, or NULL", call. = FALSE)
+  v
+}
+
+grid_limit <- function(rows, bytes, what, max_nodes, caller) {
+  if (rows > max_nodes)
+    stop(sprintf("%s: the grid has up to %.0f rows, %.1f MB (%s); max_nodes is %.0f", caller, rows, bytes / 1e6,
+                 what, max_nodes), call. = FALSE)
+}
+
+grid_size_of <- function(v, levels, kind) .Call(C_grid_size, v$kind, v$a, v$b, v$loc, v$scale, levels, kind)
+
+grid_build <- function(laws, levels, kind, name, max_nodes, caller) {
   v <- grid_law_vectors(laws)
-  .Call(C_grid, v$kind, v$a, v$b, v$loc, v$scale, grid_levels(levels, length(v$kind), name), kind)
+  max_nodes <- grid_max_nodes(max_nodes)
+  levels <- grid_levels(levels, length(v$kind), name)
+  s <- grid_size_of(v, levels, kind)
+  grid_limit(s$rows, s$bytes, "nodes, weights and workspace", max_nodes, caller)
+  .Call(C_grid, v$kind, v$a, v$b, v$loc, v$scale, levels, kind)
+}
+
+# What sparse_grid(laws, level) or product_grid(laws, level) would take,
+# from the library's size query alone: rows, its count bound (the term
+# nodes before equal nodes merge, so the rows at most), array_bytes (the
+# nodes and weights at that bound), work_bytes (the workspace as allocated)
+# and bytes, their sum. A bound above 2^32 - 1 is refused at once.
+grid_size <- function(laws, level, kind = c("sparse", "product")) {
+  kind <- match.arg(kind)
+  v <- grid_law_vectors(laws)
+  grid_size_of(v, grid_levels(level, length(v$kind), if (kind == "product") "n" else "level"),
+               if (kind == "product") 1 else 2)
 }
 
 # The product of the laws' Gauss rules, n nodes per dimension (or one n per law).
-product_grid <- function(laws, n) grid_build(laws, n, 1, "n")
+product_grid <- function(laws, n, max_nodes = 2^28)
+  grid_build(laws, n, 1, "n", max_nodes, "product_grid")
 
 # The Heiss-Winschel sparse grid of level L (or one level per law): exact
 # for every polynomial of total degree up to 2L - 1; weights may be negative.
-sparse_grid <- function(laws, level) grid_build(laws, level, 2, "level")
+sparse_grid <- function(laws, level, max_nodes = 2^28)
+  grid_build(laws, level, 2, "level", max_nodes, "sparse_grid")
 
 # N(mean, cov): a sparse grid (level) or product (n) of standard normals
 # moved by the Cholesky factor of cov, which must be symmetric positive definite.
@@ -91,14 +128,22 @@ mvnorm_grid <- function(mean, cov, level = NULL, n = NULL) {
 # number of nodes) is raised until two successive estimates agree within
 # max(atol, rtol |E|); f takes the N x d node matrix and returns N values.
 # A warning when max_level (NULL: the largest up to 64 with at most 2^20
-# nodes) is reached without agreement.
-expect_grid <- function(f, laws, rtol = 1e-10, atol = 0, max_level = NULL) {
+# nodes) is reached without agreement; a max_level whose grid has more than
+# max_nodes rows is refused before anything is allocated.
+expect_grid <- function(f, laws, rtol = 1e-10, atol = 0, max_level = NULL, max_nodes = 2^28) {
   f <- match.fun(f)
   v <- grid_law_vectors(laws)
   rtol <- grid_real(rtol, "rtol")
   atol <- grid_real(atol, "atol")
   if (rtol < 0 || atol < 0) stop("'rtol' and 'atol' must be 0 or more", call. = FALSE)
   top <- if (is.null(max_level)) 0 else grid_levels(max_level, 1L, "max_level")
+  max_nodes <- grid_max_nodes(max_nodes)
+  if (is.finite(max_nodes)) {
+    top_work <- .Call(C_grid_expect_size, v$kind, v$a, v$b, v$loc, v$scale, as.double(top))
+    rows <- grid_size_of(v, rep_len(top_work[1L], length(v$kind)), 2)$rows
+    grid_limit(rows, top_work[2L], sprintf("workspace at level %d", as.integer(top_work[1L])), max_nodes,
+               "expect_grid")
+  }
   # f's error or interrupt is caught here, inside the callback, so that it
   # never unwinds through the library: the callback returns NULL, the
   # library stops, and the condition is signalled again, the same object,

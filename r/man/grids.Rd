@@ -10,6 +10,7 @@
 \alias{sparse_grid}
 \alias{mvnorm_grid}
 \alias{expect_grid}
+\alias{grid_size}
 \title{Product rules, sparse grids and expectations over several laws}
 \description{Grids over independent laws (one per dimension) or the
   multivariate normal: the product of the laws' Gauss rules, or the Smolyak
@@ -27,10 +28,11 @@ law_norm(mean = 0, sd = 1)
 law_uniform(min = 0, max = 1)
 law_expon(rate = 1, loc = 0)
 law_chi2(df, loc = 0, scale = 1)
-product_grid(laws, n)
-sparse_grid(laws, level)
+product_grid(laws, n, max_nodes = 2^28)
+sparse_grid(laws, level, max_nodes = 2^28)
 mvnorm_grid(mean, cov, level = NULL, n = NULL)
-expect_grid(f, laws, rtol = 1e-10, atol = 0, max_level = NULL)
+expect_grid(f, laws, rtol = 1e-10, atol = 0, max_level = NULL, max_nodes = 2^28)
+grid_size(laws, level, kind = c("sparse", "product"))
 }
 \arguments{
   \item{shape1, shape2, shape, df}{the laws' shapes, as in \code{dbeta},
@@ -48,6 +50,13 @@ expect_grid(f, laws, rtol = 1e-10, atol = 0, max_level = NULL)
     caller as itself, for \code{tryCatch} to handle by its class.}
   \item{rtol, atol}{the tolerance: two successive estimates within
     \eqn{\max(atol, rtol |E|)}.}
+  \item{max_nodes}{the most rows a grid may have (\code{NULL}: no limit);
+    a larger grid, or for \code{expect_grid} a \code{max_level} whose grid
+    is larger, is refused with its size and bytes before anything is
+    allocated. The default \eqn{2^{28}} refuses no grid whose nodes and
+    weights fit in 4 GiB.}
+  \item{kind}{\code{"sparse"} (\code{level} as for \code{sparse_grid}) or
+    \code{"product"} (\code{level} the \code{n} of \code{product_grid}).}
   \item{max_level}{the last level tried; \code{NULL}: the largest up to 64
     whose grid has at most \eqn{2^{20}} nodes.}
 }
@@ -57,12 +66,18 @@ expect_grid(f, laws, rtol = 1e-10, atol = 0, max_level = NULL)
   \code{weights}. \code{expect_grid}: a list of \code{value},
   \code{error} (the difference of the last two estimates), \code{level},
   \code{count} (the nodes of the last grid) and \code{converged}, with a
-  warning when the last level is reached without agreement.}
+  warning when the last level is reached without agreement.
+  \code{grid_size}: from the library's size query alone, a list of
+  \code{rows} (the term nodes before equal nodes merge: the rows at most),
+  \code{array_bytes} (nodes and weights at that bound), \code{work_bytes}
+  (the workspace) and \code{bytes}, their sum; a grid whose bound exceeds
+  \eqn{2^{32} - 1} is refused at once.}
 \examples{
 laws <- list(law_beta(2, 5), law_gamma(0.7, scale = 2), law_norm(1, 2))
 g <- sparse_grid(laws, 4)                       # exact to total degree 7
 sum(g$weights * g$nodes[, 1] * g$nodes[, 3])    # E[X1 X3] = 2/7
 expect_grid(function(x) exp(-x[, 1] * x[, 2]) * cos(x[, 3]), laws, rtol = 1e-8)$value
 nrow(sparse_grid(rep(list(law_norm()), 10), 3)$nodes)   # 221 nodes, degree 5
+grid_size(rep(list(law_norm()), 10), 3)$rows            # at most 231 before merging
 }
 \keyword{math}

@@ -69,10 +69,9 @@ static SEXP grid_list(SEXP nodes, SEXP weights) {
     return out;
 }
 
-SEXP vr_grid(SEXP kind_, SEXP a, SEXP b, SEXP loc, SEXP scale, SEXP levels_, SEXP grid_kind) {
-    veltrane_law laws[VELTRANE_XGRID_MAX_DIMENSION];
-    size_t levels[VELTRANE_XGRID_MAX_DIMENSION];
-    const size_t d = laws_of(kind_, a, b, loc, scale, laws);
+/* The levels (d of them, each 1 to VELTRANE_MAX_COUNT) into levels; the
+ * grid kind's code, 1 a product and 2 a sparse grid. */
+static int levels_of(SEXP levels_, SEXP grid_kind, size_t d, size_t *levels) {
     if (TYPEOF(levels_) != REALSXP || (size_t)XLENGTH(levels_) != d || TYPEOF(grid_kind) != REALSXP ||
         XLENGTH(grid_kind) != 1)
         Rf_errorcall(R_NilValue, "one level per law is needed");
@@ -82,7 +81,63 @@ SEXP vr_grid(SEXP kind_, SEXP a, SEXP b, SEXP loc, SEXP scale, SEXP levels_, SEX
             Rf_errorcall(R_NilValue, "levels must be whole numbers from 1 to %d", VELTRANE_MAX_COUNT);
         levels[k] = (size_t)l;
     }
-    const int kind = REAL(grid_kind)[0] == 1 ? VELTRANE_XGRID_PRODUCT : VELTRANE_XGRID_SMOLYAK;
+    return REAL(grid_kind)[0] == 1 ? VELTRANE_XGRID_PRODUCT : VELTRANE_XGRID_SMOLYAK;
+}
+
+/* What vr_grid allocates with R_alloc, from the size query alone: the
+ * count bound (the rows at most), its nodes and weights in bytes, the
+ * workspace in bytes as allocated (whole doubles, one more than the
+ * query's), and their sum; as doubles, since they may pass R's integers. */
+SEXP vr_grid_size(SEXP kind_, SEXP a, SEXP b, SEXP loc, SEXP scale, SEXP levels_, SEXP grid_kind) {
+    veltrane_law laws[VELTRANE_XGRID_MAX_DIMENSION];
+    size_t levels[VELTRANE_XGRID_MAX_DIMENSION];
+    const size_t d = laws_of(kind_, a, b, loc, scale, laws);
+    const int kind = levels_of(levels_, grid_kind, d, levels);
+    size_t bound = 0, work = 0;
+    refuse(veltrane_xgrid_size(d, laws, levels, kind, &bound, &work));
+    const double arrays = (double)bound * (double)(d + 1) * (double)sizeof(double);
+    const double scratch = (double)(work / sizeof(double) + 1) * (double)sizeof(double);
+    SEXP out = PROTECT(Rf_allocVector(VECSXP, 4));
+    SEXP names = PROTECT(Rf_allocVector(STRSXP, 4));
+    const char *labels[] = {"rows", "array_bytes", "work_bytes", "bytes"};
+    SET_VECTOR_ELT(out, 0, Rf_ScalarReal((double)bound));
+    SET_VECTOR_ELT(out, 1, Rf_ScalarReal(arrays));
+    SET_VECTOR_ELT(out, 2, Rf_ScalarReal(scratch));
+    SET_VECTOR_ELT(out, 3, Rf_ScalarReal(arrays + scratch));
+    for (int i = 0; i < 4; ++i) SET_STRING_ELT(names, i, Rf_mkChar(labels[i]));
+    Rf_setAttrib(out, R_NamesSymbol, names);
+    UNPROTECT(2);
+    return out;
+}
+
+/* max_level: 0 (the library's default) or a whole number up to the largest rule. */
+static size_t max_level_of(SEXP max_level_) {
+    const double top = Rf_asReal(max_level_);
+    if (!(top >= 0 && top <= VELTRANE_MAX_COUNT) || top != floor(top))
+        Rf_errorcall(R_NilValue, "max_level must be a whole number from 1 to %d", VELTRANE_MAX_COUNT);
+    return (size_t)top;
+}
+
+/* The level vr_grid_expect goes up to for max_level (0: the library's
+ * default) and its workspace in bytes as allocated: c(level, bytes). */
+SEXP vr_grid_expect_size(SEXP kind_, SEXP a, SEXP b, SEXP loc, SEXP scale, SEXP max_level_) {
+    veltrane_law laws[VELTRANE_XGRID_MAX_DIMENSION];
+    const size_t d = laws_of(kind_, a, b, loc, scale, laws);
+    const size_t top = max_level_of(max_level_);
+    size_t work = 0, level = 0;
+    refuse(veltrane_xgrid_expect_size(d, laws, top, &work, &level));
+    SEXP out = PROTECT(Rf_allocVector(REALSXP, 2));
+    REAL(out)[0] = (double)level;
+    REAL(out)[1] = (double)(work / sizeof(double) + 1) * (double)sizeof(double);
+    UNPROTECT(1);
+    return out;
+}
+
+SEXP vr_grid(SEXP kind_, SEXP a, SEXP b, SEXP loc, SEXP scale, SEXP levels_, SEXP grid_kind) {
+    veltrane_law laws[VELTRANE_XGRID_MAX_DIMENSION];
+    size_t levels[VELTRANE_XGRID_MAX_DIMENSION];
+    const size_t d = laws_of(kind_, a, b, loc, scale, laws);
+    const int kind = levels_of(levels_, grid_kind, d, levels);
     size_t bound = 0, work = 0, count = 0;
     refuse(veltrane_xgrid_size(d, laws, levels, kind, &bound, &work));
     double *rows = (double *)R_alloc(bound * d, sizeof(double));
@@ -179,11 +234,10 @@ SEXP vr_grid_expect(SEXP f, SEXP env, SEXP kind_, SEXP a, SEXP b, SEXP loc, SEXP
                           SEXP rtol_, SEXP atol_) {
     veltrane_law laws[VELTRANE_XGRID_MAX_DIMENSION];
     const size_t d = laws_of(kind_, a, b, loc, scale, laws);
-    const double top = Rf_asReal(max_level_), rtol = Rf_asReal(rtol_), atol = Rf_asReal(atol_);
-    if (!(top >= 0 && top <= VELTRANE_MAX_COUNT) || top != floor(top))
-        Rf_errorcall(R_NilValue, "max_level must be a whole number from 1 to %d", VELTRANE_MAX_COUNT);
+    const size_t top = max_level_of(max_level_);
+    const double rtol = Rf_asReal(rtol_), atol = Rf_asReal(atol_);
     size_t work = 0, level = 0;
-    refuse(veltrane_xgrid_expect_size(d, laws, (size_t)top, &work, &level));
+    refuse(veltrane_xgrid_expect_size(d, laws, top, &work, &level));
     const size_t doubles = work / sizeof(double) + 1;
     void *scratch = R_alloc(doubles, sizeof(double));
     struct integrand integrand = {f, env, 0};

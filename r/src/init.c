@@ -17,6 +17,8 @@ static const R_CallMethodDef call_methods[] = {
     {"strerror", (DL_FUNC)&vr_strerror, 3},
     {"limits", (DL_FUNC)&vr_limits, 0},
     {"grid", (DL_FUNC)&vr_grid, 7},
+    {"grid_size", (DL_FUNC)&vr_grid_size, 7},
+    {"grid_expect_size", (DL_FUNC)&vr_grid_expect_size, 6},
     {"grid_mvnorm", (DL_FUNC)&vr_grid_mvnorm, 3},
     {"grid_expect", (DL_FUNC)&vr_grid_expect, 10},
     {NULL, NULL, 0}};

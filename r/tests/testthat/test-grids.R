@@ -100,3 +100,54 @@ test_that("f's condition reaches the caller as itself", {
   expect_identical(on_interrupt, "interrupted")
   expect_equal(calls, 1)
 })
+
+test_that("grid_size is the build's row bound and what it allocates", {
+  # (laws, level or n, kind): the bound a build allocates, nrow <= it
+  # (merging only removes rows), and max_nodes on both sides of it.
+  cases <- list(list(model_laws(), 3, "sparse"), list(model_laws(), c(4, 2, 3), "sparse"),
+                list(model_laws(), c(2, 3, 2), "product"), list(rep(list(law_norm()), 5), 4, "sparse"),
+                list(law_uniform(), 7, "sparse"), list(law_uniform(), 7, "product"),
+                list(list(law_gamma(2), law_norm()), c(1, 6), "product"))
+  for (case in cases) {
+    laws <- case[[1]]; level <- case[[2]]; kind <- case[[3]]
+    build <- if (kind == "sparse") sparse_grid else product_grid
+    s <- grid_size(laws, level, kind)
+    g <- build(laws, level)
+    d <- ncol(g$nodes)
+    label <- paste(kind, paste(level, collapse = " "))
+    expect_lte(length(g$weights), s$rows, label = label)
+    if (kind == "product") expect_equal(s$rows, length(g$weights), label = label)
+    expect_equal(s$array_bytes, s$rows * (d + 1) * 8, label = label)
+    expect_equal(s$bytes, s$array_bytes + s$work_bytes, label = label)
+    expect_equal(s$work_bytes %% 8, 0, label = label)
+    expect_identical(build(laws, level, max_nodes = s$rows), g, label = label)
+    expect_error(build(laws, level, max_nodes = s$rows - 1),
+                 sprintf("%s_grid: the grid has up to %.0f rows, %.1f MB (nodes, weights and workspace); max_nodes is %.0f",
+                         kind, s$rows, s$bytes / 1e6, s$rows - 1), fixed = TRUE, label = label)
+  }
+  expect_equal(grid_size(rep(list(law_norm()), 3), c(2, 5, 7), "product")$rows, 70)
+  expect_equal(grid_size(law_norm(), 9)$rows, 9)
+})
+
+test_that("sizes too large are refused at once, and by the default max_nodes before allocating", {
+  expect_error(grid_size(rep(list(law_uniform()), 64), rep(c(11, 12), 32)), "2\\^32")
+  expect_error(grid_size(rep(list(law_uniform()), 64), 100000, "product"), "2\\^32")
+  expect_error(grid_size(model_laws(), 3, "smolyak"), "should be one of")
+  expect_error(grid_size(model_laws(), 0), "whole number")
+  expect_error(product_grid(rep(list(law_norm()), 9), 10),
+               "product_grid: the grid has up to 1000000000 rows, 8[0-9]{4}\\.[0-9] MB .*max_nodes is 268435456")
+  for (bad in list(0, -1, 2.5, NA, "a")) expect_error(sparse_grid(model_laws(), 2, max_nodes = bad), "max_nodes")
+  expect_identical(sparse_grid(model_laws(), 2, max_nodes = NULL), sparse_grid(model_laws(), 2))
+})
+
+test_that("expect_grid refuses a max_level beyond max_nodes", {
+  laws <- rep(list(law_norm()), 2)
+  rows <- grid_size(laws, 6)$rows
+  f <- function(x) x[, 1]^2 * x[, 2]^2  # E = 1, reached before level 6
+  want <- expect_grid(f, laws, max_level = 6)
+  expect_identical(expect_grid(f, laws, max_level = 6, max_nodes = rows), want)
+  expect_identical(expect_grid(f, laws, max_level = 6, max_nodes = NULL), want)
+  expect_error(expect_grid(f, laws, max_level = 6, max_nodes = rows - 1),
+               sprintf("expect_grid: the grid has up to %.0f rows, [0-9.]+ MB \\(workspace at level 6\\); max_nodes is %.0f",
+                       rows, rows - 1))
+})
