@@ -18,6 +18,7 @@ static const R_CallMethodDef call_methods[] = {
     {"limits", (DL_FUNC)&vr_limits, 0},
     {"grid", (DL_FUNC)&vr_grid, 7},
     {"grid_mvnorm", (DL_FUNC)&vr_grid_mvnorm, 3},
+    {"grid_mvnorm_singular", (DL_FUNC)&vr_grid_mvnorm_singular, 3},
     {"grid_expect", (DL_FUNC)&vr_grid_expect, 10},
     {NULL, NULL, 0}};
 
