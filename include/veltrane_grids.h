@@ -178,6 +178,25 @@ VELTRANE_API int veltrane_xgrid(size_t d, const veltrane_law* laws, const size_t
 VELTRANE_API int veltrane_xgrid_mvnorm(size_t d, const double* mean, const double* cov, double* chol,
                                        size_t count, double* nodes);
 
+/* N(mean, cov) for a cov that may be singular (positive semi-definite of
+ * rank r <= d). cov is factored as cov = L L^T with L d x r, by a Cholesky
+ * factorisation with diagonal pivoting: at each step the largest remaining
+ * diagonal pivot is taken; once it is not above
+ *   tol = d * DBL_EPSILON * max_j cov_jj
+ * the rank is the number of steps taken, and every entry of the part of cov
+ * left unfactored must lie within [-tol, tol], else VELTRANE_ENOTPOSDEF. L is
+ * written into factor (d * d doubles, row-major, in cov's row order, column
+ * k < r holding L's column k, columns r and beyond zero) and r into *rank.
+ * The first count * r doubles of nodes hold count rows of a grid of r
+ * standard normal laws, z; nodes (of count * d doubles) is overwritten by
+ * the count rows of d values
+ *   x_j = mean_j + (((0 + L_j0 z_0) + L_j1 z_1) + ... + L_j(r-1) z_(r-1)),  grouping fixed.
+ * With r = 0 (cov within tol of 0) every row is mean. Call it first with
+ * count 0 (nodes may be null) to learn r and build the grid of r laws.
+ * Statuses as veltrane_xgrid_mvnorm; nothing is written on a refusal. */
+VELTRANE_API int veltrane_xgrid_mvnorm_singular(size_t d, const double* mean, const double* cov, double* factor,
+                                                size_t* rank, size_t count, double* nodes);
+
 /* E[f(X)] for X with the d independent laws: the isotropic Smolyak grids of
  * levels 1, 2, ... (with d = 1 the Gauss rules of n = 1, 2, ...) until two
  * successive estimates Q_(l-1), Q_l satisfy

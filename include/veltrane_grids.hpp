@@ -94,6 +94,28 @@ inline void mvnorm(Grid& g, const std::vector<double>& mean, const std::vector<d
 
 inline std::vector<veltrane_law> standard_normals(std::size_t d) { return std::vector<veltrane_law>(d, law::norm()); }
 
+// A covariance that may be singular: its rank r first (a call with no
+// rows), then a grid of r standard normals from build(r), whose rows the
+// library widens to d values. Rank 0 leaves one node, the mean, of weight 1.
+template <class Build>
+Grid mvnorm_singular(const std::vector<double>& mean, const std::vector<double>& cov, Build build) {
+    const std::size_t d = mean.size();
+    if (cov.size() != d * d) throw std::invalid_argument("mean needs d entries, cov d * d");
+    std::vector<double> factor(d * d);
+    std::size_t r = 0;
+    raise(veltrane_xgrid_mvnorm_singular(d, mean.data(), cov.data(), factor.data(), &r, 0, nullptr));
+    Grid g;
+    if (r > 0) {
+        g = build(r);
+    } else {
+        g.weights.assign(1, 1.0);
+    }
+    g.dimension = d;
+    g.nodes.resize(g.size() * d);
+    raise(veltrane_xgrid_mvnorm_singular(d, mean.data(), cov.data(), factor.data(), &r, g.size(), g.nodes.data()));
+    return g;
+}
+
 template <class F>
 struct Integrand {
     F* f;
@@ -127,13 +149,24 @@ inline Grid smolyak(const std::vector<veltrane_law>& laws, const std::vector<std
 
 // N(mean, cov), cov d x d row-major: the product of n nodes per dimension,
 // or the sparse grid of level L, of standard normals moved by the Cholesky
-// factor.
-inline Grid mvnorm_product(const std::vector<double>& mean, const std::vector<double>& cov, std::size_t n) {
+// factor. With allow_singular, cov may be positive semi-definite of rank r
+// (veltrane_xgrid_mvnorm_singular): the grid is then one of r standard
+// normals, each row widened to d values by the pivoted factor.
+inline Grid mvnorm_product(const std::vector<double>& mean, const std::vector<double>& cov, std::size_t n,
+                           bool allow_singular = false) {
+    if (allow_singular)
+        return detail::mvnorm_singular(mean, cov, [n](std::size_t r) {
+            return product(detail::standard_normals(r), std::vector<std::size_t>(r, n));
+        });
     Grid g = product(detail::standard_normals(mean.size()), std::vector<std::size_t>(mean.size(), n));
     detail::mvnorm(g, mean, cov);
     return g;
 }
-inline Grid mvnorm_smolyak(const std::vector<double>& mean, const std::vector<double>& cov, std::size_t level) {
+inline Grid mvnorm_smolyak(const std::vector<double>& mean, const std::vector<double>& cov, std::size_t level,
+                           bool allow_singular = false) {
+    if (allow_singular)
+        return detail::mvnorm_singular(mean, cov,
+                                       [level](std::size_t r) { return smolyak(detail::standard_normals(r), level); });
     Grid g = smolyak(detail::standard_normals(mean.size()), level);
     detail::mvnorm(g, mean, cov);
     return g;

@@ -114,6 +114,56 @@ class MvNorm(unittest.TestCase):
         with self.assertRaises(TypeError):
             grids.mvnorm([0.0], [[1.0]])
 
+    EPS = 2.0 ** -52
+    # (mean, cov, rank) of singular covariances, and two on either side of
+    # the rank tolerance 2 * eps * max(diag) of diag(1, t).
+    # (mean, cov, rank, refused without allow_singular)
+    SINGULAR = [([1.0, -2.0], [[1.0, 2.0], [2.0, 4.0]], 1, True),
+                ([0.5, 3.0, -1.0], [[1.0, 1.0, 2.0], [1.0, 2.0, 1.0], [2.0, 1.0, 5.0]], 2, True),
+                ([1.0, 7.0, -3.0], [[2.0, 0.0, 0.5], [0.0, 0.0, 0.0], [0.5, 0.0, 1.0]], 2, True),
+                ([4.0, -1.0], [[0.0, 0.0], [0.0, 0.0]], 0, True),
+                ([0.0, 1.0], [[1.0, 0.0], [0.0, 2 * 2.0 ** -52]], 1, False),
+                ([0.0, 1.0], [[1.0, 0.0], [0.0, 3e-16]], 2, False),
+                ([0.0, 1.0], [[1.0, 0.0], [0.0, -2 * 2.0 ** -52]], 1, True)]
+
+    def test_singular_moments(self):
+        # level 2 and n=2 are exact to degree 3: E[X] = mean, Cov[X] = cov
+        # within the rank tolerance.
+        for mean, cov, rank, _ in self.SINGULAR:
+            mean, cov = numpy.array(mean), numpy.array(cov)
+            d = mean.size
+            tol = d * self.EPS * max(cov.diagonal().max(), 0.0)
+            for g in (grids.mvnorm(mean, cov, level=2, allow_singular=True),
+                      grids.mvnorm(mean, cov, n=2, allow_singular=True)):
+                self.assertEqual(g.nodes.shape, (len(g.weights), d))
+                numpy.testing.assert_allclose(g.weights @ g.nodes, mean, rtol=0, atol=1e-14)
+                centred = g.nodes - mean
+                second = (g.weights[:, None, None] * centred[:, :, None] * centred[:, None, :]).sum(0)
+                numpy.testing.assert_allclose(second, cov, rtol=0, atol=tol + 1e-14)
+
+    def test_singular_refused_without_the_option(self):
+        for mean, cov, _, refused in self.SINGULAR:
+            if refused:
+                with self.assertRaisesRegex(ValueError, "not positive definite"):
+                    grids.mvnorm(mean, cov, level=2)
+            else:
+                grids.mvnorm(mean, cov, level=2)
+
+    def test_singular_refusals(self):
+        beyond = numpy.nextafter(2 * self.EPS, 1.0)
+        for cov in ([[1.0, 0.0], [0.0, -beyond]], [[0.0, 1.0], [1.0, 0.0]], [[1.0, 2.0], [2.0, 1.0]]):
+            with self.assertRaisesRegex(ValueError, "not positive definite"):
+                grids.mvnorm([0.0, 0.0], cov, level=2, allow_singular=True)
+        with self.assertRaisesRegex(ValueError, "not symmetric"):
+            grids.mvnorm([0.0, 0.0], [[1.0, 0.5], [0.4, 1.0]], level=2, allow_singular=True)
+        with self.assertRaises(TypeError):
+            grids.mvnorm([0.0, 0.0], [[1.0, 2.0], [2.0, 4.0]], level=[2, 2], allow_singular=True)
+
+    def test_singular_rows_on_the_support(self):
+        g = grids.mvnorm([1.0, -2.0], [[1.0, 2.0], [2.0, 4.0]], level=4, allow_singular=True)
+        self.assertEqual(len(g.weights), 4)
+        numpy.testing.assert_allclose(g.nodes[:, 1] + 2.0, 2.0 * (g.nodes[:, 0] - 1.0), rtol=0, atol=4e-15)
+
 
 @unittest.skipIf(numpy is None, "numpy is needed")
 class Merging(unittest.TestCase):

@@ -143,6 +143,8 @@ _SIGNATURES = {
     "veltrane_xgrid": (ctypes.c_size_t, ctypes.POINTER(_CLaw), _SIZE_P, ctypes.c_int, _DOUBLE_P, _DOUBLE_P,
                        ctypes.c_size_t, ctypes.c_void_p, ctypes.c_size_t, _SIZE_P),
     "veltrane_xgrid_mvnorm": (ctypes.c_size_t, _DOUBLE_P, _DOUBLE_P, _DOUBLE_P, ctypes.c_size_t, _DOUBLE_P),
+    "veltrane_xgrid_mvnorm_singular": (ctypes.c_size_t, _DOUBLE_P, _DOUBLE_P, _DOUBLE_P, _SIZE_P, ctypes.c_size_t,
+                                       _DOUBLE_P),
     "veltrane_xgrid_expect": (ctypes.c_size_t, ctypes.POINTER(_CLaw), ctypes.c_size_t, ctypes.c_double,
                               ctypes.c_double, _FUNCTION, ctypes.c_void_p, ctypes.c_void_p, ctypes.c_size_t,
                               ctypes.POINTER(_CEstimate)),
@@ -372,11 +374,17 @@ def smolyak(laws, level, max_nodes=MAX_NODES):
     return _build(claws, _levels(level, len(claws), "smolyak", "level"), _SMOLYAK, "smolyak", max_nodes=limit)
 
 
-def mvnorm(mean, cov, level=None, n=None):
+def mvnorm(mean, cov, level=None, n=None, allow_singular=False):
     """The grid of N(mean, cov): the sparse grid of level L (level=) or the
     product of n nodes per dimension (n=) of standard normals, moved by the
     lower Cholesky factor C of cov, x = mean + C z.  cov must be exactly
-    symmetric and positive definite."""
+    symmetric and positive definite.
+
+    With allow_singular=True cov may be positive semi-definite of rank r:
+    the grid is one of r standard normals (one level or n for all), moved by
+    a d x r factor L of cov = L L^T from a pivoted Cholesky factorisation; a
+    pivot not above d * eps * max(diag(cov)) counts as zero.  Rank 0 gives
+    the single node mean."""
     mean = numpy.ascontiguousarray(mean, dtype=numpy.float64)
     cov = numpy.ascontiguousarray(cov, dtype=numpy.float64)
     if mean.ndim != 1 or cov.shape != (mean.size, mean.size):
@@ -388,6 +396,8 @@ def mvnorm(mean, cov, level=None, n=None):
         if not math.isfinite(m):
             raise ValueError("mvnorm: mean[%d] must be finite, got %r" % (j, float(m)))
     d = mean.size
+    if allow_singular:
+        return _mvnorm_singular(mean, numpy.ascontiguousarray(cov), level, n)
     laws = [norm()] * d
     grid = smolyak(laws, level) if n is None else product(laws, n)
     nodes = numpy.ascontiguousarray(grid.nodes)
@@ -396,6 +406,36 @@ def mvnorm(mean, cov, level=None, n=None):
                                        chol.ctypes.data_as(_DOUBLE_P), nodes.shape[0],
                                        nodes.ctypes.data_as(_DOUBLE_P)), "mvnorm")
     return Grid(nodes, grid.weights)
+
+
+def _mvnorm_singular(mean, cov, level, n):
+    """mvnorm's allow_singular: the rank r from a call with no rows, then the
+    grid of r standard normals widened in place to d values per row."""
+    if numpy.ndim(level if n is None else n) != 0:
+        raise TypeError("mvnorm: allow_singular takes one level (or n) for every dimension")
+    d = mean.size
+    factor = numpy.empty((d, d), dtype=numpy.float64)
+    rank = ctypes.c_size_t(0)
+    call = _c("veltrane_xgrid_mvnorm_singular")
+
+    def widen(count, nodes):
+        _raise(call(d, mean.ctypes.data_as(_DOUBLE_P), cov.ctypes.data_as(_DOUBLE_P),
+                    factor.ctypes.data_as(_DOUBLE_P), ctypes.byref(rank), count,
+                    None if nodes is None else nodes.ctypes.data_as(_DOUBLE_P)), "mvnorm")
+
+    widen(0, None)
+    r = rank.value
+    if r == 0:
+        weights = numpy.ones(1)
+        z = numpy.empty((1, 0))
+    else:
+        laws = [norm()] * r
+        grid = smolyak(laws, level) if n is None else product(laws, n)
+        weights, z = grid.weights, grid.nodes
+    nodes = numpy.empty(z.shape[0] * d, dtype=numpy.float64)
+    nodes[:z.size] = z.ravel()
+    widen(z.shape[0], nodes)
+    return Grid(nodes.reshape(z.shape[0], d), weights)
 
 
 # ---------------------------------------------------------------- expectations

@@ -114,10 +114,27 @@ sparse_grid <- function(laws, level, max_nodes = 2^28)
 
 # N(mean, cov): a sparse grid (level) or product (n) of standard normals
 # moved by the Cholesky factor of cov, which must be symmetric positive definite.
-mvnorm_grid <- function(mean, cov, level = NULL, n = NULL) {
+# With allow_singular, cov may be positive semi-definite of rank r: the grid is
+# one of r standard normals (rank 0: the single node mean) moved by the
+# d x r pivoted Cholesky factor.
+mvnorm_grid <- function(mean, cov, level = NULL, n = NULL, allow_singular = FALSE) {
   if (!is.numeric(mean) || !is.matrix(cov) || !is.numeric(cov) || any(dim(cov) != length(mean)))
     stop("'mean' must be a numeric vector of d values and 'cov' a d x d numeric matrix", call. = FALSE)
   if (is.null(level) == is.null(n)) stop("give exactly one of 'level' and 'n'", call. = FALSE)
+  if (!is.logical(allow_singular) || length(allow_singular) != 1 || is.na(allow_singular))
+    stop("'allow_singular' must be TRUE or FALSE", call. = FALSE)
+  if (allow_singular) {
+    if (length(if (is.null(n)) level else n) != 1)
+      stop("'allow_singular' takes one level (or n) for every dimension", call. = FALSE)
+    m <- as.double(mean)
+    cv <- matrix(as.double(cov), nrow(cov))
+    r <- .Call(C_grid_mvnorm_singular, NULL, m, cv)
+    laws <- rep(list(law_norm()), r)
+    g <- if (r == 0) list(nodes = matrix(0, 1, 0), weights = 1)
+         else if (is.null(n)) sparse_grid(laws, level) else product_grid(laws, n)
+    g$nodes <- .Call(C_grid_mvnorm_singular, g$nodes, m, cv)
+    return(g)
+  }
   laws <- rep(list(law_norm()), length(mean))
   g <- if (is.null(n)) sparse_grid(laws, level) else product_grid(laws, n)
   g$nodes <- .Call(C_grid_mvnorm, g$nodes, as.double(mean), matrix(as.double(cov), nrow(cov)))

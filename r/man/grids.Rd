@@ -30,7 +30,7 @@ law_expon(rate = 1, loc = 0)
 law_chi2(df, loc = 0, scale = 1)
 product_grid(laws, n, max_nodes = 2^28)
 sparse_grid(laws, level, max_nodes = 2^28)
-mvnorm_grid(mean, cov, level = NULL, n = NULL)
+mvnorm_grid(mean, cov, level = NULL, n = NULL, allow_singular = FALSE)
 expect_grid(f, laws, rtol = 1e-10, atol = 0, max_level = NULL, max_nodes = 2^28)
 grid_size(laws, level, kind = c("sparse", "product"))
 }
@@ -44,6 +44,15 @@ grid_size(laws, level, kind = c("sparse", "product"))
   \item{level}{the level \eqn{L}, one number or one per law (an anisotropic
     grid: the index set \eqn{\sum_k (i_k - 1)/(L_k - 1) \le 1}).}
   \item{cov}{a symmetric positive definite \eqn{d \times d}{d x d} matrix.}
+  \item{allow_singular}{\code{TRUE} accepts a positive semi-definite
+    \code{cov} of rank \eqn{r < d}: the grid (one \code{level} or \code{n}
+    for all dimensions) is then one of \eqn{r} standard normals moved by a
+    \eqn{d \times r}{d x r} factor \eqn{L}, \eqn{LL^T = cov}{L L' = cov},
+    of a Cholesky factorisation with diagonal pivoting; a pivot not above
+    \eqn{d \epsilon \max_j cov_{jj}}{d * eps * max(diag(cov))} counts as
+    zero, and what is left unfactored must be within that of 0, else
+    \code{cov} is refused as not positive definite. Rank 0 gives the single
+    node \code{mean}.}
   \item{f}{a function of the \eqn{N \times d}{N x d} node matrix returning
     \eqn{N} numbers (doubles or integers). An error, any condition that
     stops \code{f}, or an interrupt stops the expectation and reaches the

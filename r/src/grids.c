@@ -159,6 +159,16 @@ SEXP vr_grid(SEXP kind_, SEXP a, SEXP b, SEXP loc, SEXP scale, SEXP levels_, SEX
     return out;
 }
 
+/* The n x d R matrix (column-major) of n row-major rows of d values. */
+static SEXP rows_matrix(const double *rows, size_t n, size_t d) {
+    SEXP out = PROTECT(Rf_allocMatrix(REALSXP, (int)n, (int)d));
+    double *po = REAL(out);
+    for (size_t i = 0; i < n; ++i)
+        for (size_t k = 0; k < d; ++k) po[k * n + i] = rows[i * d + k];
+    UNPROTECT(1);
+    return out;
+}
+
 /* nodes: an N x d matrix of a standard normal grid; returns mean + C z per row. */
 SEXP vr_grid_mvnorm(SEXP nodes_, SEXP mean, SEXP cov) {
     const SEXP dim = Rf_getAttrib(nodes_, R_DimSymbol);
@@ -177,12 +187,34 @@ SEXP vr_grid_mvnorm(SEXP nodes_, SEXP mean, SEXP cov) {
     for (size_t j = 0; j < d; ++j)
         for (size_t k = 0; k < d; ++k) c[j * d + k] = REAL(cov)[k * d + j];
     refuse(veltrane_xgrid_mvnorm(d, REAL(mean), c, chol, n, rows));
-    SEXP out = PROTECT(Rf_allocMatrix(REALSXP, (int)n, (int)d));
-    double *po = REAL(out);
+    return rows_matrix(rows, n, d);
+}
+
+/* cov may be singular. With nodes NULL: the rank r of cov (an integer).
+ * Else nodes is an N x r matrix of a standard normal grid of r laws;
+ * returns the N x d matrix of mean + L z per row. */
+SEXP vr_grid_mvnorm_singular(SEXP nodes_, SEXP mean, SEXP cov) {
+    if (TYPEOF(mean) != REALSXP || TYPEOF(cov) != REALSXP)
+        Rf_errorcall(R_NilValue, "mvnorm needs a mean and a covariance of doubles");
+    const size_t d = (size_t)XLENGTH(mean);
+    if ((size_t)XLENGTH(cov) != d * d) Rf_errorcall(R_NilValue, "mean must have d entries and cov d x d");
+    double *c = (double *)R_alloc(d * d + 1, sizeof(double));
+    double *factor = (double *)R_alloc(d * d + 1, sizeof(double));
+    for (size_t j = 0; j < d; ++j)
+        for (size_t k = 0; k < d; ++k) c[j * d + k] = REAL(cov)[k * d + j];
+    size_t r = 0;
+    refuse(veltrane_xgrid_mvnorm_singular(d, REAL(mean), c, factor, &r, 0, NULL));
+    if (nodes_ == R_NilValue) return Rf_ScalarInteger((int)r);
+    const SEXP dim = Rf_getAttrib(nodes_, R_DimSymbol);
+    if (TYPEOF(nodes_) != REALSXP || XLENGTH(dim) != 2 || (size_t)INTEGER(dim)[1] != r)
+        Rf_errorcall(R_NilValue, "mvnorm needs a node matrix of one column per rank of cov");
+    const size_t n = (size_t)INTEGER(dim)[0];
+    double *rows = (double *)R_alloc(n * d + 1, sizeof(double));
+    const double *px = REAL(nodes_);
     for (size_t i = 0; i < n; ++i)
-        for (size_t k = 0; k < d; ++k) po[k * n + i] = rows[i * d + k];
-    UNPROTECT(1);
-    return out;
+        for (size_t k = 0; k < r; ++k) rows[i * r + k] = px[k * n + i];
+    refuse(veltrane_xgrid_mvnorm_singular(d, REAL(mean), c, factor, &r, n, rows));
+    return rows_matrix(rows, n, d);
 }
 
 /* The integrand: f(nodes matrix) evaluated with R_tryEval, so that an R

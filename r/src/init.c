@@ -20,6 +20,7 @@ static const R_CallMethodDef call_methods[] = {
     {"grid_size", (DL_FUNC)&vr_grid_size, 7},
     {"grid_expect_size", (DL_FUNC)&vr_grid_expect_size, 6},
     {"grid_mvnorm", (DL_FUNC)&vr_grid_mvnorm, 3},
+    {"grid_mvnorm_singular", (DL_FUNC)&vr_grid_mvnorm_singular, 3},
     {"grid_expect", (DL_FUNC)&vr_grid_expect, 10},
     {NULL, NULL, 0}};
 

@@ -36,7 +36,9 @@ TEST(GridsNoHeap, NoGridFunctionAllocates) {
     const auto mvnorm = Resolve<decltype(&veltrane_xgrid_mvnorm)>(handle, "veltrane_xgrid_mvnorm");
     const auto expect = Resolve<decltype(&veltrane_xgrid_expect)>(handle, "veltrane_xgrid_expect");
     const auto expect_size = Resolve<decltype(&veltrane_xgrid_expect_size)>(handle, "veltrane_xgrid_expect_size");
-    ASSERT_TRUE(size && grid && mvnorm && expect && expect_size);
+    const auto singular =
+        Resolve<decltype(&veltrane_xgrid_mvnorm_singular)>(handle, "veltrane_xgrid_mvnorm_singular");
+    ASSERT_TRUE(size && grid && mvnorm && expect && expect_size && singular);
     const veltrane_law laws[] = {{VELTRANE_LAW_NORM, 0, 0, 0, 1}, {VELTRANE_LAW_GAMMA, 0.7, 0, 0, 1},
                                  {VELTRANE_LAW_BETA, 1.5, 31, 0, 1}};
     const std::size_t levels[] = {4, 4, 4};
@@ -44,18 +46,22 @@ TEST(GridsNoHeap, NoGridFunctionAllocates) {
     ASSERT_EQ(size(3, laws, levels, VELTRANE_XGRID_SMOLYAK, &bound, &work), VELTRANE_OK);
     ASSERT_EQ(expect_size(3, laws, 6, &ework, &level), VELTRANE_OK);
     std::vector<double> x(bound * 3), w(bound), scratch(work / 8 + 1), escratch(ework / 8 + 1), chol(9);
-    const double mean[] = {0, 0, 0}, cov[] = {2, 1, 0, 1, 2, 0, 0, 0, 1};
+    const double mean[] = {0, 0, 0}, cov[] = {2, 1, 0, 1, 2, 0, 0, 0, 1}, rank2[] = {1, 1, 0, 1, 1, 0, 0, 0, 1};
+    std::size_t rank = 0;
     veltrane_xgrid_estimate r;
     veltrane_test::StartCountingAllocations();
     const int s1 = grid(3, laws, levels, VELTRANE_XGRID_SMOLYAK, x.data(), w.data(), bound, scratch.data(), work, &count);
     const int s2 = grid(3, laws, levels, VELTRANE_XGRID_PRODUCT, x.data(), w.data(), bound, scratch.data(), work, &count);
     const int s3 = mvnorm(3, mean, cov, chol.data(), count, x.data());
     const int s4 = expect(3, laws, 6, 1e-10, 0.0, Mean, nullptr, escratch.data(), ework, &r);
+    const int s5 = singular(3, mean, rank2, chol.data(), &rank, count, x.data());  // rows of 2 widened to 3
     EXPECT_EQ(veltrane_test::StopCountingAllocations(), 0);
     EXPECT_EQ(s1, VELTRANE_OK);
     EXPECT_EQ(s2, VELTRANE_OK);
     EXPECT_EQ(s3, VELTRANE_OK);
     EXPECT_EQ(s4, VELTRANE_OK);
+    EXPECT_EQ(s5, VELTRANE_OK);
+    EXPECT_EQ(rank, 2u);
 }
 
 }  // namespace

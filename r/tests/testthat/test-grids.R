@@ -57,6 +57,50 @@ test_that("a covariance that is not symmetric positive definite is refused", {
   expect_error(sparse_grid(list(law_norm()), 0), "whole number")
 })
 
+# (mean, cov, rank, refused without allow_singular): singular covariances
+# and diag(1, t) on either side of the rank tolerance 2 eps max(diag).
+singular_cases <- list(
+  list(c(1, -2), matrix(c(1, 2, 2, 4), 2), 1, TRUE),
+  list(c(0.5, 3, -1), matrix(c(1, 1, 2, 1, 2, 1, 2, 1, 5), 3), 2, TRUE),
+  list(c(1, 7, -3), matrix(c(2, 0, 0.5, 0, 0, 0, 0.5, 0, 1), 3), 2, TRUE),
+  list(c(4, -1), matrix(0, 2, 2), 0, TRUE),
+  list(c(0, 1), diag(c(1, 2 * .Machine$double.eps)), 1, FALSE),
+  list(c(0, 1), diag(c(1, 3e-16)), 2, FALSE),
+  list(c(0, 1), diag(c(1, -2 * .Machine$double.eps)), 1, TRUE))
+
+test_that("a singular covariance gives a grid of its rank with the law's mean and covariance", {
+  for (cs in singular_cases) {
+    mean <- cs[[1]]; cov <- cs[[2]]; d <- length(mean)
+    tol <- d * .Machine$double.eps * max(diag(cov), 0)
+    for (g in list(mvnorm_grid(mean, cov, level = 2, allow_singular = TRUE),
+                   mvnorm_grid(mean, cov, n = 2, allow_singular = TRUE))) {
+      expect_equal(ncol(g$nodes), d)
+      expect_equal(nrow(g$nodes), length(g$weights))
+      expect_lt(max(abs(colSums(g$weights * g$nodes) - mean)), 1e-14)
+      centred <- sweep(g$nodes, 2, mean)
+      expect_lte(max(abs(crossprod(centred, g$weights * centred) - cov)), tol + 1e-14)
+    }
+    if (cs[[4]]) {
+      expect_error(mvnorm_grid(mean, cov, level = 2), "not positive definite")
+    } else {
+      expect_silent(mvnorm_grid(mean, cov, level = 2))
+    }
+  }
+  g <- mvnorm_grid(c(1, -2), matrix(c(1, 2, 2, 4), 2), level = 4, allow_singular = TRUE)
+  expect_equal(nrow(g$nodes), 4L)  # the 1-D rule of 4 nodes
+  expect_lt(max(abs(g$nodes[, 2] + 2 - 2 * (g$nodes[, 1] - 1))), 4e-15)
+})
+
+test_that("allow_singular still refuses what is not positive semi-definite", {
+  beyond <- 2 * .Machine$double.eps * (1 + .Machine$double.eps)
+  for (cov in list(diag(c(1, -beyond)), matrix(c(0, 1, 1, 0), 2), matrix(c(1, 2, 2, 1), 2)))
+    expect_error(mvnorm_grid(c(0, 0), cov, level = 2, allow_singular = TRUE), "not positive definite")
+  expect_error(mvnorm_grid(c(0, 0), matrix(c(1, 0.5, 0.4, 1), 2), level = 2, allow_singular = TRUE),
+               "not symmetric")
+  expect_error(mvnorm_grid(c(0, 0), diag(2), level = c(2, 2), allow_singular = TRUE), "one level")
+  expect_error(mvnorm_grid(c(0, 0), diag(2), level = 2, allow_singular = NA), "TRUE or FALSE")
+})
+
 test_that("a law is refused where it is made, naming the parameter and its value", {
   expect_error(law_uniform(2, 1), "law_uniform: 'max' must be greater than 'min', got min = 2, max = 1")
   expect_error(law_beta(1e-17, 1), "law_beta: 'shape1' .* got 1e-17")
