@@ -21,6 +21,7 @@
 #include <utility>
 #include <vector>
 
+#include "Text.h"
 #include "veltrane_rules.h"
 
 #define VELTRANE_CLI_TEXT_OF(x) #x
@@ -55,8 +56,6 @@ ParseOutcome Failure(std::string message) {
     out.error = std::move(message);
     return out;
 }
-
-std::string Quoted(const std::string& s) { return "'" + s + "'"; }
 
 // "jacobi, radau, ... or symmetric"
 std::string RuleNames() {
@@ -142,13 +141,9 @@ ParseOutcome ParseArguments(int argc, const char* const* argv) {
             positional.push_back(arg);
             continue;
         }
-        std::string name = arg;
+        std::string name;
         std::optional<std::string> value;
-        const std::size_t eq = arg.find('=');
-        if (arg.compare(0, 2, "--") == 0 && eq != std::string::npos) {
-            name = arg.substr(0, eq);
-            value = arg.substr(eq + 1);
-        }
+        SplitOption(arg, &name, &value);
         if (name == "--no-header") {
             if (value.has_value()) return Failure("option '--no-header' takes no value");
             if (noHeader) return Failure("option '--no-header' given twice");
@@ -160,14 +155,7 @@ ParseOutcome ParseArguments(int argc, const char* const* argv) {
                                            : name == "--format" ? &format
                                                                 : nullptr;
         if (slot == nullptr) return Failure("unknown option " + Quoted(name) + kTryHelp);
-        if (slot->has_value()) return Failure("option " + Quoted(name) + " given twice");
-        if (!value.has_value()) {
-            if (i + 1 == argc || LooksLikeNextOption(argv[i + 1]))
-                return Failure("option " + Quoted(name) + " needs a value");
-            value = argv[++i];
-        }
-        if (value->empty()) return Failure("option " + Quoted(name) + " needs a value");
-        *slot = std::move(value);
+        if (auto e = TakeValue(name, std::move(value), argc, argv, &i, slot)) return Failure(*e);
     }
 
     if (positional.empty()) return Failure(std::string("missing RULE and N") + kTryHelp);
@@ -210,6 +198,29 @@ bool IsOption(const std::string& arg) {
 }
 
 bool LooksLikeNextOption(const std::string& arg) { return arg.compare(0, 2, "--") == 0 || arg == "-h"; }
+
+void SplitOption(const std::string& arg, std::string* name, std::optional<std::string>* value) {
+    const std::size_t eq = arg.find('=');
+    if (arg.compare(0, 2, "--") == 0 && eq != std::string::npos) {
+        *name = arg.substr(0, eq);
+        *value = arg.substr(eq + 1);
+    } else {
+        *name = arg;
+        value->reset();
+    }
+}
+
+std::optional<std::string> TakeValue(const std::string& name, std::optional<std::string> value, int argc,
+                                     const char* const* argv, int* i, std::optional<std::string>* slot) {
+    if (slot->has_value()) return "option " + Quoted(name) + " given twice";
+    if (!value.has_value()) {
+        if (*i + 1 == argc || LooksLikeNextOption(argv[*i + 1])) return "option " + Quoted(name) + " needs a value";
+        value = argv[++*i];
+    }
+    if (value->empty()) return "option " + Quoted(name) + " needs a value";
+    *slot = std::move(value);
+    return std::nullopt;
+}
 
 bool ReadNumber(const std::string& text, double* v) {
     if (text.empty() || text[0] == ' ' || text[0] == '\t' || text[0] == '\n' || text[0] == '\v' ||

@@ -35,6 +35,15 @@ ParseOutcome ParseArguments(int argc, const char* const* argv);
 bool IsOption(const std::string& arg);
 // An argument that can only be meant as the next option, never as a value.
 bool LooksLikeNextOption(const std::string& arg);
+// An option as written: "--name=value" is the name and the value, anything
+// else the name alone (no value).
+void SplitOption(const std::string& arg, std::string* name, std::optional<std::string>* value);
+// The value of option name into *slot: its "=value", else the next
+// argument argv[*i + 1] (then *i moves past it) unless that is an option.
+// The error text when the option was given before, has no value or an
+// empty one; *slot is set only on success.
+std::optional<std::string> TakeValue(const std::string& name, std::optional<std::string> value, int argc,
+                                     const char* const* argv, int* i, std::optional<std::string>* slot);
 // The whole text one strtod number (decimal or hexadecimal, inf and nan
 // included), without leading white space, which strtod would skip.
 bool ReadNumber(const std::string& text, double* v);

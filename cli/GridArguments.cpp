@@ -124,13 +124,9 @@ GridParseOutcome ParseGridArguments(int argc, const char* const* argv) {
             help.kind = GridParseOutcome::Kind::kHelp;
             return help;
         }
-        std::string name = arg;
+        std::string name;
         std::optional<std::string> value;
-        const std::size_t eq = arg.find('=');
-        if (arg.compare(0, 2, "--") == 0 && eq != std::string::npos) {
-            name = arg.substr(0, eq);
-            value = arg.substr(eq + 1);
-        }
+        SplitOption(arg, &name, &value);
         bool* flag = name == "--no-header" ? &noHeader : name == "--product" ? &product : nullptr;
         if (flag != nullptr) {
             if (value.has_value()) return Failure("option " + Quoted(name) + " takes no value");
@@ -144,14 +140,7 @@ GridParseOutcome ParseGridArguments(int argc, const char* const* argv) {
                                            : name == "--max-memory" ? &maxMemory
                                                                 : nullptr;
         if (slot == nullptr) return Failure("unknown option " + Quoted(name) + kTryHelp);
-        if (slot->has_value()) return Failure("option " + Quoted(name) + " given twice");
-        if (!value.has_value()) {
-            if (i + 1 == argc || LooksLikeNextOption(argv[i + 1]))
-                return Failure("option " + Quoted(name) + " needs a value");
-            value = argv[++i];
-        }
-        if (value->empty()) return Failure("option " + Quoted(name) + " needs a value");
-        *slot = std::move(value);
+        if (auto e = TakeValue(name, std::move(value), argc, argv, &i, slot)) return Failure(*e);
     }
 
     GridParseOutcome out;

@@ -1,4 +1,4 @@
-// Small text helpers of the grid command's reading and messages.
+// Small text helpers of the command's reading and messages.
 #ifndef VELTRANE_CLI_TEXT_H
 #define VELTRANE_CLI_TEXT_H
 

@@ -397,7 +397,7 @@ def mvnorm(mean, cov, level=None, n=None, allow_singular=False):
             raise ValueError("mvnorm: mean[%d] must be finite, got %r" % (j, float(m)))
     d = mean.size
     if allow_singular:
-        return _mvnorm_singular(mean, numpy.ascontiguousarray(cov), level, n)
+        return _mvnorm_singular(mean, cov, level, n)
     laws = [norm()] * d
     grid = smolyak(laws, level) if n is None else product(laws, n)
     nodes = numpy.ascontiguousarray(grid.nodes)
