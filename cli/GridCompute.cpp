@@ -179,9 +179,10 @@ std::string UnresolvedRefusal(const GridRequest& r, int status) {
     return std::string(GridKindName(r.kind)) + " " + LevelsArgument(r) + ": " + Words(status);
 }
 
-// The library returns a law's nodes loc + scale * Y as they round, and an
-// overflow there is an infinity it does not refuse; the command's formats
-// promise finite numbers, so such a grid is refused here, naming its law.
+// The command's formats promise finite numbers. The library refuses a law
+// whose nodes loc + scale * Y overflow, but not a multivariate normal's
+// rows mean + C z that do; such a grid is refused here, naming what gave
+// the node.
 std::optional<std::string> NonFinite(const GridRequest& r, const Grid& g) {
     for (std::size_t i = 0; i < g.count; ++i) {
         for (std::size_t k = 0; k < g.d; ++k) {
