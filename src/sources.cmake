@@ -31,6 +31,7 @@ set(VELTRANE_SOURCES
   src/GRIDS/Grid.cpp
   src/GRIDS/MvNorm.cpp
   src/GRIDS/Expect.cpp
+  src/GRIDS/nested/NestedRules.cpp
   # Elementary and special functions, the same bits on every platform.
   src/SPECIAL/Scaling.cpp
   src/SPECIAL/ExpDD.cpp
