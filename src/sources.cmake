@@ -32,6 +32,9 @@ set(VELTRANE_SOURCES
   src/GRIDS/MvNorm.cpp
   src/GRIDS/Expect.cpp
   src/GRIDS/nested/NestedRules.cpp
+  src/GRIDS/nested/GenzKeister.cpp
+  src/GRIDS/nested/GaussPatterson.cpp
+  src/GRIDS/nested/Fejer.cpp
   src/LARGE/LargeRules.cpp
   # Elementary and special functions, the same bits on every platform.
   src/SPECIAL/Scaling.cpp
