@@ -29,6 +29,7 @@ set(VELTRANE_SOURCES
   src/GRIDS/GridLaws.cpp
   src/GRIDS/IndexSet.cpp
   src/GRIDS/Grid.cpp
+  src/GRIDS/NestedGrid.cpp
   src/GRIDS/MvNorm.cpp
   src/GRIDS/Expect.cpp
   src/GRIDS/nested/NestedRules.cpp

@@ -18,16 +18,7 @@
 //      node mapped to X.
 // A product has one term and no two equal nodes (each rule's nodes are
 // strictly ascending), so it is written directly, in the order of step 4.
-//
-// A nested sparse grid (NestedRules.h) holds, per dimension, the nodes of
-// its top level only (every lower level's nodes are their first entries)
-// and the weights of every level it needs; a term's rule of level l is the
-// first NestedCount(l) nodes with level l's weights. Its count bound is the
-// number of its term nodes, sum over the terms of prod_k NestedCount(i_k):
-// at least the Gauss grid's (every nested level has at least l nodes), so
-// a grid the Gauss count refuses is refused at once, and otherwise counted
-// by the budget the indices use (at most 421 values, PlanNested), without
-// walking the terms.
+// A nested sparse grid is built by NestedGrid.cpp.
 //
 // Where the numbers of distinct values u_k multiply to less than 2^64, the
 // ids of a term node are also packed into one key, sum_k id_k prod_{j>k} u_j
@@ -49,7 +40,7 @@
 
 #include "GridLaws.h"
 #include "IndexSet.h"
-#include "nested/NestedRules.h"
+#include "NestedGrid.h"
 #include "veltrane_grids.h"
 
 namespace veltrane {
@@ -70,25 +61,11 @@ bool Mul(std::uint64_t a, std::uint64_t b, std::uint64_t limit, std::uint64_t* r
     return true;
 }
 
-// The most levels of any nested sequence (NestedRules.h), bounded here so a
-// plan holds its offsets without allocating and the budget P of a nested
-// grid is at most lcm(1, ..., 7) = 420.
-constexpr std::size_t kMaxNestedLevels = 8;
-constexpr std::size_t kMaxNestedBudget = 420;
-
 // Everything a build needs to know about its sizes.
 struct Plan {
     IndexSet set;
-    bool nested;
     std::size_t rule_base[VELTRANE_XGRID_MAX_DIMENSION];  // first rule double of dimension k
     std::size_t rule_total;                               // R
-    // Nested: dimension k's N_k top-level nodes from rule_base[k] (R their
-    // sum), its weights of level l from weight_base[k] + weight_offset[k][l].
-    std::size_t node_count[VELTRANE_XGRID_MAX_DIMENSION];
-    std::size_t weight_base[VELTRANE_XGRID_MAX_DIMENSION];
-    std::size_t weight_offset[VELTRANE_XGRID_MAX_DIMENSION][kMaxNestedLevels + 2];
-    std::size_t weight_total;                             // R_w (nested), R otherwise
-    std::size_t nested_work;                              // bytes, the largest NestedWorkSize
     std::size_t count_bound;                              // M
     std::size_t work_bytes;
 };
@@ -100,65 +77,6 @@ std::size_t LevelOffset(const IndexSet& set, std::size_t k, std::size_t l) {
     return (l * (l - 1) - f * (f - 1)) / 2;
 }
 
-// A nested grid's rules: levels within each law's sequence, the top
-// level's nodes, the weights of levels FirstLevel .. L_k, and the count of
-// the term nodes (the Gauss count, a lower bound, first).
-int PlanNested(const veltrane_law* laws, Plan* plan, std::uint64_t* m) {
-    const IndexSet& set = plan->set;
-    std::size_t r = 0, rw = 0;
-    plan->nested_work = 0;
-    for (std::size_t k = 0; k < set.d; ++k) {
-        const std::size_t top = set.level[k];
-        if (top > NestedLevels(laws[k]) || top > kMaxNestedLevels) return VELTRANE_EBADLEVEL;
-        plan->rule_base[k] = r;
-        plan->node_count[k] = NestedCount(laws[k], top);
-        r += plan->node_count[k];  // at most 64 sequences of at most 2^16 nodes
-        plan->weight_base[k] = rw;
-        std::size_t offset = 0;
-        for (std::size_t l = FirstLevel(set, k); l <= top; ++l) {
-            plan->weight_offset[k][l] = offset;
-            offset += NestedCount(laws[k], l);
-        }
-        rw += offset;
-        const std::size_t w = NestedWorkSize(laws[k], top);
-        if (w > plan->nested_work) plan->nested_work = w;
-    }
-    plan->rule_total = r;
-    plan->weight_total = rw;
-    if (!CountTermNodes(set, kMaxCount, m)) return VELTRANE_ETOOLARGE;
-    // The term nodes by the budget they use: F_k[u] = sum over the indices of
-    // the first k dimensions using u = sum_j (i_j - 1) g_j of prod_j n_j(i_j),
-    // capped past the limit; an index's coefficient depends only on its
-    // slack P - u (IndexSet.h), so the count is sum_u F_d[u] [c(P - u) != 0].
-    const std::uint64_t p = set.budget;  // <= kMaxNestedBudget: levels <= 8
-    std::uint64_t f[kMaxNestedBudget + 1] = {1}, next[kMaxNestedBudget + 1];
-    const auto capped_add = [](std::uint64_t a, std::uint64_t b) {
-        std::uint64_t sum = 0;
-        return Add(a, b, kMaxCount + 1, &sum) ? sum : kMaxCount + 1;
-    };
-    for (std::size_t k = 0; k < set.d; ++k) {
-        for (std::uint64_t u = 0; u <= p; ++u) next[u] = 0;
-        const std::uint64_t g = set.step[k];
-        for (std::uint64_t u = 0; u <= p; ++u) {
-            if (f[u] == 0) continue;
-            for (std::size_t l = 1; l <= set.level[k]; ++l) {
-                const std::uint64_t v = u + (l - 1) * g;
-                if (v > p || (g == 0 && l > 1)) break;
-                std::uint64_t t = 0;
-                if (!Mul(f[u], NestedCount(laws[k], l), kMaxCount + 1, &t)) t = kMaxCount + 1;
-                next[v] = capped_add(next[v], t);
-            }
-        }
-        for (std::uint64_t u = 0; u <= p; ++u) f[u] = next[u];
-    }
-    std::uint64_t count = 0;
-    for (std::uint64_t u = 0; u <= p; ++u)
-        if (Coefficient(set, p - u) != 0) count = capped_add(count, f[u]);
-    if (count > kMaxCount) return VELTRANE_ETOOLARGE;
-    *m = count;
-    return VELTRANE_OK;
-}
-
 int MakePlan(std::size_t d, const veltrane_law* laws, const std::size_t* levels, int kind, Plan* plan) {
     if (const int s = MakeIndexSet(d, levels, kind, &plan->set)) return s;
     if (laws == nullptr) return VELTRANE_ENULL;
@@ -166,33 +84,22 @@ int MakePlan(std::size_t d, const veltrane_law* laws, const std::size_t* levels,
         if (const int s = CheckLaw(laws[k])) return s;
     const IndexSet& set = plan->set;
     const std::uint64_t size_limit = SIZE_MAX;
-    plan->nested = kind == VELTRANE_XGRID_SMOLYAK_NESTED;
-    std::uint64_t r = 0, m = 0, rw = 0;
-    if (plan->nested) {
-        if (const int s = PlanNested(laws, plan, &m)) return s;
-        r = plan->rule_total;
-        rw = plan->weight_total;
-    } else {
-        for (std::size_t k = 0; k < d; ++k) {
-            plan->rule_base[k] = static_cast<std::size_t>(r);  // r <= SIZE_MAX, checked below
-            const std::uint64_t f = FirstLevel(set, k), l = set.level[k];
-            // levels f .. l: (l (l + 1) - f (f - 1)) / 2 nodes; l <= 10^5, exact.
-            if (!Add(r, (l * (l + 1) - f * (f - 1)) / 2, size_limit, &r)) return VELTRANE_ETOOLARGE;
-        }
-        rw = r;
-        plan->nested_work = 0;
-        // The term nodes, counted by groups of equal steps without walking the
-        // terms (IndexSet.h), so a refusal costs no more than an admission.
-        if (!CountTermNodes(set, kMaxCount, &m)) return VELTRANE_ETOOLARGE;
+    std::uint64_t r = 0;
+    for (std::size_t k = 0; k < d; ++k) {
+        plan->rule_base[k] = static_cast<std::size_t>(r);  // r <= SIZE_MAX, checked below
+        const std::uint64_t f = FirstLevel(set, k), l = set.level[k];
+        // levels f .. l: (l (l + 1) - f (f - 1)) / 2 nodes; l <= 10^5, exact.
+        if (!Add(r, (l * (l + 1) - f * (f - 1)) / 2, size_limit, &r)) return VELTRANE_ETOOLARGE;
     }
-    // Bytes: R nodes, R_w weights and R distinct values, doubles, then a
-    // nested sequence's own workspace; a sparse grid also M 64-bit keys and
-    // R + M d + M 32-bit integers.
+    // The term nodes, counted by groups of equal steps without walking the
+    // terms (IndexSet.h), so a refusal costs no more than an admission.
+    std::uint64_t m = 0;
+    if (!CountTermNodes(set, kMaxCount, &m)) return VELTRANE_ETOOLARGE;
+    // Bytes: 3 R doubles; a sparse grid also M 64-bit keys and R + M d + M
+    // 32-bit integers.
     std::uint64_t bytes = 0, t = 0;
-    if (!Mul(r, 2 * sizeof(double), size_limit, &bytes) || !Mul(rw, sizeof(double), size_limit, &t) ||
-        !Add(bytes, t, size_limit, &bytes) || !Add(bytes, plan->nested_work, size_limit, &bytes))
-        return VELTRANE_ETOOLARGE;
-    if (kind != VELTRANE_XGRID_PRODUCT) {
+    if (!Mul(r, 3 * sizeof(double), size_limit, &bytes)) return VELTRANE_ETOOLARGE;
+    if (kind == VELTRANE_XGRID_SMOLYAK) {
         std::uint64_t ints = 0;
         if (!Mul(m, d + 1, size_limit, &t) || !Add(t, r, size_limit, &ints) ||
             !Mul(ints, sizeof(std::uint32_t), size_limit, &t) || !Add(bytes, t, size_limit, &bytes) ||
@@ -202,34 +109,16 @@ int MakePlan(std::size_t d, const veltrane_law* laws, const std::size_t* levels,
     // The caller's node array holds M d doubles.
     if (!Mul(m, d * sizeof(double), size_limit, &t)) return VELTRANE_ETOOLARGE;
     plan->rule_total = static_cast<std::size_t>(r);
-    plan->weight_total = static_cast<std::size_t>(rw);
     plan->count_bound = static_cast<std::size_t>(m);
     plan->work_bytes = static_cast<std::size_t>(bytes);
     return VELTRANE_OK;
 }
 
-// The rule nodes dimension k holds: the top level's of a nested sequence,
-// every level's otherwise.
-std::size_t RuleSize(const Plan& plan, std::size_t k) {
-    return plan.nested ? plan.node_count[k] : LevelOffset(plan.set, k, plan.set.level[k] + 1);
-}
-
 bool Aligned(const void* p) { return reinterpret_cast<std::uintptr_t>(p) % alignof(double) == 0; }
 
-// Step 1: every rule of every dimension, in T. A nested sequence's levels
-// are built in ascending order into the same nodes: each writes the
-// previous one's nodes again with the same bits, and the top level stays.
-int BuildRules(const Plan& plan, const veltrane_law* laws, double* rx, double* rw, void* nested_work) {
+// Step 1: every rule of every dimension, in T.
+int BuildRules(const Plan& plan, const veltrane_law* laws, double* rx, double* rw) {
     const IndexSet& set = plan.set;
-    if (plan.nested) {
-        for (std::size_t k = 0; k < set.d; ++k)
-            for (std::size_t l = FirstLevel(set, k); l <= set.level[k]; ++l) {
-                double* w = rw + plan.weight_base[k] + plan.weight_offset[k][l];
-                if (const int s = NestedRule(laws[k], l, rx + plan.rule_base[k], w, nested_work, plan.nested_work))
-                    return s;
-            }
-        return VELTRANE_OK;
-    }
     for (std::size_t k = 0; k < set.d; ++k)
         for (std::size_t l = FirstLevel(set, k); l <= set.level[k]; ++l) {
             const std::size_t at = plan.rule_base[k] + LevelOffset(set, k, l);
@@ -249,7 +138,7 @@ int MapRules(const Plan& plan, const veltrane_law* laws, double* rx) {
     const IndexSet& set = plan.set;
     for (std::size_t k = 0; k < set.d; ++k) {
         const std::size_t base = plan.rule_base[k];
-        const std::size_t size = RuleSize(plan, k);
+        const std::size_t size = LevelOffset(set, k, set.level[k] + 1);
         for (std::size_t i = 0; i < size; ++i) {
             rx[base + i] = LawNode(laws[k], rx[base + i]);
             if (!std::isfinite(rx[base + i])) return VELTRANE_EBADLAW;
@@ -320,6 +209,8 @@ using veltrane::grids::Plan;
 
 extern "C" int veltrane_xgrid_size(size_t d, const veltrane_law* laws, const size_t* levels, int kind,
                                    size_t* count_bound, size_t* work_size) {
+    if (kind == VELTRANE_XGRID_SMOLYAK_NESTED)
+        return veltrane::grids::NestedGridSize(d, laws, levels, count_bound, work_size);
     Plan plan;
     if (const int s = veltrane::grids::MakePlan(d, laws, levels, kind, &plan)) return s;
     if (count_bound == nullptr || work_size == nullptr) return VELTRANE_ENULL;
@@ -331,6 +222,8 @@ extern "C" int veltrane_xgrid_size(size_t d, const veltrane_law* laws, const siz
 extern "C" int veltrane_xgrid(size_t d, const veltrane_law* laws, const size_t* levels, int kind, double* nodes,
                               double* weights, size_t capacity, void* work, size_t work_size, size_t* count) {
     using namespace veltrane::grids;
+    if (kind == VELTRANE_XGRID_SMOLYAK_NESTED)
+        return NestedGridBuild(d, laws, levels, nodes, weights, capacity, work, work_size, count);
     Plan plan;
     if (const int s = MakePlan(d, laws, levels, kind, &plan)) return s;
     // Every grid has a node, and its workspace at least its rules.
@@ -340,15 +233,14 @@ extern "C" int veltrane_xgrid(size_t d, const veltrane_law* laws, const size_t* 
     const std::size_t r = plan.rule_total, m = plan.count_bound;
     double* rx = static_cast<double*>(work);
     double* rw = rx + r;
-    double* distinct = rw + plan.weight_total;
-    void* nested_work = distinct + r;  // nested_work bytes, a multiple of sizeof(double)
-    if (const int s = BuildRules(plan, laws, rx, rw, nested_work)) return s;
+    double* distinct = rw + r;
+    if (const int s = BuildRules(plan, laws, rx, rw)) return s;
     if (const int s = MapRules(plan, laws, rx)) return s;
     if (kind == VELTRANE_XGRID_PRODUCT) {
         WriteProduct(plan, rx, rw, nodes, weights, count);
         return VELTRANE_OK;
     }
-    std::uint64_t* key = reinterpret_cast<std::uint64_t*>(distinct + r + plan.nested_work / sizeof(double));
+    std::uint64_t* key = reinterpret_cast<std::uint64_t*>(distinct + r);
     std::uint32_t* rule_id = reinterpret_cast<std::uint32_t*>(key + m);
     std::uint32_t* term_id = rule_id + r;
     std::uint32_t* perm = term_id + m * d;
@@ -361,7 +253,7 @@ extern "C" int veltrane_xgrid(size_t d, const veltrane_law* laws, const size_t* 
     bool packed = true;
     for (std::size_t k = 0; k < d; ++k) {
         const std::size_t base = plan.rule_base[k];
-        const std::size_t size = RuleSize(plan, k);
+        const std::size_t size = LevelOffset(set, k, set.level[k] + 1);
         double* u = distinct + base;
         std::memcpy(u, rx + base, size * sizeof(double));
         std::sort(u, u + size);
@@ -376,26 +268,17 @@ extern "C" int veltrane_xgrid(size_t d, const veltrane_law* laws, const size_t* 
     double* term_w = nodes;
     std::size_t at = 0;
     ForEachTerm(set, [&](const std::size_t* index, std::int64_t c) {
-        std::size_t start[VELTRANE_XGRID_MAX_DIMENSION];   // the rule's first node
-        std::size_t wstart[VELTRANE_XGRID_MAX_DIMENSION];  // and weight
-        std::size_t n[VELTRANE_XGRID_MAX_DIMENSION];       // and size
+        std::size_t start[VELTRANE_XGRID_MAX_DIMENSION];
         std::size_t j[VELTRANE_XGRID_MAX_DIMENSION] = {};
         std::size_t size = 1;
         for (std::size_t k = 0; k < d; ++k) {
-            if (plan.nested) {
-                start[k] = plan.rule_base[k];
-                wstart[k] = plan.weight_base[k] + plan.weight_offset[k][index[k]];
-                n[k] = NestedCount(laws[k], index[k]);
-            } else {
-                start[k] = wstart[k] = plan.rule_base[k] + LevelOffset(set, k, index[k]);
-                n[k] = index[k];
-            }
-            size *= n[k];
+            start[k] = plan.rule_base[k] + LevelOffset(set, k, index[k]);
+            size *= index[k];
         }
         const double factor = static_cast<double>(c);  // |c| < 2^53 for any grid within the count bound
         for (std::size_t t = 0; t < size; ++t, ++at) {
-            double w = rw[wstart[0] + j[0]];
-            for (std::size_t k = 1; k < d; ++k) w = w * rw[wstart[k] + j[k]];  // grouping fixed: left to right
+            double w = rw[start[0] + j[0]];
+            for (std::size_t k = 1; k < d; ++k) w = w * rw[start[k] + j[k]];  // grouping fixed: left to right
             term_w[at] = w * factor;
             std::uint64_t packed_key = 0;  // below span <= 2^64 - 1 when packed
             for (std::size_t k = 0; k < d; ++k) {
@@ -406,7 +289,7 @@ extern "C" int veltrane_xgrid(size_t d, const veltrane_law* laws, const size_t* 
             key[at] = packed_key;
             perm[at] = static_cast<std::uint32_t>(at);
             for (std::size_t k = d; k-- > 0;) {
-                if (++j[k] < n[k]) break;
+                if (++j[k] < index[k]) break;
                 j[k] = 0;
             }
         }

@@ -181,12 +181,30 @@ TEST(NestedGrid, CountsAreTheNestedNodes) {
                                       &bound, &work),
                   VELTRANE_OK);
         EXPECT_GE(bound, g.size());
-        std::printf("nested d %zu L %zu: %zu rows, %zu term nodes\n", c.laws.size(), c.level, g.size(), bound);
+        EXPECT_EQ(bound, g.size());  // no weight sums to 0 in these
+
     }
     // One law: its nested rule of the top level, ascending.
     const veltrane::Grid one = Nested({norm()}, 5);
     ASSERT_EQ(one.size(), 35u);
     for (std::size_t i = 1; i < one.size(); ++i) EXPECT_LT(one.row(i - 1)[0], one.row(i)[0]);
+}
+
+// A loc that swamps the normal's scale maps all its nodes to one X: rows
+// equal in X are merged, and what is left is the other law's top rule (the
+// coefficients of a column sum to 1 at the top level, 0 below).
+TEST(NestedGrid, RowsEqualInXAreMerged) {
+    const veltrane::Grid g = veltrane::smolyak_nested({norm(1e20, 1.0), uniform()}, 4);
+    const veltrane::Grid top = veltrane::smolyak_nested({uniform()}, 4);
+    ASSERT_EQ(g.size(), top.size());
+    double sum = 0.0;
+    for (std::size_t i = 0; i < g.size(); ++i) {
+        EXPECT_EQ(g.row(i)[0], 1e20);
+        EXPECT_EQ(g.row(i)[1], top.row(i)[0]) << i;  // ascending, as the rule's
+        EXPECT_NEAR(g.weights[i], top.weights[i], 1e-15) << i;
+        sum += g.weights[i];
+    }
+    EXPECT_NEAR(sum, 1.0, 1e-14);
 }
 
 TEST(NestedGrid, Refusals) {
@@ -199,14 +217,17 @@ TEST(NestedGrid, Refusals) {
     EXPECT_EQ(size({norm(), uniform()}, {5, 9}, VELTRANE_XGRID_SMOLYAK_NESTED), VELTRANE_EBADLEVEL);
     EXPECT_EQ(size({norm(), gamma(2.0)}, {2, 1}, VELTRANE_XGRID_SMOLYAK_NESTED), VELTRANE_EBADLEVEL);
     EXPECT_EQ(size({norm()}, {2}, 4), VELTRANE_EBADKIND);
-    // Far past the limit: refused by the Gauss count's lower bound at once.
-    EXPECT_EQ(size(std::vector<veltrane_law>(64, uniform()), std::vector<std::size_t>(64, 8),
+    // Past the limit, refused from the count by budget, in microseconds.
+    EXPECT_EQ(size(std::vector<veltrane_law>(64, uniform()), std::vector<std::size_t>(64, 7),
                    VELTRANE_XGRID_SMOLYAK_NESTED),
               VELTRANE_ETOOLARGE);
-    // Past it only with the nested counts: the walk stops at the limit.
-    EXPECT_EQ(size(std::vector<veltrane_law>(30, uniform()), std::vector<std::size_t>(30, 8),
+    EXPECT_EQ(size(std::vector<veltrane_law>(64, uniform()), std::vector<std::size_t>(64, 6),
                    VELTRANE_XGRID_SMOLYAK_NESTED),
-              VELTRANE_ETOOLARGE);
+              VELTRANE_OK);
+    ASSERT_EQ(size(std::vector<veltrane_law>(64, uniform()), std::vector<std::size_t>(64, 4),
+                   VELTRANE_XGRID_SMOLYAK_NESTED),
+              VELTRANE_OK);
+    EXPECT_EQ(bound, Walk(std::vector<veltrane_law>(64, uniform()), 0, 3));  // the distinct nodes
 }
 
 }  // namespace
