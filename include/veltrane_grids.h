@@ -56,10 +56,13 @@
  *       beta(a, b) otherwise Fejer's second rule's points   2^l - 1  8
  *                            cos(k pi/2^l), the law's
  *                            interpolatory weights
- *     Gamma, expon and chi2 have no nested sequence: a level above a law's
- *     last (for them any) is VELTRANE_EBADLEVEL. The degree of level l is
- *     1, 5, 15, 29, 51 (Genz-Keister), 1 then 3 2^(l-1) - 1 (Gauss-
- *     Patterson), 2^l - 1 (Fejer, a == b) and 2^l - 2 (Fejer, a != b). A
+ *       gamma, expon, chi2   weighted Leja points on the    1, then  8
+ *                            law's 64-node Gauss rule, the  2l
+ *                            law's interpolatory weights
+ *     A level above a law's last is VELTRANE_EBADLEVEL. The degree of
+ *     level l is 1, 5, 15, 29, 51 (Genz-Keister), 1 then 3 2^(l-1) - 1
+ *     (Gauss-Patterson), 2^l - 1 (Fejer, a == b), 2^l - 2 (Fejer, a != b)
+ *     and 2l - 1 (Leja). A
  *     monomial T^m is exact when (lambda_1(m_1), ..., lambda_d(m_d)) lies in
  *     I, lambda_k(p) the lowest level of dimension k whose degree is at
  *     least p; every degree but Fejer's for a != b is at least 2l - 1, so

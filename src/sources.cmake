@@ -36,6 +36,8 @@ set(VELTRANE_SOURCES
   src/GRIDS/nested/GenzKeister.cpp
   src/GRIDS/nested/GaussPatterson.cpp
   src/GRIDS/nested/Fejer.cpp
+  src/GRIDS/nested/Leja.cpp
+  src/GRIDS/nested/Interpolatory.cpp
   src/LARGE/LargeRules.cpp
   # Elementary and special functions, the same bits on every platform.
   src/SPECIAL/Scaling.cpp

@@ -265,7 +265,7 @@ const BadCase kBadCases[] = {
     {{"smolyak", "3", "norm", "--rule", "kronrod"}, "option '--rule' must be gauss or nested, got 'kronrod'", 0},
     {{"product", "3", "norm", "--rule", "nested"}, "option '--rule' is for sparse grids", 0},
     {{"smolyak", "2,6", "uniform", "norm", "--rule", "nested"}, "LEVEL '6': ", VELTRANE_EBADLEVEL},
-    {{"smolyak", "1", "gamma(2)", "--rule", "nested"}, "LEVEL '1': ", VELTRANE_EBADLEVEL},
+    {{"smolyak", "9", "gamma(2)", "--rule", "nested"}, "LEVEL '9': ", VELTRANE_EBADLEVEL},
 };
 
 TEST(Grid, RefusalsNameTheArgumentAndGiveTheLibrarysWords) {

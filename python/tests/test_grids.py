@@ -125,7 +125,7 @@ class Nested(unittest.TestCase):
         with self.assertRaisesRegex(ValueError, "nested level"):
             grids.smolyak([grids.norm()], 6, rule="nested")
         with self.assertRaisesRegex(ValueError, "nested level"):
-            grids.smolyak([grids.gamma(2.0)], 1, rule="nested")
+            grids.smolyak([grids.gamma(2.0)], 9, rule="nested")
 
 
 @unittest.skipIf(numpy is None, "numpy is needed")

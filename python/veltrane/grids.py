@@ -373,8 +373,9 @@ def smolyak(laws, level, max_nodes=MAX_NODES, rule="gauss"):
     dimension for an anisotropic grid), from the Gauss rules with l nodes at
     level l (rule="gauss"): exact for total degree <= 2L - 1.  rule="nested"
     takes each law's nested sequence instead (Genz-Keister for norm, Gauss-
-    Patterson for uniform, Fejer points for beta; none for gamma, expon and
-    chi2): level L's nodes contain level L - 1's, for more nodes at a level.
+    Patterson for uniform, Fejer points for beta, weighted Leja points for
+    gamma, expon and chi2): level L's nodes contain level L - 1's, for more
+    nodes at a level.
     Weights may be negative.  A grid of up to more than max_nodes rows
     (None: no limit) is refused before anything is allocated."""
     if rule not in _RULES:

@@ -110,8 +110,9 @@ product_grid <- function(laws, n, max_nodes = 2^28)
 # The Heiss-Winschel sparse grid of level L (or one level per law): exact
 # for every polynomial of total degree up to 2L - 1; weights may be negative.
 # rule = "nested" builds it over each law's nested rules (Genz-Keister for
-# the normal, Gauss-Patterson for the uniform, Fejer points for beta; none
-# for gamma, exponential and chi-squared), level L's nodes containing L - 1's.
+# the normal, Gauss-Patterson for the uniform, Fejer points for beta,
+# weighted Leja points for gamma, exponential and chi-squared), level L's
+# nodes containing L - 1's.
 sparse_grid <- function(laws, level, max_nodes = 2^28, rule = c("gauss", "nested")) {
   rule <- match.arg(rule)
   grid_build(laws, level, if (rule == "nested") 3 else 2, "level", max_nodes, "sparse_grid")

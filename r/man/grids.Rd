@@ -71,7 +71,8 @@ grid_size(laws, level, kind = c("sparse", "product", "nested"))
     \eqn{l}; \code{"nested"}: each law's nested rules (Genz-Keister for
     the normal, levels 1 to 5 of 1, 3, 9, 19, 35 nodes; Gauss-Patterson for
     the uniform, Fejer points for beta, levels 1 to 8 of \eqn{2^l - 1}
-    nodes; none for gamma, exponential and chi-squared), so that level
+    nodes; weighted Leja points for gamma, exponential and chi-squared,
+    levels 1 to 8 of 1, 4, 6, \dots, 16 nodes), so that level
     \eqn{L}'s nodes contain level \eqn{L - 1}'s.}
   \item{max_level}{the last level tried; \code{NULL}: the largest up to 64
     whose grid has at most \eqn{2^{20}} nodes.}

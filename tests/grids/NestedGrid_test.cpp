@@ -37,14 +37,20 @@ veltrane::Grid Nested(const std::vector<veltrane_law>& laws, std::size_t level) 
 using veltrane_test::Moment;
 
 // Counts and degrees of each law's sequence by level (level 0: none).
+bool GammaType(const veltrane_law& law) {
+    return law.kind == VELTRANE_LAW_GAMMA || law.kind == VELTRANE_LAW_EXPON || law.kind == VELTRANE_LAW_CHI2;
+}
+
 std::vector<int> Counts(const veltrane_law& law) {
     if (law.kind == VELTRANE_LAW_NORM) return {0, 1, 3, 9, 19, 35};
+    if (GammaType(law)) return {0, 1, 4, 6, 8, 10, 12, 14, 16};
     std::vector<int> c = {0};
     for (int l = 1; l <= 8; ++l) c.push_back((1 << l) - 1);
     return c;
 }
 std::vector<int> Degrees(const veltrane_law& law) {
     if (law.kind == VELTRANE_LAW_NORM) return {-1, 1, 5, 15, 29, 51};
+    if (GammaType(law)) return {-1, 1, 3, 5, 7, 9, 11, 13, 15};
     const bool patterson = law.kind == VELTRANE_LAW_UNIFORM || (law.a == 1.0 && law.b == 1.0);
     std::vector<int> d = {-1};
     for (int l = 1; l <= 8; ++l)
@@ -73,6 +79,7 @@ TEST(NestedGrid, ExactWhereTheLevelsOfTheDegreesFormAnIndex) {
         {{beta(2.0, 5.0), norm(), beta(1.0, 1.0)}, 4},
         {{norm(), norm(), norm(), norm(), norm()}, 4},
         {{uniform(), beta(0.5, 1.5), norm(), beta(3.0, 3.0), norm()}, 3},
+        {{gamma(0.7), norm(), veltrane::law::expon(), veltrane::law::chi2(3.0)}, 4},
     };
     for (const Case& c : cases) {
         const std::size_t d = c.laws.size();
@@ -117,7 +124,7 @@ TEST(NestedGrid, ExactWhereTheLevelsOfTheDegreesFormAnIndex) {
     }
     // Laws whose degrees are all >= 2l - 1: every total degree up to 2L - 1.
     for (int L = 1; L <= 4; ++L)
-        for (const veltrane_law& law : {norm(), uniform(), beta(2.0, 2.0)})
+        for (const veltrane_law& law : {norm(), uniform(), beta(2.0, 2.0), gamma(0.7)})
             for (int p = 0; p <= 2 * L - 1; ++p) EXPECT_LE(Lambda(law, p), L);
 }
 
@@ -169,6 +176,7 @@ TEST(NestedGrid, CountsAreTheNestedNodes) {
         {std::vector<veltrane_law>(10, norm()), 5},
         {{uniform(), beta(2.0, 2.0), norm()}, 5},
         {{uniform(), beta(2.0, 2.0)}, 8},
+        {{gamma(2.0), veltrane::law::expon(), norm()}, 5},
         {std::vector<veltrane_law>(5, uniform()), 5},
     };
     for (const Case& c : cases) {
@@ -215,7 +223,8 @@ TEST(NestedGrid, Refusals) {
     EXPECT_EQ(size({norm(), uniform()}, {5, 8}, VELTRANE_XGRID_SMOLYAK_NESTED), VELTRANE_OK);
     EXPECT_EQ(size({norm(), uniform()}, {6, 8}, VELTRANE_XGRID_SMOLYAK_NESTED), VELTRANE_EBADLEVEL);
     EXPECT_EQ(size({norm(), uniform()}, {5, 9}, VELTRANE_XGRID_SMOLYAK_NESTED), VELTRANE_EBADLEVEL);
-    EXPECT_EQ(size({norm(), gamma(2.0)}, {2, 1}, VELTRANE_XGRID_SMOLYAK_NESTED), VELTRANE_EBADLEVEL);
+    EXPECT_EQ(size({norm(), gamma(2.0)}, {2, 8}, VELTRANE_XGRID_SMOLYAK_NESTED), VELTRANE_OK);
+    EXPECT_EQ(size({norm(), gamma(2.0)}, {2, 9}, VELTRANE_XGRID_SMOLYAK_NESTED), VELTRANE_EBADLEVEL);
     EXPECT_EQ(size({norm()}, {2}, 4), VELTRANE_EBADKIND);
     // Past the limit, refused from the count by budget, in microseconds.
     EXPECT_EQ(size(std::vector<veltrane_law>(64, uniform()), std::vector<std::size_t>(64, 7),

@@ -42,6 +42,10 @@ constexpr double kFejerAbsolute = 32.0 * 0x1.0p-53;
 // and a few 2^-100, so the points agree unless a sine lies that close to a
 // midpoint.
 constexpr double kFejerNodeUlps = 0.0;
+// A Gamma-type law's Leja points are nodes of its 64-node Gauss rule (within
+// a few ulps of the 80-digit reference), their weights from that rule.
+constexpr double kLejaNodeUlps = 8.0;
+constexpr double kLejaAbsolute = 32.0 * 0x1.0p-53;
 
 veltrane_law Law(int kind, double a = 1.0, double b = 1.0) { return veltrane_law{kind, a, b, 0.0, 1.0}; }
 
@@ -77,6 +81,13 @@ long double MomentT(const veltrane_law& law, int p) {
             }
             for (int j = 0; j < p; ++j) m *= (law.a + j) / (static_cast<long double>(law.a) + law.b + j);
             return m;
+        case VELTRANE_LAW_GAMMA:  // t^(a-1) e^-t: (a)_p
+        case VELTRANE_LAW_EXPON:
+        case VELTRANE_LAW_CHI2: {
+            const long double a = law.kind == VELTRANE_LAW_GAMMA ? law.a : law.kind == VELTRANE_LAW_CHI2 ? law.a / 2.0L : 1.0L;
+            for (int j = 0; j < p; ++j) m *= a + j;
+            return m;
+        }
     }
     return NAN;
 }
@@ -95,6 +106,8 @@ std::vector<int> FejerDegrees(bool symmetric) {
     return d;
 }
 
+std::vector<int> LejaDegrees() { return {1, 3, 5, 7, 9, 11, 13, 15}; }
+
 const std::vector<Sequence>& Sequences() {
     static const std::vector<Sequence> kSequences = {
         // Level 4 of 19 nodes has two negative weights.
@@ -107,6 +120,9 @@ const std::vector<Sequence>& Sequences() {
         {"Fejer, beta(5, 5)", Law(VELTRANE_LAW_BETA, 5.0, 5.0), FejerDegrees(true), true},
         {"Fejer, beta(2, 5)", Law(VELTRANE_LAW_BETA, 2.0, 5.0), FejerDegrees(false), false},
         {"Fejer, beta(0.5, 1.5)", Law(VELTRANE_LAW_BETA, 0.5, 1.5), FejerDegrees(false), false},
+        {"Leja, gamma(0.7)", Law(VELTRANE_LAW_GAMMA, 0.7), LejaDegrees(), false},
+        {"Leja, expon", Law(VELTRANE_LAW_EXPON), LejaDegrees(), false},
+        {"Leja, chi2(5)", Law(VELTRANE_LAW_CHI2, 5.0), LejaDegrees(), false},
     };
     return kSequences;
 }
@@ -121,9 +137,9 @@ TEST(NestedRules, LevelsAndCounts) {
         {Law(VELTRANE_LAW_UNIFORM), {1, 3, 7, 15, 31, 63, 127, 255}},
         {Law(VELTRANE_LAW_BETA, 1.0, 1.0), {1, 3, 7, 15, 31, 63, 127, 255}},
         {Law(VELTRANE_LAW_BETA, 3.0, 0.5), {1, 3, 7, 15, 31, 63, 127, 255}},
-        {Law(VELTRANE_LAW_GAMMA, 2.0), {}},
-        {Law(VELTRANE_LAW_EXPON), {}},
-        {Law(VELTRANE_LAW_CHI2, 3.0), {}},
+        {Law(VELTRANE_LAW_GAMMA, 2.0), {1, 4, 6, 8, 10, 12, 14, 16}},
+        {Law(VELTRANE_LAW_EXPON), {1, 4, 6, 8, 10, 12, 14, 16}},
+        {Law(VELTRANE_LAW_CHI2, 3.0), {1, 4, 6, 8, 10, 12, 14, 16}},
     };
     for (const Case& c : cases) {
         ASSERT_EQ(NestedLevels(c.law), c.count.size()) << "kind " << c.law.kind;
@@ -194,7 +210,8 @@ TEST(NestedRules, WeightsSumToOneAndArePositiveWherePromised) {
             const Level r = Build(s.law, l);
             double sum = 0.0;
             for (double w : r.w) sum += w;
-            EXPECT_LE(std::fabs(sum - 1.0), static_cast<double>(r.w.size()) * 0x1.0p-52) << s.name << " level " << l;
+            // The rounding of n weights, and of the Gauss rule that forms them.
+            EXPECT_LE(std::fabs(sum - 1.0), static_cast<double>(r.w.size() + 8) * 0x1.0p-52) << s.name << " level " << l;
             if (s.positive) {
                 for (double w : r.w) EXPECT_GT(w, 0.0) << s.name << " level " << l;
             }
@@ -293,6 +310,40 @@ TEST(NestedRules, BetaWeightsMatchTheMomentEquations) {
                 worst_rel, worst_abs, worst_node);
 }
 
+TEST(NestedRules, GammaWeightsMatchTheMomentEquations) {
+    const std::vector<Block> blocks = ReadBlocks("ref_nested_leja.txt");
+    double worst_node = 0.0, worst_abs = 0.0, worst_abs_sum = 0.0;
+    for (const Block& b : blocks) {
+        char kind[16];
+        double shape = 0.0;
+        unsigned level = 0;
+        veltrane_law law;
+        if (std::sscanf(b.header.c_str(), "sequence leja %15s %lf level %u", kind, &shape, &level) == 3) {
+            law = Law(std::string(kind) == "gamma" ? VELTRANE_LAW_GAMMA : VELTRANE_LAW_CHI2, shape);
+        } else {
+            ASSERT_EQ(std::sscanf(b.header.c_str(), "sequence leja expon level %u", &level), 1) << b.header;
+            law = Law(VELTRANE_LAW_EXPON);
+        }
+        const Level r = Build(law, level);
+        ASSERT_EQ(r.t.size(), b.t.size()) << b.header;
+        double abs_sum = 0.0;
+        for (std::size_t i = 0; i < r.t.size(); ++i) {
+            const double node = UlpDistance(r.t[i], b.t[i]);
+            worst_node = std::fmax(worst_node, node);
+            EXPECT_LE(node, kLejaNodeUlps) << b.header << " node " << i;
+            const double ref = std::strtod(b.w[i].c_str(), nullptr);
+            const double abs = std::fabs(r.w[i] - ref);
+            worst_abs = std::fmax(worst_abs, abs / 0x1.0p-53);
+            EXPECT_LE(abs, kLejaAbsolute) << b.header << " weight " << i;
+            abs_sum += std::fabs(ref);
+        }
+        worst_abs_sum = std::fmax(worst_abs_sum, abs_sum);
+    }
+    EXPECT_EQ(blocks.size(), 5u * 8u);
+    std::printf("gamma weights: worst %.1f u absolute, points within %.0f ulps, sum |w| at most %.3f\n", worst_abs,
+                worst_node, worst_abs_sum);
+}
+
 TEST(NestedRules, Refusals) {
     const veltrane_law beta = Law(VELTRANE_LAW_BETA, 2.0, 3.0);
     double t[255], w[255];
@@ -300,7 +351,8 @@ TEST(NestedRules, Refusals) {
     EXPECT_EQ(NestedRule(Law(VELTRANE_LAW_NORM), 0, t, w, nullptr, 0), VELTRANE_EBADLEVEL);
     EXPECT_EQ(NestedRule(Law(VELTRANE_LAW_NORM), 6, t, w, nullptr, 0), VELTRANE_EBADLEVEL);
     EXPECT_EQ(NestedRule(Law(VELTRANE_LAW_UNIFORM), 9, t, w, nullptr, 0), VELTRANE_EBADLEVEL);
-    EXPECT_EQ(NestedRule(Law(VELTRANE_LAW_GAMMA, 2.0), 1, t, w, nullptr, 0), VELTRANE_EBADLEVEL);
+    EXPECT_EQ(NestedRule(Law(VELTRANE_LAW_GAMMA, 2.0), 9, t, w, work, sizeof work), VELTRANE_EBADLEVEL);
+    EXPECT_EQ(NestedRule(Law(VELTRANE_LAW_GAMMA, 2.0), 1, t, w, nullptr, 0), VELTRANE_ESTORAGE);
     EXPECT_EQ(NestedRule(beta, 9, t, w, work, sizeof work), VELTRANE_EBADLEVEL);
     const std::size_t need = NestedWorkSize(beta, 8);
     ASSERT_LE(need, sizeof work);

@@ -69,7 +69,7 @@ test_that("nested sparse grids contain the level below and keep the degree", {
   expect_equal(nrow(sparse_grid(rep(list(law_norm()), 10), 3, rule = "nested")$nodes), 261L)
   expect_equal(grid_size(rep(list(law_norm()), 10), 3, kind = "nested")$rows, 261)
   expect_error(sparse_grid(list(law_norm()), 6, rule = "nested"), "nested level")
-  expect_error(sparse_grid(list(law_gamma(2)), 1, rule = "nested"), "nested level")
+  expect_error(sparse_grid(list(law_gamma(2)), 9, rule = "nested"), "nested level")
 })
 
 test_that("a covariance that is not symmetric positive definite is refused", {

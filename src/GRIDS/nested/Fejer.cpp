@@ -26,6 +26,7 @@
 #include <cstddef>
 
 #include "GRIDS/GridLaws.h"
+#include "Interpolatory.h"
 #include "NestedSequences.h"
 #include "SPECIAL/Special.h"
 
@@ -84,27 +85,9 @@ int FejerRule(const veltrane_law& law, std::size_t level, double* t, double* w, 
         t[p] = Point(symmetric, k, level);
         const double s = special::sinpi(static_cast<double>(k) / static_cast<double>(std::size_t{1} << level));
         lambda[p] = (k % 2 == 0 ? s : -s) * s;
-        w[p] = 0.0;
     }
     if (const int status = LawRule(law, g, y, weight)) return status;
-    for (std::size_t q = 0; q < g; ++q) {
-        std::size_t hit = n;
-        double sum = 0.0;
-        for (std::size_t p = 0; p < n; ++p) {
-            if (y[q] == t[p]) {
-                hit = p;
-                break;
-            }
-            sum = sum + lambda[p] / (y[q] - t[p]);  // one by one, in position order
-        }
-        if (hit < n) {
-            w[hit] = w[hit] + weight[q];
-            continue;
-        }
-        const double scale = weight[q] / sum;
-        for (std::size_t p = 0; p < n; ++p)
-            w[p] = w[p] + scale * (lambda[p] / (y[q] - t[p]));  // grouping fixed: W_q / S times lambda_p / (y - x_p)
-    }
+    InterpolatoryWeights(t, lambda, n, y, weight, g, w);
     return VELTRANE_OK;
 }
 

@@ -5,7 +5,9 @@
 //   uniform, beta(1, 1)    Gauss-Patterson (table)        2^l - 1, l <= 8
 //   beta(a, b) otherwise   Fejer's second rule's points,  2^l - 1, l <= 8
 //                          the law's interpolatory weights
-//   gamma, expon, chi2     none (NestedLevels 0)
+//   gamma, expon, chi2     weighted Leja points on the    1, 4, 6, ..., 2l,
+//                          law's Gauss rule, the law's    l <= 8
+//                          interpolatory weights
 //
 // beta(1, 1) is the uniform law in the same T on [-1, 1] (GridLaws.h: the
 // symmetric rule of exponent 0), so it takes the uniform's sequence.
@@ -19,7 +21,7 @@ namespace veltrane {
 namespace grids {
 namespace {
 
-enum class Sequence { kNone, kGenzKeister, kGaussPatterson, kFejer };
+enum class Sequence { kNone, kGenzKeister, kGaussPatterson, kFejer, kLeja };
 
 Sequence Choose(const veltrane_law& law) {
     switch (law.kind) {
@@ -27,6 +29,9 @@ Sequence Choose(const veltrane_law& law) {
         case VELTRANE_LAW_UNIFORM: return Sequence::kGaussPatterson;
         case VELTRANE_LAW_BETA:
             return law.a == 1.0 && law.b == 1.0 ? Sequence::kGaussPatterson : Sequence::kFejer;
+        case VELTRANE_LAW_GAMMA:
+        case VELTRANE_LAW_EXPON:
+        case VELTRANE_LAW_CHI2: return Sequence::kLeja;
         default: return Sequence::kNone;
     }
 }
@@ -38,6 +43,7 @@ std::size_t NestedLevels(const veltrane_law& law) {
         case Sequence::kGenzKeister: return GenzKeister().levels;
         case Sequence::kGaussPatterson: return GaussPatterson().levels;
         case Sequence::kFejer: return FejerLevels();
+        case Sequence::kLeja: return LejaLevels();
         default: return 0;
     }
 }
@@ -47,14 +53,16 @@ std::size_t NestedCount(const veltrane_law& law, std::size_t level) {
         case Sequence::kGenzKeister: return TabulatedCount(GenzKeister(), level);
         case Sequence::kGaussPatterson: return TabulatedCount(GaussPatterson(), level);
         case Sequence::kFejer: return FejerCount(level);
+        case Sequence::kLeja: return LejaCount(level);
         default: return 0;
     }
 }
 
 std::size_t NestedWorkSize(const veltrane_law& law, std::size_t level) {
-    if (Choose(law) != Sequence::kFejer) return 0;
-    const std::size_t top = FejerLevels();
-    return FejerWorkSize(level < top ? level : top);
+    const Sequence s = Choose(law);
+    if (s != Sequence::kFejer && s != Sequence::kLeja) return 0;
+    const std::size_t top = NestedLevels(law), l = level < top ? level : top;
+    return s == Sequence::kFejer ? FejerWorkSize(l) : LejaWorkSize(l);
 }
 
 int NestedRule(const veltrane_law& law, std::size_t level, double* t, double* w, void* work,
@@ -65,11 +73,14 @@ int NestedRule(const veltrane_law& law, std::size_t level, double* t, double* w,
         case Sequence::kGenzKeister: TabulatedRule(GenzKeister(), level, t, w); return VELTRANE_OK;
         case Sequence::kGaussPatterson: TabulatedRule(GaussPatterson(), level, t, w); return VELTRANE_OK;
         case Sequence::kFejer:
-            if (work_size < FejerWorkSize(level) ||
+        case Sequence::kLeja: {
+            if (work_size < NestedWorkSize(law, level) ||
                 reinterpret_cast<std::uintptr_t>(work) % alignof(double) != 0)
                 return VELTRANE_ESTORAGE;
             if (work == nullptr) return VELTRANE_ENULL;
-            return FejerRule(law, level, t, w, work);
+            return Choose(law) == Sequence::kFejer ? FejerRule(law, level, t, w, work)
+                                                    : LejaRule(law, level, t, w, work);
+        }
         default: return VELTRANE_EBADLEVEL;
     }
 }

@@ -24,6 +24,14 @@ std::size_t FejerCount(std::size_t level);
 std::size_t FejerWorkSize(std::size_t level);
 int FejerRule(const veltrane_law& law, std::size_t level, double* t, double* w, void* work);
 
+// A weighted Leja sequence on the law's Gauss rule with the law's
+// interpolatory weights, for gamma, expon and chi2 (Leja.cpp): 1 node at
+// level 1, 2l at level l.
+std::size_t LejaLevels();
+std::size_t LejaCount(std::size_t level);
+std::size_t LejaWorkSize(std::size_t level);
+int LejaRule(const veltrane_law& law, std::size_t level, double* t, double* w, void* work);
+
 }  // namespace grids
 }  // namespace veltrane
 
