@@ -118,6 +118,7 @@ class Nested(unittest.TestCase):
         # Gauss is the default; the nested grid of ten normals at level 3.
         self.assertEqual(len(grids.smolyak([grids.norm()] * 10, 3).weights), 221)
         self.assertEqual(len(grids.smolyak([grids.norm()] * 10, 3, rule="nested").weights), 261)
+        self.assertEqual(grids.size([grids.norm()] * 10, 3, kind="nested").rows, 261)
 
     def test_refusals(self):
         with self.assertRaisesRegex(ValueError, "rule must be"):

@@ -20,7 +20,11 @@ namespace veltrane {
 namespace grids {
 
 // The number of levels the law's nested sequence offers (0 where it offers
-// none). The law must have passed CheckLaw.
+// none). The law must have passed CheckLaw. The sequences (NestedRules.cpp)
+// end where they must or where they stop paying: Genz-Keister (norm) at 5
+// levels, its last extension with real nodes of a higher degree; Gauss-
+// Patterson (uniform, beta(1, 1)), Fejer's points (beta) and the weighted
+// Leja points (gamma, expon, chi2) at 8.
 std::size_t NestedLevels(const veltrane_law& law);
 
 // The number of nodes of level l: 0 for l = 0 and for l above
