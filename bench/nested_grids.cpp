@@ -3,8 +3,9 @@
 // Rounds alternate the two kinds; medians of the thread's CPU time. The
 // laws are normal (Genz-Keister), uniform (Gauss-Patterson) and a mix of
 // normal, uniform and beta(2, 5) (Fejer points with interpolatory weights,
-// a Gauss rule built per level); the levels are those the nested
-// sequences offer.
+// a Gauss rule built per level), and a mix of gamma(0.7), normal and expon
+// (Leja points, a 32-node Gauss rule per dimension); the levels are those the
+// nested sequences offer.
 //
 // Usage: veltrane_bench_nested_grids [rounds]   (default 21)
 #include <cstdio>
@@ -33,6 +34,10 @@ veltrane_law Law(const std::string& kind, std::size_t k) {
     const veltrane_law uniform{VELTRANE_LAW_UNIFORM, 0.0, 0.0, 0.0, 1.0};
     if (kind == "normal") return normal;
     if (kind == "uniform") return uniform;
+    if (kind == "gamma") {  // gamma(0.7), normal, expon (Leja points: a 32-node Gauss rule per dimension)
+        if (k % 3 == 0) return {VELTRANE_LAW_GAMMA, 0.7, 0.0, 0.0, 1.0};
+        return k % 3 == 1 ? normal : veltrane_law{VELTRANE_LAW_EXPON, 0.0, 0.0, 0.0, 1.0};
+    }
     switch (k % 3) {
         case 0: return normal;
         case 1: return uniform;
@@ -75,7 +80,8 @@ int main(int argc, char** argv) {
     std::printf("|---|---|---|---|---|---|---|---|---|---|\n");
     const Case cases[] = {{"normal", 2, 5},  {"normal", 5, 4},  {"normal", 10, 3}, {"normal", 10, 4},
                           {"normal", 10, 5}, {"normal", 20, 4}, {"uniform", 3, 7}, {"uniform", 10, 4},
-                          {"mixed", 6, 4},   {"mixed", 10, 4}};
+                          {"mixed", 6, 4},   {"mixed", 10, 4},  {"gamma", 3, 5},   {"gamma", 6, 4},
+                          {"gamma", 10, 4}};
     for (const Case& c : cases) {
         std::vector<veltrane_law> laws;
         for (std::size_t k = 0; k < c.d; ++k) laws.push_back(Law(c.laws, k));

@@ -57,7 +57,7 @@
  *                            cos(k pi/2^l), the law's
  *                            interpolatory weights
  *       gamma, expon, chi2   weighted Leja points on the    1, then  8
- *                            law's 64-node Gauss rule, the  2l
+ *                            law's 32-node Gauss rule, the  2l
  *                            law's interpolatory weights
  *     A level above a law's last is VELTRANE_EBADLEVEL. The degree of
  *     level l is 1, 5, 15, 29, 51 (Genz-Keister), 1 then 3 2^(l-1) - 1

@@ -190,10 +190,11 @@ int NestedGridBuild(std::size_t d, const veltrane_law* laws, const std::size_t* 
     bool shared_x = false;
     for (std::size_t k = 0; k < d; ++k) {
         double* x = rx + p.base[k];
-        for (std::size_t l = FirstLevel(set, k); l <= p.top[k]; ++l)
-            if (const int s = NestedRule(laws[k], l, x, rw + p.wbase[k] + p.woff[k][l], At<void>(work, p.off_nested),
-                                         p.nested_work))
-                return s;
+        double* wl[kMaxLevels + 1] = {};
+        for (std::size_t l = FirstLevel(set, k); l <= p.top[k]; ++l) wl[l] = rw + p.wbase[k] + p.woff[k][l];
+        if (const int s = NestedRuleLevels(laws[k], FirstLevel(set, k), p.top[k], x, wl, At<void>(work, p.off_nested),
+                                           p.nested_work))
+            return s;
         std::size_t l = 1;
         for (std::size_t q = 0; q < p.size[k]; ++q) {
             while (q >= NestedCount(laws[k], l)) ++l;

@@ -42,7 +42,7 @@ constexpr double kFejerAbsolute = 32.0 * 0x1.0p-53;
 // and a few 2^-100, so the points agree unless a sine lies that close to a
 // midpoint.
 constexpr double kFejerNodeUlps = 0.0;
-// A Gamma-type law's Leja points are nodes of its 64-node Gauss rule (within
+// A Gamma-type law's Leja points are nodes of its 32-node Gauss rule (within
 // a few ulps of the 80-digit reference), their weights from that rule.
 constexpr double kLejaNodeUlps = 8.0;
 constexpr double kLejaAbsolute = 32.0 * 0x1.0p-53;
@@ -342,6 +342,32 @@ TEST(NestedRules, GammaWeightsMatchTheMomentEquations) {
     EXPECT_EQ(blocks.size(), 5u * 8u);
     std::printf("gamma weights: worst %.1f u absolute, points within %.0f ulps, sum |w| at most %.3f\n", worst_abs,
                 worst_node, worst_abs_sum);
+}
+
+// All levels at once give the bits of level by level.
+TEST(NestedRules, LevelsAtOnceAreLevelByLevel) {
+    using veltrane::grids::NestedRuleLevels;
+    for (const Sequence& s : Sequences()) {
+        const std::size_t top = NestedLevels(s.law), first = 2;
+        std::vector<std::vector<double>> w(top + 1);
+        std::vector<double*> at(top + 1, nullptr);
+        for (std::size_t l = first; l <= top; ++l) {
+            w[l].assign(NestedCount(s.law, l), NAN);
+            at[l] = w[l].data();
+        }
+        std::vector<double> t(NestedCount(s.law, top), NAN);
+        std::vector<double> work(NestedWorkSize(s.law, top) / sizeof(double) + 1);
+        ASSERT_EQ(NestedRuleLevels(s.law, first, top, t.data(), at.data(), work.data(), work.size() * sizeof(double)),
+                  VELTRANE_OK)
+            << s.name;
+        for (std::size_t l = first; l <= top; ++l) {
+            const Level r = Build(s.law, l);
+            for (std::size_t i = 0; i < r.t.size(); ++i) {
+                ASSERT_EQ(Bits(t[i]), Bits(r.t[i])) << s.name << " level " << l;
+                ASSERT_EQ(Bits(w[l][i]), Bits(r.w[i])) << s.name << " level " << l;
+            }
+        }
+    }
 }
 
 TEST(NestedRules, Refusals) {

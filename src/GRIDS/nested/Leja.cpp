@@ -23,6 +23,9 @@
 // 1 / prod_{j != i} (x_i - x_j), and l_i(c) = [c == x_i] at a point (every
 // point but the first is a candidate).
 //
+// All levels at once (LejaRuleLevels) build the candidates and the points
+// once, with the bits of level by level.
+//
 // Workspace: the candidates and their weights (kCandidates each), lambda (n).
 #include <cstddef>
 
@@ -35,7 +38,7 @@ namespace grids {
 namespace {
 
 constexpr std::size_t kLevels = 8;
-constexpr std::size_t kCandidates = 64;
+constexpr std::size_t kCandidates = 32;
 
 // The mean of T, exact where the law's parameter gives it: gamma a, expon
 // 1, chi2 df/2 (T = X/2).
@@ -60,17 +63,12 @@ std::size_t LejaWorkSize(std::size_t level) {
     return level == 0 ? 0 : (2 * kCandidates + LejaCount(level)) * sizeof(double);
 }
 
-int LejaRule(const veltrane_law& law, std::size_t level, double* t, double* w, void* work) {
-    const std::size_t n = LejaCount(level);
-    double* c = static_cast<double*>(work);
-    double* cw = c + kCandidates;
-    double* lambda = cw + kCandidates;
+namespace {
+
+// The candidates (c, cw) and the first n points into t.
+int LejaPoints(const veltrane_law& law, std::size_t n, double* t, double* c, double* cw) {
     if (const int status = LawRule(law, kCandidates, c, cw)) return status;
     t[0] = Mean(law);
-    if (n == 1) {  // the one-node rule at the mean
-        w[0] = 1.0;
-        return VELTRANE_OK;
-    }
     for (std::size_t p = 1; p < n; ++p) {
         std::size_t best = kCandidates;
         double top = 0.0;
@@ -88,6 +86,15 @@ int LejaRule(const veltrane_law& law, std::size_t level, double* t, double* w, v
         if (best == kCandidates) return VELTRANE_EUNRESOLVED;  // every candidate's value underflowed
         t[p] = c[best];
     }
+    return VELTRANE_OK;
+}
+
+// The weights of the first n points.
+void LejaWeights(const double* t, std::size_t n, const double* c, const double* cw, double* lambda, double* w) {
+    if (n == 1) {  // the one-node rule at the mean
+        w[0] = 1.0;
+        return;
+    }
     for (std::size_t i = 0; i < n; ++i) {
         double prod = 1.0;
         for (std::size_t j = 0; j < n; ++j)
@@ -95,6 +102,23 @@ int LejaRule(const veltrane_law& law, std::size_t level, double* t, double* w, v
         lambda[i] = 1.0 / prod;
     }
     InterpolatoryWeightsFirstForm(t, lambda, n, c, cw, kCandidates, w);
+}
+
+}  // namespace
+
+int LejaRule(const veltrane_law& law, std::size_t level, double* t, double* w, void* work) {
+    double* weights[kLevels + 1] = {};
+    weights[level] = w;
+    return LejaRuleLevels(law, level, level, t, weights, work);
+}
+
+int LejaRuleLevels(const veltrane_law& law, std::size_t first, std::size_t top, double* t, double* const* w,
+                   void* work) {
+    double* c = static_cast<double*>(work);
+    double* cw = c + kCandidates;
+    double* lambda = cw + kCandidates;
+    if (const int status = LejaPoints(law, LejaCount(top), t, c, cw)) return status;
+    for (std::size_t l = first; l <= top; ++l) LejaWeights(t, LejaCount(l), c, cw, lambda, w[l]);
     return VELTRANE_OK;
 }
 

@@ -85,5 +85,21 @@ int NestedRule(const veltrane_law& law, std::size_t level, double* t, double* w,
     }
 }
 
+int NestedRuleLevels(const veltrane_law& law, std::size_t first, std::size_t top, double* t, double* const* w,
+                     void* work, std::size_t work_size) {
+    if (first == 0 || first > top || top > NestedLevels(law)) return VELTRANE_EBADLEVEL;
+    if (Choose(law) == Sequence::kLeja) {
+        if (work_size < NestedWorkSize(law, top) || reinterpret_cast<std::uintptr_t>(work) % alignof(double) != 0)
+            return VELTRANE_ESTORAGE;
+        if (t == nullptr || w == nullptr || work == nullptr) return VELTRANE_ENULL;
+        for (std::size_t l = first; l <= top; ++l)
+            if (w[l] == nullptr) return VELTRANE_ENULL;
+        return LejaRuleLevels(law, first, top, t, w, work);
+    }
+    for (std::size_t l = first; l <= top; ++l)  // ascending: each writes the previous level's nodes again
+        if (const int s = NestedRule(law, l, t, w == nullptr ? nullptr : w[l], work, work_size)) return s;
+    return VELTRANE_OK;
+}
+
 }  // namespace grids
 }  // namespace veltrane

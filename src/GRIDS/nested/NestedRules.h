@@ -42,6 +42,15 @@ std::size_t NestedWorkSize(const veltrane_law& law, std::size_t level);
 int NestedRule(const veltrane_law& law, std::size_t level, double* t, double* w, void* work,
                std::size_t work_size);
 
+// Levels first .. top (1 <= first <= top <= NestedLevels(law)) at once:
+// the top level's nodes into t, level l's weights into w[l] (NestedCount(law,
+// l) entries; only w[first .. top] is read). The bits are NestedRule's level
+// by level; a sequence that builds each level from one shared computation
+// (the Leja points) does it once. Statuses as NestedRule's, with
+// NestedWorkSize(law, top).
+int NestedRuleLevels(const veltrane_law& law, std::size_t first, std::size_t top, double* t, double* const* w,
+                     void* work, std::size_t work_size);
+
 }  // namespace grids
 }  // namespace veltrane
 

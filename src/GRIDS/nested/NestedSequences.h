@@ -31,6 +31,10 @@ std::size_t LejaLevels();
 std::size_t LejaCount(std::size_t level);
 std::size_t LejaWorkSize(std::size_t level);
 int LejaRule(const veltrane_law& law, std::size_t level, double* t, double* w, void* work);
+// Levels first .. top: the top level's nodes into t, level l's weights into
+// w[l]; the candidates and points are built once.
+int LejaRuleLevels(const veltrane_law& law, std::size_t first, std::size_t top, double* t, double* const* w,
+                   void* work);
 
 }  // namespace grids
 }  // namespace veltrane
