@@ -87,7 +87,10 @@
  * round together.
  *
  * Storage. veltrane_xgrid_size gives a bound on count (the number of term
- * nodes before merging) and the workspace in bytes; veltrane_xgrid needs
+ * nodes before merging; for a nested grid the number of its distinct nodes
+ * in T, whose weights are summed in place: rows equal in X are then merged
+ * with their sums added in ascending order of T's positions) and the
+ * workspace in bytes; veltrane_xgrid needs
  * nodes of capacity * d doubles and weights of capacity doubles with
  * capacity at least that bound (the arrays serve as scratch beyond count),
  * and a workspace of work_size bytes aligned for double (as malloc gives).
