@@ -29,9 +29,15 @@ set(VELTRANE_SOURCES
   src/GRIDS/GridLaws.cpp
   src/GRIDS/IndexSet.cpp
   src/GRIDS/Grid.cpp
+  src/GRIDS/NestedGrid.cpp
   src/GRIDS/MvNorm.cpp
   src/GRIDS/Expect.cpp
   src/GRIDS/nested/NestedRules.cpp
+  src/GRIDS/nested/GenzKeister.cpp
+  src/GRIDS/nested/GaussPatterson.cpp
+  src/GRIDS/nested/Fejer.cpp
+  src/GRIDS/nested/Leja.cpp
+  src/GRIDS/nested/Interpolatory.cpp
   src/LARGE/LargeRules.cpp
   # Elementary and special functions, the same bits on every platform.
   src/SPECIAL/Scaling.cpp
