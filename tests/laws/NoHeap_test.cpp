@@ -5,21 +5,15 @@
 #include <dlfcn.h>
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <vector>
 
 #include "support/counting_allocator.h"
+#include "support/library.h"
 #include "veltrane_recurrence.h"
 
 namespace {
 
-template <typename Fn>
-Fn Resolve(void* handle, const char* name) {
-    void* sym = dlsym(handle, name);
-    Fn fn = nullptr;
-    if (sym != nullptr) std::memcpy(&fn, &sym, sizeof fn);
-    return fn;
-}
+using veltrane_test::Resolve;  // throws where the export is missing
 
 TEST(LawsNoHeap, NoLawFunctionAllocates) {
     void* handle = dlopen(VELTRANE_LIBRARY_PATH, RTLD_NOW | RTLD_LOCAL);
