@@ -6,7 +6,8 @@
 // for it overstates the error of Q_l, which is usually far smaller.
 //
 // Workspace, at the last level's sizes (the largest): nodes (M d doubles),
-// weights (M), values (M), then the grid's own workspace.
+// weights (M), values (M), then the grid's own workspace. A value of f that
+// is NaN or infinite ends the run at its level (VELTRANE_ENONFINITE).
 #include <cmath>
 #include <cstdint>
 
@@ -91,6 +92,17 @@ extern "C" int veltrane_xgrid_expect(size_t d, const veltrane_law* laws, size_t 
                                          sizes.grid_work, &count))
             return s;
         if (f(context, count, d, nodes, values) != 0) return VELTRANE_ECALLBACK;
+        // A value that is not finite would make every later estimate NaN or
+        // infinite: the run ends at once, the result at this level with
+        // that value as its estimate.
+        for (std::size_t i = 0; i < count; ++i)
+            if (!std::isfinite(values[i])) {
+                result->value = values[i];
+                result->error = HUGE_VAL;
+                result->level = level;
+                result->count = count;
+                return VELTRANE_ENONFINITE;
+            }
         double q = 0.0;
         for (std::size_t i = 0; i < count; ++i) q = q + weights[i] * values[i];  // in node order
         const double error = std::fabs(q - previous);
