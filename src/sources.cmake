@@ -30,6 +30,7 @@ set(VELTRANE_SOURCES
   src/GRIDS/IndexSet.cpp
   src/GRIDS/Grid.cpp
   src/GRIDS/MvNorm.cpp
+  src/GRIDS/IsotropicLevels.cpp
   src/GRIDS/Expect.cpp
   src/GRIDS/nested/NestedRules.cpp
   src/GRIDS/expect/Sequences.cpp

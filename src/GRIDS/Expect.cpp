@@ -11,7 +11,11 @@
 #include <cmath>
 #include <cstdint>
 
+#include "IsotropicLevels.h"
 #include "veltrane_grids.h"
+
+using veltrane::grids::IsotropicSize;
+using veltrane::grids::LargestIsotropicLevel;
 
 namespace {
 
@@ -25,28 +29,14 @@ struct Sizes {
     std::size_t bytes;
 };
 
-int GridSize(std::size_t d, const veltrane_law* laws, std::size_t level, std::size_t* bound, std::size_t* work) {
-    std::size_t levels[VELTRANE_XGRID_MAX_DIMENSION];
-    for (std::size_t k = 0; k < d; ++k) levels[k] = level;
-    return veltrane_xgrid_size(d, laws, levels, VELTRANE_XGRID_SMOLYAK, bound, work);
-}
-
 int MakeSizes(std::size_t d, const veltrane_law* laws, std::size_t max_level, Sizes* sizes) {
     if (d == 0 || d > VELTRANE_XGRID_MAX_DIMENSION) return VELTRANE_EBADDIMENSION;
     std::size_t bound = 0, work = 0;
-    if (max_level == 0) {
-        // The largest level within both limits; level 1 is a single node.
-        if (const int s = GridSize(d, laws, 1, &bound, &work)) return s;
-        max_level = 1;
-        while (max_level < kDefaultLevelLimit) {
-            std::size_t b = 0, w = 0;
-            const int s = GridSize(d, laws, max_level + 1, &b, &w);
-            if (s == VELTRANE_ETOOLARGE || (s == VELTRANE_OK && b > kDefaultNodeLimit)) break;
-            if (s) return s;
-            ++max_level;
-        }
-    }
-    if (const int s = GridSize(d, laws, max_level, &bound, &work)) return s;
+    // max_level 0: the largest level within both limits; level 1 is a
+    // single node.
+    if (max_level == 0)
+        if (const int s = LargestIsotropicLevel(d, laws, kDefaultLevelLimit, kDefaultNodeLimit, &max_level)) return s;
+    if (const int s = IsotropicSize(d, laws, max_level, &bound, &work)) return s;
     // (d + 2) M doubles, then the grid's workspace.
     const std::size_t per_node = (d + 2) * sizeof(double);
     if (bound > (SIZE_MAX - work) / per_node) return VELTRANE_ETOOLARGE;

@@ -22,6 +22,8 @@
 #include <cstdint>
 #include <cstring>
 
+#include "GRIDS/IsotropicLevels.h"
+
 namespace veltrane {
 namespace grids {
 namespace {
@@ -35,25 +37,10 @@ struct Sizes {
     std::size_t bytes;
 };
 
-int LevelSize(std::size_t d, const veltrane_law* laws, std::size_t level, std::size_t* bound, std::size_t* work) {
-    std::size_t levels[VELTRANE_XGRID_MAX_DIMENSION];
-    for (std::size_t k = 0; k < d; ++k) levels[k] = level;
-    return veltrane_xgrid_size(d, laws, levels, VELTRANE_XGRID_SMOLYAK, bound, work);
-}
-
 int MakeSizes(std::size_t d, const veltrane_law* laws, std::size_t budget, Sizes* sizes) {
-    std::size_t bound = 0, work = 0;
-    if (const int s = LevelSize(d, laws, 1, &bound, &work)) return s;
-    std::size_t level = 1;
-    while (level < kMaxLevel) {
-        std::size_t b = 0, w = 0;
-        const int s = LevelSize(d, laws, level + 1, &b, &w);
-        if (s == VELTRANE_ETOOLARGE || (s == VELTRANE_OK && b > budget)) break;
-        if (s) return s;
-        bound = b;
-        work = w;
-        ++level;
-    }
+    std::size_t level = 0, bound = 0, work = 0;
+    if (const int s = LargestIsotropicLevel(d, laws, kMaxLevel, budget, &level)) return s;
+    if (const int s = IsotropicSize(d, laws, level, &bound, &work)) return s;
     // Per grid row: 2 d + 3 doubles and a byte; per stored node d + 1
     // doubles.
     const std::size_t per_row = (2 * d + 3) * sizeof(double) + 1;
@@ -74,6 +61,18 @@ int Compare(const double* a, const double* b, std::size_t d) {
         if (a[k] > b[k]) return 1;
     }
     return 0;
+}
+
+// The indices of the isotropic set of level l, |i| <= l + d - 1: C(l - 1 +
+// d, d), saturated at SIZE_MAX. Each product below is divisible by j.
+std::size_t IsotropicIndices(std::size_t d, std::size_t level) {
+    std::size_t c = 1;
+    for (std::size_t j = 1; j <= d; ++j) {
+        const std::size_t n = level - 1 + j;
+        if (c > SIZE_MAX / n) return SIZE_MAX;
+        c = c * n / j;
+    }
+    return c;
 }
 
 }  // namespace
@@ -159,7 +158,7 @@ int GaussLevels(Run& run, const veltrane_law* laws, void* work) {
         q[1] = q[0];
         q[0] = sum;
         r.level = level;
-        r.indices = level;  // the isotropic steps, one per level
+        r.indices = IsotropicIndices(d, level);
         // Three estimates give two differences; the larger is the error.
         const double error = level < 3 ? HUGE_VAL : std::fmax(std::fabs(q[0] - q[1]), std::fabs(q[1] - q[2]));
         const bool done = Judge(run, sum, error, RoundingFloor(absolute), VELTRANE_EXPECT_BUDGET);
