@@ -59,6 +59,22 @@ int Evaluate(Run& run, std::size_t count, const double* nodes, double* values) {
     return VELTRANE_OK;
 }
 
+double Ratio(double a, double b) {
+    if (b > 0.0) return a / b;
+    return a > 0.0 ? HUGE_VAL : 0.0;
+}
+
+double WithTail(double a, double rho) { return a / (1.0 - std::fmin(rho, kMaxRate)); }
+
+double SequenceError(const double* q, std::size_t n) {
+    if (n < 3) return HUGE_VAL;
+    const double e1 = std::fabs(q[0] - q[1]), e2 = std::fabs(q[1] - q[2]);
+    double rho = Ratio(e1, e2);
+    if (n >= 4) rho = std::fmax(rho, Ratio(e2, std::fabs(q[2] - q[3])));
+    // e_1 rho / (1 - rho) is e_1 / (1 - rho) - e_1.
+    return std::fmax(std::fmax(e1, e2), WithTail(e1, rho) - e1);
+}
+
 double RoundingFloor(double absolute_sum) { return 4.0 * DBL_EPSILON * absolute_sum; }
 
 bool Judge(Run& run, double value, double error, double floor, int fallback) {
