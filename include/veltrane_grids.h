@@ -211,9 +211,12 @@ typedef int (*veltrane_xgrid_function)(void* context, size_t count, size_t d, co
  * 2e_k)|), the larger of |D(i)| and what i - e_k's decay predicts for it,
  * divided by 1 - rho (the tail of that decay), the largest over k; plus
  * the indicators of old indices that stand at a dimension's last level
- * (their tail is never refined away), and at least the change of the
- * estimate over each of the last three steps; no convergence before the
- * three isotropic steps are done. Either is raised to the rounding the sum
+ * (their tail is never refined away); at least the change of the
+ * estimate over each of the last three steps; and at least what the
+ * estimates at every doubling of the evaluations (the first after the
+ * three isotropic steps) predict, with their differences e_1, e_2 and
+ * rate rho as above: max(e_1 rho, e_2 rho^2) / (1 - rho). The run cannot
+ * converge before it has three such estimates. Either is raised to the rounding the sum
  * can see, 4 DBL_EPSILON sum |weight f|. The run converges when
  *   error <= max(atol, rtol |value|)       (grouping fixed)
  * and value lies within [f_min, f_max] widened by that tolerance and the

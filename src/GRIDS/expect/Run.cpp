@@ -66,13 +66,34 @@ double Ratio(double a, double b) {
 
 double WithTail(double a, double rho) { return a / (1.0 - std::fmin(rho, kMaxRate)); }
 
+namespace {
+
+// The last two differences of n >= 3 estimates, newest first, and the
+// slowest rate of decay among the last two or three.
+struct Decay {
+    double e1, e2, rho;
+};
+Decay DecayOf(const double* q, std::size_t n) {
+    Decay d{std::fabs(q[0] - q[1]), std::fabs(q[1] - q[2]), 0.0};
+    d.rho = Ratio(d.e1, d.e2);
+    if (n >= 4) d.rho = std::fmax(d.rho, Ratio(d.e2, std::fabs(q[2] - q[3])));
+    return d;
+}
+
+}  // namespace
+
 double SequenceError(const double* q, std::size_t n) {
     if (n < 3) return HUGE_VAL;
-    const double e1 = std::fabs(q[0] - q[1]), e2 = std::fabs(q[1] - q[2]);
-    double rho = Ratio(e1, e2);
-    if (n >= 4) rho = std::fmax(rho, Ratio(e2, std::fabs(q[2] - q[3])));
+    const Decay d = DecayOf(q, n);
     // e_1 rho / (1 - rho) is e_1 / (1 - rho) - e_1.
-    return std::fmax(std::fmax(e1, e2), WithTail(e1, rho) - e1);
+    return std::fmax(std::fmax(d.e1, d.e2), WithTail(d.e1, d.rho) - d.e1);
+}
+
+double ExtrapolatedError(const double* q, std::size_t n) {
+    if (n < 3) return HUGE_VAL;
+    const Decay d = DecayOf(q, n);
+    const double rho = std::fmin(d.rho, kMaxRate);
+    return std::fmax(d.e1 * rho / (1.0 - rho), d.e2 * (rho * rho) / (1.0 - rho));
 }
 
 double RoundingFloor(double absolute_sum) { return 4.0 * DBL_EPSILON * absolute_sum; }

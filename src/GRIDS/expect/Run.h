@@ -54,6 +54,13 @@ double WithTail(double a, double rho);
 // a slow (algebraic) decay is not taken for a fast one.
 double SequenceError(const double* q, std::size_t n);
 
+// The error of the newest of n <= 4 estimates q[0], q[1], ... taken at
+// every doubling of the evaluations, as the geometric series of their
+// differences predicts it: with e_j and rho as in SequenceError,
+//   max(e_1 rho / (1 - rho), e_2 rho^2 / (1 - rho));
+// HUGE_VAL for n < 3.
+double ExtrapolatedError(const double* q, std::size_t n);
+
 // Records the estimate and its error and judges them: converged (true)
 // when error <= max(atol, rtol |value|) and value lies within [f_min,
 // f_max] widened by that tolerance and by rounding (the floor); otherwise

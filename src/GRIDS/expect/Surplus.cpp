@@ -231,7 +231,7 @@ class Engine {
     void Push(std::uint32_t id);
     std::uint32_t Pop();
 
-    void Finish(double error, int fallback) { Judge(run_, q_, error, RoundingFloor(absolute_), fallback); }
+    bool Finish(double error, int fallback) { return Judge(run_, q_, error, RoundingFloor(absolute_), fallback); }
 
     // No index is left to take: the levels ran out, or the budget ended
     // them.
@@ -554,8 +554,31 @@ int Engine::Adaptive() {
     std::uint8_t key[VELTRANE_XGRID_MAX_DIMENSION];
     double ones[VELTRANE_XGRID_MAX_DIMENSION];
     for (std::size_t k = 0; k < d_; ++k) ones[k] = 1.0;
+    // The history the error reads: the change of the estimate over each
+    // of the last three steps, and the estimates at every doubling of the
+    // evaluations (the checkpoints, newest first).
     double increments[3] = {0.0, 0.0, 0.0};
-    std::size_t layer_first = 0, warm = 0;
+    double checkpoints[4] = {0.0, 0.0, 0.0, 0.0};
+    std::size_t checkpointed = 0, next_checkpoint = 0;
+    const auto stepped = [&](double before) {
+        increments[2] = increments[1];
+        increments[1] = increments[0];
+        increments[0] = std::fabs(q_ - before);
+        if (r_.evaluations >= next_checkpoint) {
+            for (std::size_t j = 3; j > 0; --j) checkpoints[j] = checkpoints[j - 1];
+            checkpoints[0] = q_;
+            ++checkpointed;
+            next_checkpoint = 2 * r_.evaluations;
+        }
+    };
+    const auto error = [&]() {
+        if (checkpointed < 3) return HUGE_VAL;  // nothing yet to judge by
+        double e = stranded_;
+        for (std::size_t i = 0; i < heap_n_; ++i) e = e + tail_[heap_[i]];  // in heap order
+        e = std::fmax(e, std::fmax(increments[0], std::fmax(increments[1], increments[2])));
+        return std::fmax(e, ExtrapolatedError(checkpoints, checkpointed < 4 ? checkpointed : 4));
+    };
+    std::size_t layer_first = 0;
     for (std::size_t l = 1; l <= kWarmUp; ++l) {
         const double before = q_;
         const std::size_t first = n_;
@@ -567,14 +590,11 @@ int Engine::Adaptive() {
             return Ending(run_);
         }
         if (n_ == first) break;  // no level l in any dimension
-        ++warm;
         bool fits = true;
         if (const int s = Step(first, &fits)) return s;
         if (!fits) return Ending(run_);
         layer_first = first;
-        increments[2] = increments[1];
-        increments[1] = increments[0];
-        increments[0] = std::fabs(q_ - before);
+        if (l == kWarmUp) stepped(before);  // the first checkpoint
         r_.value = q_;
         r_.error = HUGE_VAL;
         r_.reason = VELTRANE_EXPECT_BUDGET;
@@ -586,18 +606,7 @@ int Engine::Adaptive() {
         else old_[id] = 1;
     }
     for (;;) {
-        double active = stranded_;
-        for (std::size_t i = 0; i < heap_n_; ++i) active = active + tail_[heap_[i]];  // in heap order
-        const double error =
-            std::fmax(active, std::fmax(increments[0], std::fmax(increments[1], increments[2])));
-        Finish(error, VELTRANE_EXPECT_BUDGET);
-        if (warm < kWarmUp) {
-            // Fewer than kWarmUp estimates: nothing to judge an error by.
-            r_.error = HUGE_VAL;
-            r_.converged = 0;
-            r_.reason = VELTRANE_EXPECT_BUDGET;
-        }
-        if (r_.converged) return VELTRANE_OK;
+        if (Finish(error(), VELTRANE_EXPECT_BUDGET)) return VELTRANE_OK;
         if (heap_n_ == 0) break;
         // The next step: the forward neighbours of the first active index.
         const std::uint32_t id = heap_[0];
@@ -638,16 +647,9 @@ int Engine::Adaptive() {
         Pop();
         if (at_end) stranded_ = stranded_ + tail_[id];
         for (std::size_t j = first; j < n_; ++j) Push(static_cast<std::uint32_t>(j));
-        if (n_ > first) {
-            increments[2] = increments[1];
-            increments[1] = increments[0];
-            increments[0] = std::fabs(q_ - before);
-        }
+        if (n_ > first) stepped(before);
         if (r_.evaluations > evaluated) {
-            double act = stranded_;
-            for (std::size_t i = 0; i < heap_n_; ++i) act = act + tail_[heap_[i]];  // in heap order
-            Finish(std::fmax(act, std::fmax(increments[0], std::fmax(increments[1], increments[2]))),
-                   VELTRANE_EXPECT_BUDGET);
+            Finish(error(), VELTRANE_EXPECT_BUDGET);
             if (const int s = Progress(run_)) return s;
         }
     }
