@@ -24,10 +24,13 @@
 // level's whole grid: its figure is the sum of the grids' rows up to the
 // level that reaches the target and stays. On the smooth families (the
 // first four) and the smooth normal cases in d = 5 and 10.
-// Part 2, honesty: every case at rtol 1e-4, 1e-6, 1e-8, 1e-10 with the
-// default budget; among the runs that say they converged, how often the true
-// error exceeds the estimate, and the worst ratio true / estimate; and how
-// many runs of the unresolvable integrands claim convergence.
+// Part 2, honesty: every case at rtol 1e-4, 1e-6, 1e-8, 1e-10 within the
+// budget (veltrane_xgrid_expect with its own default limit); among the runs
+// that say they converged, how often the true error exceeds the estimate,
+// and the worst ratio true / estimate; and how many runs of the
+// unresolvable integrands claim convergence.
+// Part 3, what a user pays: the evaluations until the run says it
+// converged, at rtol 1e-6 and 1e-10, on the cases of part 1.
 //
 // Usage: veltrane_bench_expect [budget [-v]]   (default 131072; prints
 // Markdown; -v also lists every converged run whose estimate is below its
@@ -337,11 +340,38 @@ std::size_t Reach(const std::vector<Point>& points, long double exact, double ta
     return at;
 }
 
-struct Honesty {
-    std::size_t runs = 0, converged = 0, under = 0, false_claims = 0;
-    double worst = 0.0;
-    std::size_t evaluations = 0;
+struct Result {
+    bool converged;
+    double value, error;
+    std::size_t evaluations;  // the nodes f was called on
 };
+
+// One run with a tolerance and the default budget (or the given one).
+Result RunWith(const Case& c, const Method& m, double rtol, std::size_t budget) {
+    const std::size_t d = c.d;
+    Calls calls{&c, 0};
+    if (m.rule == 0) {
+        std::size_t work = 0, top = 0;
+        veltrane_xgrid_expect_size(d, c.laws.data(), 0, &work, &top);
+        std::vector<double> scratch(work / 8 + 1);
+        veltrane_xgrid_estimate e{};
+        const int s =
+            veltrane_xgrid_expect(d, c.laws.data(), 0, rtol, 0.0, Integrand, &calls, scratch.data(), work, &e);
+        return {s == VELTRANE_OK, e.value, e.error, calls.nodes};
+    }
+    veltrane_expect_options o;
+    veltrane_expect_defaults(&o);
+    o.rule = m.rule;
+    o.refinement = m.refinement;
+    o.rtol = rtol;
+    o.max_evaluations = budget;
+    std::size_t work = 0;
+    veltrane_xgrid_integrate_size(d, c.laws.data(), &o, &work);
+    std::vector<double> scratch(work / 8 + 1);
+    veltrane_expect_result r;
+    const int s = veltrane_xgrid_integrate(d, c.laws.data(), &o, Integrand, &calls, scratch.data(), work, &r);
+    return {s == VELTRANE_OK, r.value, r.error, r.evaluations};
+}
 
 }  // namespace
 
@@ -389,68 +419,81 @@ int main(int argc, char** argv) {
             std::printf("\nGeometric mean of old / best new at %.0e: %.2f over %zu cases\n", t == 0 ? 1e-6 : 1e-10,
                         std::exp(log_ratio[t] / static_cast<double>(ratios[t])), ratios[t]);
 
-    // Part 2.
-    std::printf("\n## Honesty: runs with a tolerance (rtol 1e-4, 1e-6, 1e-8, 1e-10)\n\n");
-    std::printf("| method | runs | converged | true error > estimate | worst true / estimate | "
-                "unresolvable runs claiming convergence | mean evaluations |\n|---|---|---|---|---|---|---|\n");
-    for (const Method& m : kMethods) {
-        Honesty h;
+    // Parts 2 and 3: every method on every case at every tolerance.
+    const double kTolerances[] = {1e-4, 1e-6, 1e-8, 1e-10};
+    const std::size_t methods = sizeof kMethods / sizeof kMethods[0];
+    std::vector<Result> results;  // [method][case][tolerance]
+    for (const Method& m : kMethods)
         for (const Case& c : cases)
-            for (double rtol : {1e-4, 1e-6, 1e-8, 1e-10}) {
-                const std::size_t d = c.d;
-                double value = 0.0, error = 0.0;
-                bool converged = false;
-                std::size_t evaluations = 0;
-                if (m.rule == 0) {
-                    std::size_t work = 0, top = 0;
-                    veltrane_xgrid_expect_size(d, c.laws.data(), 0, &work, &top);
-                    std::vector<double> scratch(work / 8 + 1);
-                    veltrane_xgrid_estimate e{};
-                    Calls calls{&c, 0};
-                    const int s = veltrane_xgrid_expect(d, c.laws.data(), 0, rtol, 0.0, Integrand, &calls,
-                                                        scratch.data(), work, &e);
-                    value = e.value;
-                    error = e.error;
-                    converged = s == VELTRANE_OK;
-                    evaluations = calls.nodes;
-                } else {
-                    veltrane_expect_options o;
-                    veltrane_expect_defaults(&o);
-                    o.rule = m.rule;
-                    o.refinement = m.refinement;
-                    o.rtol = rtol;
-                    o.max_evaluations = budget;
-                    std::size_t work = 0;
-                    veltrane_xgrid_integrate_size(d, c.laws.data(), &o, &work);
-                    std::vector<double> scratch(work / 8 + 1);
-                    veltrane_expect_result r;
-                    Calls calls{&c, 0};
-                    const int s =
-                        veltrane_xgrid_integrate(d, c.laws.data(), &o, Integrand, &calls, scratch.data(), work, &r);
-                    value = r.value;
-                    error = r.error;
-                    converged = s == VELTRANE_OK;
-                    evaluations = r.evaluations;
-                }
-                ++h.runs;
-                h.evaluations += evaluations;
-                if (!converged) continue;
-                ++h.converged;
-                const double true_error = static_cast<double>(std::fabs(static_cast<long double>(value) - c.exact));
-                if (!c.resolvable && true_error > rtol * std::fabs(static_cast<double>(c.exact))) ++h.false_claims;
-                if (true_error > error) {
-                    if (verbose)
-                        std::printf("  under: %s, %s, rtol %g: value %.17g, true error %.3g, estimate %.3g, %zu "
-                                    "evaluations\n",
-                                    m.name, c.name.c_str(), rtol, value, true_error, error, evaluations);
-                    ++h.under;
-                    const double ratio = error > 0.0 ? true_error / error : HUGE_VAL;
-                    if (ratio > h.worst) h.worst = ratio;
-                }
+            for (double rtol : kTolerances) results.push_back(RunWith(c, m, rtol, budget));
+    const auto at = [&](std::size_t m, std::size_t c, std::size_t t) -> const Result& {
+        return results[(m * cases.size() + c) * 4 + t];
+    };
+
+    std::printf("\n## Honesty: runs with a tolerance (rtol 1e-4, 1e-6, 1e-8, 1e-10)\n\n");
+    std::printf("| method | runs | converged | true error > estimate | of them with estimate 0 | "
+                "worst true / estimate (estimate > 0) | unresolvable runs claiming convergence |\n"
+                "|---|---|---|---|---|---|---|\n");
+    for (std::size_t m = 0; m < methods; ++m) {
+        std::size_t runs = 0, converged = 0, under = 0, zero = 0, false_claims = 0;
+        double worst = 0.0;
+        for (std::size_t i = 0; i < cases.size(); ++i)
+            for (std::size_t t = 0; t < 4; ++t) {
+                const Case& c = cases[i];
+                const Result& r = at(m, i, t);
+                ++runs;
+                if (!r.converged) continue;
+                ++converged;
+                const double true_error = static_cast<double>(std::fabs(static_cast<long double>(r.value) - c.exact));
+                if (!c.resolvable && true_error > kTolerances[t] * std::fabs(static_cast<double>(c.exact)))
+                    ++false_claims;
+                if (true_error <= r.error) continue;
+                if (verbose)
+                    std::printf("  under: %s, %s, rtol %g: value %.17g, true error %.3g, estimate %.3g, %zu "
+                                "evaluations\n",
+                                kMethods[m].name, c.name.c_str(), kTolerances[t], r.value, true_error, r.error,
+                                r.evaluations);
+                ++under;
+                if (r.error > 0.0) worst = std::fmax(worst, true_error / r.error);
+                else ++zero;
             }
-        std::printf("| %s | %zu | %zu | %zu (%.1f%%) | %.3g | %zu | %.0f |\n", m.name, h.runs, h.converged, h.under,
-                    h.converged ? 100.0 * static_cast<double>(h.under) / static_cast<double>(h.converged) : 0.0,
-                    h.worst, h.false_claims, static_cast<double>(h.evaluations) / static_cast<double>(h.runs));
+        std::printf("| %s | %zu | %zu | %zu (%.1f%%) | %zu | %.3g | %zu |\n", kMethods[m].name, runs, converged,
+                    under, converged ? 100.0 * static_cast<double>(under) / static_cast<double>(converged) : 0.0,
+                    zero, worst, false_claims);
     }
+
+    std::printf("\n## Evaluations until the run says it converged (smooth cases, d >= 5)\n\n");
+    std::printf("| case | rtol |");
+    for (const Method& m : kMethods) std::printf(" %s |", m.name);
+    std::printf(" old / default |\n|---|---|");
+    for (std::size_t i = 0; i < methods; ++i) std::printf("---|");
+    std::printf("---|\n");
+    const std::size_t default_method = methods - 1;  // nested, adaptive
+    double log_sum[2] = {0.0, 0.0};
+    std::size_t count[2] = {0, 0};
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        if (!cases[i].smooth || cases[i].d < 5) continue;
+        for (std::size_t t : {std::size_t{1}, std::size_t{3}}) {
+            std::printf("| %s | %.0e |", cases[i].name.c_str(), kTolerances[t]);
+            for (std::size_t m = 0; m < methods; ++m) {
+                const Result& r = at(m, i, t);
+                if (r.converged) std::printf(" %zu |", r.evaluations);
+                else std::printf(" - (%zu) |", r.evaluations);
+            }
+            const Result &o = at(0, i, t), &n = at(default_method, i, t);
+            if (o.converged && n.converged) {
+                const double ratio = static_cast<double>(o.evaluations) / static_cast<double>(n.evaluations);
+                std::printf(" %.1f |\n", ratio);
+                log_sum[t == 3] += std::log(ratio);
+                ++count[t == 3];
+            } else {
+                std::printf(" - |\n");
+            }
+        }
+    }
+    for (int t = 0; t < 2; ++t)
+        if (count[t] > 0)
+            std::printf("\nGeometric mean of old / default at rtol %.0e: %.2f over %zu cases\n", t ? 1e-10 : 1e-6,
+                        std::exp(log_sum[t] / static_cast<double>(count[t])), count[t]);
     return 0;
 }
