@@ -97,6 +97,39 @@ class Exactness(unittest.TestCase):
 
 
 @unittest.skipIf(numpy is None, "numpy is needed")
+class Nested(unittest.TestCase):
+    def test_levels_nest_and_integrate_their_degree(self):
+        # Genz-Keister and Gauss-Patterson: degree 2L - 1 at least, and level
+        # L's rows contain level L - 1's bit for bit.
+        laws = [grids.norm(1.0, 2.0), grids.uniform(-1.0, 2.0)]
+        previous = None
+        for level in range(1, 5):
+            g = grids.smolyak(laws, level, rule="nested")
+            rows = {row.tobytes() for row in g.nodes}
+            if previous is not None:
+                self.assertTrue(previous <= rows, level)
+                self.assertGreater(len(rows), len(previous))
+            previous = rows
+            for p in range(2 * level):
+                for q in range(2 * level - p):
+                    got = g.expect(lambda x: ((x[:, 0] - 1.0) / 2.0) ** p * ((x[:, 1] + 1.0) / 2.0) ** q)
+                    exact = moment(grids.norm(), p) * moment(grids.uniform(), q)
+                    self.assertAlmostEqual(got, exact, delta=1e-13 * max(1.0, abs(exact)), msg=(level, p, q))
+        # Gauss is the default; the nested grid of ten normals at level 3.
+        self.assertEqual(len(grids.smolyak([grids.norm()] * 10, 3).weights), 221)
+        self.assertEqual(len(grids.smolyak([grids.norm()] * 10, 3, rule="nested").weights), 261)
+        self.assertEqual(grids.size([grids.norm()] * 10, 3, kind="nested").rows, 261)
+
+    def test_refusals(self):
+        with self.assertRaisesRegex(ValueError, "rule must be"):
+            grids.smolyak([grids.norm()], 2, rule="patterson")
+        with self.assertRaisesRegex(ValueError, "nested level"):
+            grids.smolyak([grids.norm()], 6, rule="nested")
+        with self.assertRaisesRegex(ValueError, "nested level"):
+            grids.smolyak([grids.gamma(2.0)], 9, rule="nested")
+
+
+@unittest.skipIf(numpy is None, "numpy is needed")
 class MvNorm(unittest.TestCase):
     def test_covariance_reproduced(self):
         mean, cov = numpy.array([1.0, -2.0, 0.5]), numpy.array([[4.0, 1.2, -0.6], [1.2, 2.0, 0.3], [-0.6, 0.3, 1.0]])

@@ -29,10 +29,10 @@ law_uniform(min = 0, max = 1)
 law_expon(rate = 1, loc = 0)
 law_chi2(df, loc = 0, scale = 1)
 product_grid(laws, n, max_nodes = 2^28)
-sparse_grid(laws, level, max_nodes = 2^28)
+sparse_grid(laws, level, max_nodes = 2^28, rule = c("gauss", "nested"))
 mvnorm_grid(mean, cov, level = NULL, n = NULL, allow_singular = FALSE)
 expect_grid(f, laws, rtol = 1e-10, atol = 0, max_level = NULL, max_nodes = 2^28)
-grid_size(laws, level, kind = c("sparse", "product"))
+grid_size(laws, level, kind = c("sparse", "product", "nested"))
 }
 \arguments{
   \item{shape1, shape2, shape, df}{the laws' shapes, as in \code{dbeta},
@@ -64,8 +64,16 @@ grid_size(laws, level, kind = c("sparse", "product"))
     is larger, is refused with its size and bytes before anything is
     allocated. The default \eqn{2^{28}} refuses no grid whose nodes and
     weights fit in 4 GiB.}
-  \item{kind}{\code{"sparse"} (\code{level} as for \code{sparse_grid}) or
+  \item{kind}{\code{"sparse"} (\code{level} as for \code{sparse_grid}),
+    \code{"nested"} (\code{sparse_grid} with \code{rule = "nested"}) or
     \code{"product"} (\code{level} the \code{n} of \code{product_grid}).}
+  \item{rule}{\code{"gauss"}: the Gauss rule of \eqn{l} nodes at level
+    \eqn{l}; \code{"nested"}: each law's nested rules (Genz-Keister for
+    the normal, levels 1 to 5 of 1, 3, 9, 19, 35 nodes; Gauss-Patterson for
+    the uniform, Fejer points for beta, levels 1 to 8 of \eqn{2^l - 1}
+    nodes; weighted Leja points for gamma, exponential and chi-squared,
+    levels 1 to 8 of 1, 4, 6, \dots, 16 nodes), so that level
+    \eqn{L}'s nodes contain level \eqn{L - 1}'s.}
   \item{max_level}{the last level tried; \code{NULL}: the largest up to 64
     whose grid has at most \eqn{2^{20}} nodes.}
 }

@@ -51,6 +51,27 @@ test_that("a sparse grid is exact to total degree 2L - 1 and not beyond", {
   expect_equal(nrow(sparse_grid(rep(list(law_norm()), 10), 3)$nodes), 221L)
 })
 
+test_that("nested sparse grids contain the level below and keep the degree", {
+  laws <- list(law_norm(1, 2), law_uniform(-1, 1))
+  prev <- NULL
+  for (level in 1:4) {
+    g <- sparse_grid(laws, level, rule = "nested")
+    rows <- apply(g$nodes, 1, function(r) paste(sprintf("%a", r), collapse = " "))
+    if (!is.null(prev)) expect_true(all(prev %in% rows))
+    prev <- rows
+    z <- (g$nodes[, 1] - 1) / 2
+    u <- (g$nodes[, 2] + 1) / 2
+    for (p in 0:(2 * level - 1)) for (q in 0:(2 * level - 1 - p)) {
+      exact <- (if (p %% 2) 0 else prod(seq_len(p)[seq_len(p) %% 2 == 1])) / (q + 1)
+      expect_equal(sum(g$weights * z^p * u^q), exact, tolerance = 1e-13, label = sprintf("L %d z^%d u^%d", level, p, q))
+    }
+  }
+  expect_equal(nrow(sparse_grid(rep(list(law_norm()), 10), 3, rule = "nested")$nodes), 261L)
+  expect_equal(grid_size(rep(list(law_norm()), 10), 3, kind = "nested")$rows, 261)
+  expect_error(sparse_grid(list(law_norm()), 6, rule = "nested"), "nested level")
+  expect_error(sparse_grid(list(law_gamma(2)), 9, rule = "nested"), "nested level")
+})
+
 test_that("a covariance that is not symmetric positive definite is refused", {
   expect_error(mvnorm_grid(c(0, 0), matrix(c(1, 0.5, 0.4, 1), 2), level = 2), "not symmetric")
   expect_error(mvnorm_grid(c(0, 0), matrix(c(1, 2, 2, 1), 2), level = 2), "not positive definite")
