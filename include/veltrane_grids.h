@@ -201,9 +201,13 @@ typedef int (*veltrane_xgrid_function)(void* context, size_t count, size_t d, co
  *
  * Rules (options.rule):
  *   VELTRANE_XGRID_NESTED: each law's nested sequence of rules, whose
- *     every level holds the previous level's nodes (the laws' nested
- *     rules; a law that offers none uses its Gauss rules instead, as
- *     below). f is called once per distinct node of the whole run.
+ *     every level holds the previous level's nodes (the table under
+ *     VELTRANE_XGRID_SMOLYAK_NESTED; a law that offered none would take
+ *     its Gauss rules, as below). f is called once per distinct node of
+ *     the whole run; refined isotropically without weights, step l's
+ *     nodes are the rows of the nested sparse grid of level l. A run
+ *     needs no more levels than the sequences have: past a law's last
+ *     level the error keeps what is left there.
  *   VELTRANE_XGRID_GAUSS: the Gauss rules of veltrane_xgrid_expect, l
  *     nodes at level l (the fewest nodes for a degree, but hardly nested:
  *     a symmetric law's odd rules share their centre). Every node's value

@@ -448,3 +448,38 @@ TEST(Integrate, HonestOnClosedForms) {
 }
 
 }  // namespace
+
+namespace {
+
+// The nested isotropic steps against the nested sparse grids of
+// veltrane_xgrid (an independent construction: the combination technique
+// over the same sequences): after step l, the evaluations are the grid's
+// rows and the estimate its weighted sum, up to rounding.
+TEST(Integrate, NestedStepsAreTheNestedSparseGrids) {
+    const std::vector<veltrane_law> laws = {Norm(), Uniform(), Beta(2, 3), Gamma(1.5)};
+    const std::size_t d = laws.size();
+    Recorder rec;
+    rec.g = [](const double* x, std::size_t) { return std::exp(0.3 * x[0] - x[1] * x[2]) / (1.0 + 0.1 * x[3]); };
+    const Outcome o = Integrated(laws, Options(VELTRANE_XGRID_NESTED, VELTRANE_REFINE_ISOTROPIC, 0.0), &rec);
+    ASSERT_EQ(o.status, VELTRANE_ENOTCONVERGED);
+    ASSERT_GE(rec.step_values.size(), 5u);
+    for (std::size_t level = 1; level <= 5; ++level) {
+        const std::vector<std::size_t> levels(d, level);
+        std::size_t bound = 0, work = 0, count = 0;
+        ASSERT_EQ(veltrane_xgrid_size(d, laws.data(), levels.data(), VELTRANE_XGRID_SMOLYAK_NESTED, &bound, &work),
+                  VELTRANE_OK);
+        std::vector<double> x(bound * d), w(bound), scratch(work / 8 + 1);
+        ASSERT_EQ(veltrane_xgrid(d, laws.data(), levels.data(), VELTRANE_XGRID_SMOLYAK_NESTED, x.data(), w.data(),
+                                 bound, scratch.data(), work, &count),
+                  VELTRANE_OK);
+        double q = 0.0, absolute = 0.0;
+        for (std::size_t i = 0; i < count; ++i) {
+            q += w[i] * rec.g(&x[i * d], d);
+            absolute += std::fabs(w[i] * rec.g(&x[i * d], d));
+        }
+        EXPECT_EQ(rec.step_evaluations[level - 1], count) << "level " << level;
+        EXPECT_NEAR(rec.step_values[level - 1], q, 64 * 2.2e-16 * absolute) << "level " << level;
+    }
+}
+
+}  // namespace
