@@ -483,3 +483,54 @@ TEST(Integrate, NestedStepsAreTheNestedSparseGrids) {
 }
 
 }  // namespace
+
+namespace {
+
+// The bits every platform must give: the library's own results, pinned
+// (from an x86-64 build; the cross stage runs this test on ARM64, POWER
+// and s390x). The integrand is the pinned table's, prod_k 1/(1 + (x_k -
+// 1/4)^2), divisions and products only, correctly rounded everywhere; four
+// laws, every rule and refinement, a budget of 20 000 that ends each run.
+int Pinned(void*, std::size_t count, std::size_t d, const double* x, double* v) {
+    for (std::size_t i = 0; i < count; ++i) {
+        double p = 1.0;
+        for (std::size_t k = 0; k < d; ++k) {
+            const double t = x[i * d + k] - 0.25;
+            p = p / (1.0 + t * t);
+        }
+        v[i] = p;
+    }
+    return 0;
+}
+
+TEST(Integrate, TheSameBitsOnEveryPlatform) {
+    struct Case {
+        int rule, refinement, status;
+        std::uint64_t value, error;
+        std::size_t evaluations;
+    };
+    const Case cases[] = {
+        {1, 1, 24, 0x3fd2f8484ab1655aULL, 0x3fc50e24b9e42d27ULL, 10647},
+        {1, 2, 24, 0x3fd30283b48236b0ULL, 0x3f3d2971066a73b9ULL, 19974},
+        {2, 1, 24, 0x3fd2f54fc7d3b363ULL, 0x3f635e057385665eULL, 19536},
+        {2, 2, 24, 0x3fd2f74b10571052ULL, 0x3f652464de3eb492ULL, 19912},
+    };
+    const std::vector<veltrane_law> laws = {Norm(), Uniform(), Beta(2, 3), Gamma(1.5)};
+    for (const Case& c : cases) {
+        veltrane_expect_options o = Options(c.rule, c.refinement, 1e-7);
+        o.max_evaluations = 20000;
+        std::size_t bytes = 0;
+        ASSERT_EQ(veltrane_xgrid_integrate_size(4, laws.data(), &o, &bytes), VELTRANE_OK);
+        std::vector<double> work(bytes / 8 + 1);
+        veltrane_expect_result r;
+        EXPECT_EQ(veltrane_xgrid_integrate(4, laws.data(), &o, Pinned, nullptr, work.data(), bytes, &r), c.status);
+        std::uint64_t value = 0, error = 0;
+        std::memcpy(&value, &r.value, 8);
+        std::memcpy(&error, &r.error, 8);
+        EXPECT_EQ(value, c.value) << "rule " << c.rule << ", refinement " << c.refinement;
+        EXPECT_EQ(error, c.error) << "rule " << c.rule << ", refinement " << c.refinement;
+        EXPECT_EQ(r.evaluations, c.evaluations) << "rule " << c.rule << ", refinement " << c.refinement;
+    }
+}
+
+}  // namespace
