@@ -31,6 +31,7 @@ set(VELTRANE_SOURCES
   src/GRIDS/Grid.cpp
   src/GRIDS/NestedGrid.cpp
   src/GRIDS/MvNorm.cpp
+  src/GRIDS/IsotropicLevels.cpp
   src/GRIDS/Expect.cpp
   src/GRIDS/nested/NestedRules.cpp
   src/GRIDS/nested/GenzKeister.cpp
@@ -38,6 +39,11 @@ set(VELTRANE_SOURCES
   src/GRIDS/nested/Fejer.cpp
   src/GRIDS/nested/Leja.cpp
   src/GRIDS/nested/Interpolatory.cpp
+  src/GRIDS/expect/Sequences.cpp
+  src/GRIDS/expect/Run.cpp
+  src/GRIDS/expect/GaussLevels.cpp
+  src/GRIDS/expect/Surplus.cpp
+  src/GRIDS/expect/Integrate.cpp
   src/LARGE/LargeRules.cpp
   # Rules of a law described by the caller: recurrence coefficients, data, mixtures.
   src/LAWS/recurrence/RecurrenceSolver.cpp
