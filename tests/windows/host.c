@@ -67,7 +67,7 @@ static const char* const export_names[] = {
     "veltrane_xgrid", "veltrane_xgrid_expect", "veltrane_xgrid_expect_size", "veltrane_xgrid_mvnorm",
     "veltrane_xgrid_size", "veltrane_family", "veltrane_rule", "veltrane_rule_check",
     "veltrane_xgrid_mvnorm_singular", "veltrane_recurrence_work_size", "veltrane_from_recurrence", "veltrane_discrete_work_size", "veltrane_discrete_recurrence", "veltrane_discrete", "veltrane_mixture_work_size", "veltrane_mixture",
-    "veltrane_xgrid_mvnorm_singular", "veltrane_expect_defaults", "veltrane_xgrid_integrate_size",
+    "veltrane_expect_defaults", "veltrane_xgrid_integrate_size",
     "veltrane_xgrid_integrate",
 };
 #define EXPORT_COUNT (sizeof export_names / sizeof export_names[0])
