@@ -4,9 +4,10 @@
 # cmake/released-exports.txt pins each one ("ordinal name", 1, 2, 3, ... in
 # file order); a new export is a line appended there. Checked here:
 #   1. the list itself: ordinals 1, 2, 3, ... in file order, no name twice;
-#   2. its history: in a git checkout, every committed version of the list
-#      is the start of this one (a line changed, moved or removed fails);
-#      git is then required;
+#   2. its history: in a git checkout, every version of the list committed
+#      on the main line (first parents: a branch's own versions are not
+#      released until merged) is the start of this one (a line changed,
+#      moved or removed fails); git is then required;
 #   3. cmake/veltrane.def (32-bit) and cmake/veltrane_x64.def: exactly the
 #      list's names at the list's ordinals, in its order: an export the
 #      list lacks, a renumbered, renamed or missing one fails;
@@ -58,7 +59,7 @@ dups=$(printf '%s\n' "${want[@]}" | awk '{print $2}' | sort | uniq -d)
 if [[ -e $root/.git ]]; then
   if ! command -v git >/dev/null 2>&1; then
     fail "$root is a git checkout but git is not installed: the list's history cannot be checked (Debian: git)"
-  elif ! commits=$(git -C "$root" log --format=%H -- "$list" 2>&1); then
+  elif ! commits=$(git -C "$root" log --first-parent --format=%H -- "$list" 2>&1); then
     fail "git log in $root: $commits"
   else
     versions=0
