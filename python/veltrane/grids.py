@@ -50,6 +50,7 @@ from . import _modules
 numpy = _modules.numpy_for(__name__)
 
 from . import _checks
+from . import _evaluation
 from ._loader import library
 
 __all__ = ["beta", "gamma", "norm", "uniform", "expon", "chi2", "Law", "Grid", "Expectation", "GridWarning",
@@ -334,8 +335,13 @@ def _build(laws, levels, kind, caller, alone=False, max_nodes=None):
     if status == _BADLAW and not alone:
         _overflowing_law(laws, levels, caller)
     _raise(status, caller)
+    # Shrunk in place to the rows written (realloc: no second copy of the
+    # grid, whose arrays were allocated at the count bound).
+    del scratch
     n = count.value
-    return Grid(nodes[:n].copy(), weights[:n].copy())
+    nodes.resize((n, d), refcheck=False)
+    weights.resize(n, refcheck=False)
+    return Grid(nodes, weights)
 
 
 _KINDS = {"product": (_PRODUCT, "n"), "smolyak": (_SMOLYAK, "level")}
@@ -432,10 +438,13 @@ def _mvnorm_singular(mean, cov, level, n):
         laws = [norm()] * r
         grid = smolyak(laws, level) if n is None else product(laws, n)
         weights, z = grid.weights, grid.nodes
-    nodes = numpy.empty(z.shape[0] * d, dtype=numpy.float64)
-    nodes[:z.size] = z.ravel()
-    widen(z.shape[0], nodes)
-    return Grid(nodes.reshape(z.shape[0], d), weights)
+    # The rows of r values widen in place: z grown to count * d doubles
+    # (realloc, no second copy of the grid), its first count * r the rows.
+    count = z.shape[0]
+    nodes = z
+    nodes.resize(count * d, refcheck=False)
+    widen(count, nodes)
+    return Grid(nodes.reshape(count, d), weights)
 
 
 # ---------------------------------------------------------------- expectations
@@ -452,19 +461,28 @@ def _catch_interrupts(handler):
     return previous
 
 
-def expect(f, laws, rtol=1e-10, atol=0.0, max_level=None, max_nodes=MAX_NODES):
+def expect(f, laws, rtol=1e-10, atol=0.0, max_level=None, max_nodes=MAX_NODES, executor=None, batch_size=None,
+           progress=False):
     """E[f(X)] for X with the given independent laws, to a tolerance.
 
-    f(nodes) receives an (N, d) array (a copy) and returns N values.  The
-    isotropic sparse grids of levels 1, 2, ... (one law: the Gauss rules of
-    n = 1, 2, ...) are tried until two successive estimates agree within
-    max(atol, rtol |E|), up to max_level (None: the largest level up to 64
-    with at most 2**20 nodes).  f may return N values or an (N, 1) column.
+    f(nodes) receives an (N, d) array (a copy) and returns N values (or an
+    (N, 1) column of them); each must be finite, else a ValueError names
+    the node.  The isotropic sparse grids of levels 1, 2, ... (one law: the
+    Gauss rules of n = 1, 2, ...) are tried until two successive estimates
+    agree within max(atol, rtol |E|), up to max_level (None: the largest
+    level up to 64 with at most 2**20 nodes).
     Returns Expectation(value, error, level, count, converged), error the
     difference of the last two estimates; when they never agree, warns with
     a GridWarning and returns the last estimate with converged False.
     A max_level whose grid has up to more than max_nodes rows (None: no
     limit) is refused before anything is allocated.
+
+    executor: a concurrent.futures.Executor (a ProcessPoolExecutor, or a
+    Dask cluster's distributed.Client(...).get_executor()) that evaluates
+    f on batches of batch_size rows (None: each level in up to 64 batches
+    of ceil(N / 64) rows); the result is the serial run's to the bit.
+    progress=True reports each level (a tqdm bar where tqdm is installed,
+    else a line on stderr).
     """
     claws = _laws(laws, "expect")
     rtol = _real(rtol, "expect", "rtol")
@@ -482,6 +500,8 @@ def expect(f, laws, rtol=1e-10, atol=0.0, max_level=None, max_nodes=MAX_NODES):
     if limit is not None:
         rows = _size(claws, (ctypes.c_size_t * d)(*[level.value] * d), _SMOLYAK, "expect").rows
         _limit(rows, _work_doubles(work.value) * 8, "workspace at level %d" % level.value, limit, "expect")
+    evaluate = _evaluation.Evaluator(f, "expect", executor, batch_size)
+    report = _evaluation.Progress(progress, "expect", total=level.value)
     scratch = numpy.empty(_work_doubles(work.value), dtype=numpy.float64)
     failure = []
     # An exception that leaves the callback is lost: ctypes prints it and
@@ -492,7 +512,7 @@ def expect(f, laws, rtol=1e-10, atol=0.0, max_level=None, max_nodes=MAX_NODES):
     # library runs, SIGINT only sets a flag, except while f itself runs,
     # where it raises KeyboardInterrupt as usual; the flag stops the next
     # call, or is raised after the library returns.
-    inside, interrupted = [False], [False]
+    inside, interrupted, steps = [False], [False], [0]
 
     def on_interrupt(signum, frame):
         if inside[0]:
@@ -505,13 +525,10 @@ def expect(f, laws, rtol=1e-10, atol=0.0, max_level=None, max_nodes=MAX_NODES):
             if interrupted[0]:
                 raise KeyboardInterrupt
             x = numpy.ctypeslib.as_array(nodes, shape=(count, dims)).copy()
-            v = numpy.asarray(f(x), dtype=numpy.float64)
-            if v.shape == (count, 1):  # a column, as np.cos(x) of one law's (N, 1) nodes gives
-                v = v[:, 0]
-            if v.shape != (count,):
-                raise ValueError("expect: f must return %d values (one per row, or a column of them), got shape %s"
-                                 % (count, v.shape))
-            numpy.ctypeslib.as_array(values, shape=(count,))[:] = v
+            numpy.ctypeslib.as_array(values, shape=(count,))[:] = evaluate(x)
+            inside[0] = False
+            steps[0] += 1  # one call per level
+            report.step(steps[0], evaluate.evaluations, None, None)
             return 0
         except BaseException as error:  # re-raised below, after the library has returned
             inside[0] = False
@@ -527,6 +544,7 @@ def expect(f, laws, rtol=1e-10, atol=0.0, max_level=None, max_nodes=MAX_NODES):
                                              scratch.ctypes.data_as(ctypes.c_void_p), scratch.nbytes,
                                              ctypes.byref(result))
     finally:
+        report.close()
         if previous is not None:
             signal.signal(signal.SIGINT, previous)
     if failure:
