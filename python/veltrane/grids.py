@@ -52,9 +52,10 @@ numpy = _modules.numpy_for(__name__)
 from . import _checks
 from . import _evaluation
 from ._loader import library
+from ._qmc import QMCExpectation, qmc_expect
 
 __all__ = ["beta", "gamma", "norm", "uniform", "expon", "chi2", "Law", "Grid", "Expectation", "GridWarning",
-           "GridSize", "size", "product", "smolyak", "mvnorm", "expect"]
+           "GridSize", "size", "product", "smolyak", "mvnorm", "expect", "qmc_expect", "QMCExpectation"]
 
 
 def __dir__():
