@@ -5,25 +5,32 @@
 
 grid_law_codes <- c(beta = 1, gamma = 2, norm = 3, uniform = 4, expon = 5, chi2 = 6)
 
-grid_real <- function(v, name, positive = FALSE) {
+# One finite number (above 0 if positive), or an error that names the law
+# (law_<kind>), the parameter as the caller wrote it and the value given.
+grid_real <- function(v, name, positive = FALSE, law = NULL) {
+  where <- if (is.null(law)) "" else sprintf("law_%s: ", law)
+  shown <- if (is.atomic(v) && length(v) == 1L) format(v, digits = 17) else
+    sprintf("%s of length %d", class(v)[1L], length(v))
   if (!is.numeric(v) || length(v) != 1L || !is.finite(v))
-    stop(sprintf("'%s' must be one finite number", name), call. = FALSE)
-  if (positive && !(v > 0)) stop(sprintf("'%s' must be greater than 0", name), call. = FALSE)
+    stop(sprintf("%s'%s' must be one finite number, got %s", where, name, shown), call. = FALSE)
+  if (positive && !(v > 0)) stop(sprintf("%s'%s' must be greater than 0, got %s", where, name, shown), call. = FALSE)
   as.double(v)
 }
 
-grid_law <- function(kind, a = 0, b = 0, loc = 0, scale = 1) {
-  loc <- grid_real(loc, "loc")
-  scale <- grid_real(scale, "scale", positive = TRUE)
+# names: what the caller calls loc and scale (law_norm's mean and sd).
+grid_law <- function(kind, a = 0, b = 0, loc = 0, scale = 1, names = c("loc", "scale")) {
+  loc <- grid_real(loc, names[1L], law = kind)
+  scale <- grid_real(scale, names[2L], positive = TRUE, law = kind)
   if (kind %in% c("beta", "uniform") && !is.finite(loc + scale))
-    stop(sprintf("law_%s: the upper end of the support must be finite, got %g + %g", kind, loc, scale), call. = FALSE)
+    stop(sprintf("law_%s: the upper end of the support must be finite, got %s = %g and %s = %g", kind, names[1L], loc,
+                 names[2L], scale), call. = FALSE)
   structure(list(kind = kind, a = a, b = b, loc = loc, scale = scale), class = "veltrane_law")
 }
 
 # A shape above 0 whose rule exponent, as the library forms it, stays above
 # -1 (below about 5.6e-17 it rounds to -1).
 grid_shape <- function(v, law, name, exponent = function(s) s - 1) {
-  v <- grid_real(v, name, positive = TRUE)
+  v <- grid_real(v, name, positive = TRUE, law = law)
   if (!(exponent(v) > -1))
     stop(sprintf(paste("law_%s: '%s' must be large enough that the rule's exponent stays above -1",
                        "(at least about 5.6e-17), got %g"), law, name, v), call. = FALSE)
@@ -31,19 +38,28 @@ grid_shape <- function(v, law, name, exponent = function(s) s - 1) {
 }
 
 # The laws, in the parameters of R's d/p/q functions where they have them
-# (dbeta's shape1, shape2; dgamma's shape and scale), X = loc + scale * Y.
+# (dbeta's shape1, shape2; dgamma's shape and scale; dnorm's mean and sd;
+# dunif's min and max; dexp's rate), X = loc + scale * Y.
 law_beta <- function(shape1, shape2, loc = 0, scale = 1)
   grid_law("beta", grid_shape(shape1, "beta", "shape1"), grid_shape(shape2, "beta", "shape2"), loc, scale)
 law_gamma <- function(shape, loc = 0, scale = 1) grid_law("gamma", grid_shape(shape, "gamma", "shape"), 0, loc, scale)
-law_norm <- function(mean = 0, sd = 1) grid_law("norm", 0, 0, mean, sd)
+law_norm <- function(mean = 0, sd = 1) grid_law("norm", 0, 0, mean, sd, c("mean", "sd"))
 law_uniform <- function(min = 0, max = 1) {
-  min <- grid_real(min, "min")
-  max <- grid_real(max, "max")
+  min <- grid_real(min, "min", law = "uniform")
+  max <- grid_real(max, "max", law = "uniform")
   if (!(max > min)) stop(sprintf("law_uniform: 'max' must be greater than 'min', got min = %g, max = %g", min, max),
                          call. = FALSE)
-  grid_law("uniform", 0, 0, min, max - min)
+  if (!is.finite(max - min))
+    stop(sprintf("law_uniform: max - min must be finite, got min = %g, max = %g", min, max), call. = FALSE)
+  grid_law("uniform", 0, 0, min, max - min, c("min", "max - min"))
 }
-law_expon <- function(rate = 1, loc = 0) grid_law("expon", 0, 0, loc, 1 / grid_real(rate, "rate", TRUE))
+law_expon <- function(rate = 1, loc = 0) {
+  rate <- grid_real(rate, "rate", TRUE, law = "expon")
+  if (!is.finite(1 / rate))
+    stop(sprintf("law_expon: 'rate' must be at least about 5.6e-309 (its mean 1/rate finite), got %g", rate),
+         call. = FALSE)
+  grid_law("expon", 0, 0, loc, 1 / rate)
+}
 law_chi2 <- function(df, loc = 0, scale = 1)
   grid_law("chi2", grid_shape(df, "chi2", "df", function(s) s / 2 - 1), 0, loc, scale)
 
@@ -146,8 +162,12 @@ mvnorm_grid <- function(mean, cov, level = NULL, n = NULL, allow_singular = FALS
 # max(atol, rtol |E|); f takes the N x d node matrix and returns N values.
 # A warning when max_level (NULL: the largest up to 64 with at most 2^20
 # nodes) is reached without agreement; a max_level whose grid has more than
-# max_nodes rows is refused before anything is allocated.
-expect_grid <- function(f, laws, rtol = 1e-10, atol = 0, max_level = NULL, max_nodes = 2^28) {
+# max_nodes rows is refused before anything is allocated. cluster (a
+# 'parallel' cluster or an lapply-like function) evaluates f on batches of
+# batch_size rows with the serial run's bits (evaluation.R); progress = TRUE
+# reports each level.
+expect_grid <- function(f, laws, rtol = 1e-10, atol = 0, max_level = NULL, max_nodes = 2^28, cluster = NULL,
+                        batch_size = NULL, progress = FALSE) {
   f <- match.fun(f)
   v <- grid_law_vectors(laws)
   rtol <- grid_real(rtol, "rtol")
@@ -165,11 +185,20 @@ expect_grid <- function(f, laws, rtol = 1e-10, atol = 0, max_level = NULL, max_n
   # never unwinds through the library: the callback returns NULL, the
   # library stops, and the condition is signalled again, the same object,
   # once .Call has returned.
+  evaluate <- grid_evaluator(f, cluster, batch_size, "expect_grid")
+  if (!is.logical(progress) || length(progress) != 1L || is.na(progress))
+    stop("expect_grid: 'progress' must be TRUE or FALSE", call. = FALSE)
+  report <- grid_progress(progress, .Call(C_grid_expect_size, v$kind, v$a, v$b, v$loc, v$scale, as.double(top))[1L],
+                          "expect_grid")
+  on.exit(report$close(), add = TRUE)
   failure <- NULL
+  steps <- 0
   call_f <- function(x) {
     tryCatch({
-      y <- f(x)
-      if (is.null(y)) numeric(0) else if (is.integer(y)) as.double(y) else y
+      y <- evaluate$call(x)
+      steps <<- steps + 1  # one call per level
+      report$step(steps, evaluate$evaluations, NULL, NULL)
+      y
     }, error = function(e) {
       failure <<- e
       NULL

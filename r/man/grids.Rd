@@ -31,7 +31,8 @@ law_chi2(df, loc = 0, scale = 1)
 product_grid(laws, n, max_nodes = 2^28)
 sparse_grid(laws, level, max_nodes = 2^28)
 mvnorm_grid(mean, cov, level = NULL, n = NULL, allow_singular = FALSE)
-expect_grid(f, laws, rtol = 1e-10, atol = 0, max_level = NULL, max_nodes = 2^28)
+expect_grid(f, laws, rtol = 1e-10, atol = 0, max_level = NULL, max_nodes = 2^28,
+            cluster = NULL, batch_size = NULL, progress = FALSE)
 grid_size(laws, level, kind = c("sparse", "product"))
 }
 \arguments{
@@ -56,7 +57,22 @@ grid_size(laws, level, kind = c("sparse", "product"))
   \item{f}{a function of the \eqn{N \times d}{N x d} node matrix returning
     \eqn{N} numbers (doubles or integers). An error, any condition that
     stops \code{f}, or an interrupt stops the expectation and reaches the
-    caller as itself, for \code{tryCatch} to handle by its class.}
+    caller as itself, for \code{tryCatch} to handle by its class. A
+    value that is not finite stops it at once with an error of class
+    \code{veltrane_nonfinite} naming the node (its \code{node},
+    \code{index} and \code{value}).}
+  \item{cluster}{\code{NULL} (\code{f} is called on each level's whole
+    node matrix), a \code{parallel} cluster
+    (\code{parallel::makePSOCKcluster}, evaluated by
+    \code{parallel::parLapply}) or any \code{lapply}-like function
+    \code{function(X, FUN)} (\code{parallel::mclapply}, ...): each level's
+    rows go out in batches, and the result is the serial run's, bit for
+    bit, whenever \code{f}'s value for a row depends on that row alone.}
+  \item{batch_size}{rows per batch; \code{NULL}: each level in at most 64
+    batches of \code{ceiling(N / 64)} rows.}
+  \item{progress}{\code{TRUE} draws a \code{utils::txtProgressBar} on
+    stderr with the level, the evaluations so far, the estimate and its
+    error.}
   \item{rtol, atol}{the tolerance: two successive estimates within
     \eqn{\max(atol, rtol |E|)}.}
   \item{max_nodes}{the most rows a grid may have (\code{NULL}: no limit);

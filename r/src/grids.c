@@ -133,6 +133,29 @@ SEXP vr_grid_expect_size(SEXP kind_, SEXP a, SEXP b, SEXP loc, SEXP scale, SEXP 
     return out;
 }
 
+/* Storage of the C heap (R_Calloc) held by an external pointer: released
+ * by release() as soon as it is read, or by the finalizer if an R error
+ * (an allocation that fails) leaves the call first. Each owned() call
+ * PROTECTs its holder. */
+static void release(SEXP holder) {
+    void *p = R_ExternalPtrAddr(holder);
+    if (p) R_Free(p);
+    R_ClearExternalPtr(holder);
+}
+
+static double *owned(size_t n, SEXP *holder) {
+    *holder = PROTECT(R_MakeExternalPtr(NULL, R_NilValue, R_NilValue));
+    R_RegisterCFinalizer(*holder, release);
+    double *p = R_Calloc(n, double);
+    R_SetExternalPtrAddr(*holder, p);
+    return p;
+}
+
+/* The grid as list(nodes = N x d matrix, weights). The library writes at
+ * the count bound, row-major, into C-heap storage that goes as soon as it
+ * is read, so that at most the bound's arrays and the result's nodes are
+ * held at once: the workspace before the result is allocated, the rows
+ * once they are transposed into it. */
 SEXP vr_grid(SEXP kind_, SEXP a, SEXP b, SEXP loc, SEXP scale, SEXP levels_, SEXP grid_kind) {
     veltrane_law laws[VELTRANE_XGRID_MAX_DIMENSION];
     size_t levels[VELTRANE_XGRID_MAX_DIMENSION];
@@ -140,22 +163,26 @@ SEXP vr_grid(SEXP kind_, SEXP a, SEXP b, SEXP loc, SEXP scale, SEXP levels_, SEX
     const int kind = levels_of(levels_, grid_kind, d, levels);
     size_t bound = 0, work = 0, count = 0;
     refuse(veltrane_xgrid_size(d, laws, levels, kind, &bound, &work));
-    double *rows = (double *)R_alloc(bound * d, sizeof(double));
-    double *w = (double *)R_alloc(bound, sizeof(double));
-    void *scratch = R_alloc(work / sizeof(double) + 1, sizeof(double));
+    SEXP rows_holder, w_holder, scratch_holder;
+    double *rows = owned(bound * d, &rows_holder);
+    double *w = owned(bound, &w_holder);
+    double *scratch = owned(work / sizeof(double) + 1, &scratch_holder);
     const int built = veltrane_xgrid(d, laws, levels, kind, rows, w, bound, scratch,
                                      (work / sizeof(double) + 1) * sizeof(double), &count);
+    release(scratch_holder);
     if (built == VELTRANE_EBADLAW) overflowing_law(laws, levels, d);
     refuse(built);
     if (count > INT_MAX) Rf_errorcall(R_NilValue, "the grid has more rows than an R matrix holds");
-    SEXP nodes = PROTECT(Rf_allocMatrix(REALSXP, (int)count, (int)d));
     SEXP weights = PROTECT(Rf_allocVector(REALSXP, (R_xlen_t)count));
+    if (count) memcpy(REAL(weights), w, count * sizeof(double));
+    release(w_holder);
+    SEXP nodes = PROTECT(Rf_allocMatrix(REALSXP, (int)count, (int)d));
     double *px = REAL(nodes);
     for (size_t i = 0; i < count; ++i)
         for (size_t k = 0; k < d; ++k) px[k * count + i] = rows[i * d + k];
-    if (count) memcpy(REAL(weights), w, count * sizeof(double));
+    release(rows_holder);
     SEXP out = grid_list(nodes, weights);
-    UNPROTECT(2);
+    UNPROTECT(5);
     return out;
 }
 
