@@ -101,13 +101,25 @@
 /* A symmetric covariance that is not positive definite (a Cholesky pivot
  * that is not above 0). */
 #define VELTRANE_ENOTPOSDEF 23
-/* The expectation reached its last level without two successive estimates
- * agreeing; the result holds the last estimate. */
+/* The expectation reached its last level, or its evaluation budget,
+ * without meeting the tolerance, or its estimate cannot be trusted (it lies
+ * outside the range of the values f returned); the result holds the last
+ * estimate. */
 #define VELTRANE_ENOTCONVERGED 24
 /* The integrand's function returned a status other than 0. */
 #define VELTRANE_ECALLBACK 25
 /* A tolerance that is negative or NaN. */
 #define VELTRANE_EBADTOLERANCE 26
+/* The integrand returned a value that is NaN or infinite: the expectation
+ * stops at once (veltrane_xgrid_integrate gives the node and the value). */
+#define VELTRANE_ENONFINITE 27
+/* The progress function returned nonzero: the expectation stopped, with
+ * the last estimate in the result. */
+#define VELTRANE_ESTOPPED 28
+/* Options of veltrane_xgrid_integrate outside their range: an unknown rule
+ * or refinement, or dimension weights that are not finite and positive or
+ * are given with adaptive refinement. */
+#define VELTRANE_EBADOPTION 29
 
 #define VELTRANE_XGRID_MAX_DIMENSION 64
 
@@ -147,6 +159,126 @@ typedef struct veltrane_xgrid_estimate {
  * returns 0, or any other value to stop the expectation (which then
  * returns VELTRANE_ECALLBACK). */
 typedef int (*veltrane_xgrid_function)(void* context, size_t count, size_t d, const double* nodes, double* values);
+
+
+/* Expectations that reuse every evaluation (veltrane_xgrid_integrate).
+ *
+ * E[f(X)] is approximated by a sum of hierarchical surpluses over a
+ * downward-closed set I of multi-indices i >= 1 (i_k the level of
+ * dimension k):
+ *   Q(I) = sum over i in I of D(i),  D(i) = (U_(i_1) - U_(i_1 - 1)) x ... x (U_(i_d) - U_(i_d - 1)),
+ * U_l the law's one-dimensional rule of level l and U_0 = 0. With I the
+ * isotropic set |i| <= L + d - 1 this is the sparse grid of level L.
+ *
+ * Rules (options.rule):
+ *   VELTRANE_XGRID_NESTED: each law's nested sequence of rules, whose
+ *     every level holds the previous level's nodes (the laws' nested
+ *     rules; a law that offers none uses its Gauss rules instead, as
+ *     below). f is called once per distinct node of the whole run.
+ *   VELTRANE_XGRID_GAUSS: the Gauss rules of veltrane_xgrid_expect, l
+ *     nodes at level l (the fewest nodes for a degree, but hardly nested:
+ *     a symmetric law's odd rules share their centre). Every node's value
+ *     is kept, and a node that recurs (equal X in every dimension) is not
+ *     evaluated again.
+ * Refinement (options.refinement):
+ *   VELTRANE_REFINE_ISOTROPIC: step l (l = 1, 2, ...) takes every index
+ *     with sum_k g_k (i_k - 1) <= l - 1, g_k = weights[k] / min_j
+ *     weights[j] (all g_k = 1 without weights: the sparse grid of level
+ *     l). With VELTRANE_XGRID_GAUSS and no weights each step's estimate
+ *     is the bits of veltrane_xgrid_expect's estimate of that level (the
+ *     merged grid's weighted sum in node order); otherwise the surpluses
+ *     are added in the order their indices were taken.
+ *   VELTRANE_REFINE_ADAPTIVE: dimension-adaptive refinement (Gerstner and
+ *     Griebel). The run starts with the isotropic set of level 3 (every
+ *     index with |i| <= d + 2), whose indices of |i| >= d + 1 are active.
+ *     Each step takes the active index of largest |D(i)| (the earliest
+ *     taken among equals), makes it old, and takes each forward neighbour
+ *     i + e_k whose backward neighbours are all old, as active. The
+ *     evaluations go where the surpluses are large: a function that
+ *     depends strongly on a few of many variables spends them there.
+ * Every step evaluates f on all of its new nodes in one call (count rows
+ * of X, row-major, in the order of their indices, each index's nodes in
+ * tensor order); a step that needs no new node calls nothing.
+ *
+ * The error estimate. Isotropic: the largest of the last two differences
+ * |Q_l - Q_(l-1)|, |Q_(l-1) - Q_(l-2)| (three estimates; two that agree by
+ * chance do not end the run). Adaptive: the sum of |D(i)| over the active
+ * set, and not less than the largest of the last differences of the
+ * estimate over the last few steps. Either is raised to the rounding the sum
+ * can see (a few ulps of sum |weight f|). The run converges when
+ *   error <= max(atol, rtol |value|)       (grouping fixed)
+ * and f_min <= value <= f_max; it ends with VELTRANE_ENOTCONVERGED when
+ * the budget or the rules' levels run out first, or when the estimate
+ * lies outside the range of the values f returned, which no positive rule
+ * can give and which shows the grid does not resolve f (reason says
+ * which).
+ *
+ * Storage. The workspace holds every value f returned, the index set and
+ * the coordinates of one step's nodes; its size follows from d, the laws
+ * and max_evaluations (veltrane_xgrid_integrate_size), and nothing is
+ * allocated. The run never evaluates more than max_evaluations nodes: a
+ * step that would pass it is not evaluated, and the run ends
+ * (VELTRANE_ENOTCONVERGED, reason VELTRANE_EXPECT_BUDGET). */
+
+/* Rules of an expectation (veltrane_expect_options.rule). */
+#define VELTRANE_XGRID_GAUSS 1
+#define VELTRANE_XGRID_NESTED 2
+
+/* Refinement of an expectation (veltrane_expect_options.refinement). */
+#define VELTRANE_REFINE_ISOTROPIC 1
+#define VELTRANE_REFINE_ADAPTIVE 2
+
+/* The evaluations an expectation may spend when max_evaluations is 0. */
+#define VELTRANE_EXPECT_DEFAULT_EVALUATIONS 131072
+
+/* Why a run ended (veltrane_expect_result.reason). */
+#define VELTRANE_EXPECT_CONVERGED 0  /* the tolerance is met, the value within [f_min, f_max] */
+#define VELTRANE_EXPECT_BUDGET 1     /* the next step would pass max_evaluations */
+#define VELTRANE_EXPECT_LEVELS 2     /* the rules offer no further level to refine */
+#define VELTRANE_EXPECT_OUTSIDE 3    /* the error is within tolerance but the value is outside [f_min, f_max] */
+#define VELTRANE_EXPECT_STOPPED 4    /* the progress function returned nonzero (VELTRANE_ESTOPPED) */
+#define VELTRANE_EXPECT_NONFINITE 5  /* f returned NaN or an infinity (VELTRANE_ENONFINITE) */
+#define VELTRANE_EXPECT_CALLBACK 6   /* f returned nonzero (VELTRANE_ECALLBACK) */
+
+struct veltrane_expect_result;
+
+/* Called after every step that evaluated f, with the result so far (its
+ * converged and reason as if the run ended there); returns 0 to go on, any
+ * other value to stop (VELTRANE_ESTOPPED). */
+typedef int (*veltrane_expect_progress)(void* context, const struct veltrane_expect_result* current);
+
+/* The options of veltrane_xgrid_integrate; veltrane_expect_defaults fills
+ * every field with its default (given here). */
+typedef struct veltrane_expect_options {
+    int rule;                /* VELTRANE_XGRID_NESTED (default) or VELTRANE_XGRID_GAUSS */
+    int refinement;          /* VELTRANE_REFINE_ADAPTIVE (default) or VELTRANE_REFINE_ISOTROPIC */
+    double rtol;             /* relative tolerance, >= 0 (default 1e-10) */
+    double atol;             /* absolute tolerance, >= 0 (default 0) */
+    size_t max_evaluations;  /* the budget of distinct nodes; 0 (default) for VELTRANE_EXPECT_DEFAULT_EVALUATIONS */
+    const double* weights;   /* null (default), or d finite weights > 0 of the dimensions, isotropic refinement
+                              * only: a dimension of twice the weight takes half as many levels */
+    veltrane_expect_progress progress;  /* null (default), or called after every step */
+    void* progress_context;             /* passed to progress (default null) */
+} veltrane_expect_options;
+
+/* The result of veltrane_xgrid_integrate, written on every status after the
+ * arguments are accepted (on a refusal nothing is written). */
+typedef struct veltrane_expect_result {
+    double value;        /* the estimate of E[f(X)] */
+    double error;        /* the estimate of its error, >= 0; HUGE_VAL before three estimates (isotropic) */
+    double f_min;        /* the least and largest of the values f returned (NaN before any) */
+    double f_max;
+    size_t evaluations;  /* distinct nodes f was called on */
+    size_t calls;        /* calls of f */
+    size_t steps;        /* refinement steps that evaluated f */
+    size_t level;        /* isotropic: the step l reached; adaptive: the largest |i| - d + 1 in the set */
+    size_t indices;      /* multi-indices in the set */
+    int converged;       /* 1 when reason is VELTRANE_EXPECT_CONVERGED, else 0 */
+    int reason;          /* VELTRANE_EXPECT_... */
+    double node[VELTRANE_XGRID_MAX_DIMENSION];  /* VELTRANE_ENONFINITE: the first node (X, d entries) whose
+                                                 * value was not finite, in the step's order; else 0 */
+    double node_value;   /* VELTRANE_ENONFINITE: that value; else 0 */
+} veltrane_expect_result;
 
 #ifdef __cplusplus
 extern "C" {
@@ -202,6 +334,9 @@ VELTRANE_API int veltrane_xgrid_mvnorm_singular(size_t d, const double* mean, co
  * successive estimates Q_(l-1), Q_l satisfy
  *   |Q_l - Q_(l-1)| <= max(atol, rtol |Q_l|),
  * or max_level is reached (VELTRANE_ENOTCONVERGED, with the last estimate).
+ * A value of f that is NaN or infinite stops it at once: VELTRANE_ENONFINITE,
+ * the result holding that level and count, error HUGE_VAL and the value
+ * (veltrane_xgrid_integrate also gives the node).
  * max_level 0 asks for the largest level up to 64 whose count bound is at
  * most 2^20. Each estimate is sum of weights[i] * values[i] in node order.
  * work: work_size bytes (veltrane_xgrid_expect_size), aligned for double. */
@@ -213,6 +348,32 @@ VELTRANE_API int veltrane_xgrid_expect(size_t d, const veltrane_law* laws, size_
  * that max_level stands for (max_level itself unless it is 0). */
 VELTRANE_API int veltrane_xgrid_expect_size(size_t d, const veltrane_law* laws, size_t max_level, size_t* work_size,
                                             size_t* level);
+
+
+/* Fills *options with the defaults (see veltrane_expect_options); does
+ * nothing when options is null. */
+VELTRANE_API void veltrane_expect_defaults(veltrane_expect_options* options);
+
+/* The workspace of veltrane_xgrid_integrate in bytes, for d laws and the
+ * options (which may be null: the defaults). Statuses:
+ * VELTRANE_EBADDIMENSION, VELTRANE_EBADLAW, VELTRANE_EBADOPTION,
+ * VELTRANE_EBADTOLERANCE, VELTRANE_ETOOLARGE (the size passes size_t),
+ * VELTRANE_ENULL, or a rule builder's status; *work_size is written only on
+ * VELTRANE_OK. */
+VELTRANE_API int veltrane_xgrid_integrate_size(size_t d, const veltrane_law* laws,
+                                               const veltrane_expect_options* options, size_t* work_size);
+
+/* E[f(X)] for X with the d independent laws, as described above ("Expectations
+ * that reuse every evaluation"), options null for the defaults. work:
+ * work_size bytes (veltrane_xgrid_integrate_size), aligned for double.
+ * Statuses: those of veltrane_xgrid_integrate_size, VELTRANE_ESTORAGE,
+ * VELTRANE_OK (converged), VELTRANE_ENOTCONVERGED, VELTRANE_ENONFINITE,
+ * VELTRANE_ESTOPPED, VELTRANE_ECALLBACK (f returned nonzero; the values of
+ * that call are not used), VELTRANE_EUNRESOLVED or VELTRANE_EBADLAW from a
+ * law's rules (nothing evaluated then); *result as its fields say. */
+VELTRANE_API int veltrane_xgrid_integrate(size_t d, const veltrane_law* laws, const veltrane_expect_options* options,
+                                          veltrane_xgrid_function f, void* context, void* work, size_t work_size,
+                                          veltrane_expect_result* result);
 
 #ifdef __cplusplus
 }

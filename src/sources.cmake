@@ -30,8 +30,14 @@ set(VELTRANE_SOURCES
   src/GRIDS/IndexSet.cpp
   src/GRIDS/Grid.cpp
   src/GRIDS/MvNorm.cpp
+  src/GRIDS/IsotropicLevels.cpp
   src/GRIDS/Expect.cpp
   src/GRIDS/nested/NestedRules.cpp
+  src/GRIDS/expect/Sequences.cpp
+  src/GRIDS/expect/Run.cpp
+  src/GRIDS/expect/GaussLevels.cpp
+  src/GRIDS/expect/Surplus.cpp
+  src/GRIDS/expect/Integrate.cpp
   src/LARGE/LargeRules.cpp
   # Elementary and special functions, the same bits on every platform.
   src/SPECIAL/Scaling.cpp

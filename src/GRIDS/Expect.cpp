@@ -6,11 +6,16 @@
 // for it overstates the error of Q_l, which is usually far smaller.
 //
 // Workspace, at the last level's sizes (the largest): nodes (M d doubles),
-// weights (M), values (M), then the grid's own workspace.
+// weights (M), values (M), then the grid's own workspace. A value of f that
+// is NaN or infinite ends the run at its level (VELTRANE_ENONFINITE).
 #include <cmath>
 #include <cstdint>
 
+#include "IsotropicLevels.h"
 #include "veltrane_grids.h"
+
+using veltrane::grids::IsotropicSize;
+using veltrane::grids::LargestIsotropicLevel;
 
 namespace {
 
@@ -24,28 +29,14 @@ struct Sizes {
     std::size_t bytes;
 };
 
-int GridSize(std::size_t d, const veltrane_law* laws, std::size_t level, std::size_t* bound, std::size_t* work) {
-    std::size_t levels[VELTRANE_XGRID_MAX_DIMENSION];
-    for (std::size_t k = 0; k < d; ++k) levels[k] = level;
-    return veltrane_xgrid_size(d, laws, levels, VELTRANE_XGRID_SMOLYAK, bound, work);
-}
-
 int MakeSizes(std::size_t d, const veltrane_law* laws, std::size_t max_level, Sizes* sizes) {
     if (d == 0 || d > VELTRANE_XGRID_MAX_DIMENSION) return VELTRANE_EBADDIMENSION;
     std::size_t bound = 0, work = 0;
-    if (max_level == 0) {
-        // The largest level within both limits; level 1 is a single node.
-        if (const int s = GridSize(d, laws, 1, &bound, &work)) return s;
-        max_level = 1;
-        while (max_level < kDefaultLevelLimit) {
-            std::size_t b = 0, w = 0;
-            const int s = GridSize(d, laws, max_level + 1, &b, &w);
-            if (s == VELTRANE_ETOOLARGE || (s == VELTRANE_OK && b > kDefaultNodeLimit)) break;
-            if (s) return s;
-            ++max_level;
-        }
-    }
-    if (const int s = GridSize(d, laws, max_level, &bound, &work)) return s;
+    // max_level 0: the largest level within both limits; level 1 is a
+    // single node.
+    if (max_level == 0)
+        if (const int s = LargestIsotropicLevel(d, laws, kDefaultLevelLimit, kDefaultNodeLimit, &max_level)) return s;
+    if (const int s = IsotropicSize(d, laws, max_level, &bound, &work)) return s;
     // (d + 2) M doubles, then the grid's workspace.
     const std::size_t per_node = (d + 2) * sizeof(double);
     if (bound > (SIZE_MAX - work) / per_node) return VELTRANE_ETOOLARGE;
@@ -91,6 +82,17 @@ extern "C" int veltrane_xgrid_expect(size_t d, const veltrane_law* laws, size_t 
                                          sizes.grid_work, &count))
             return s;
         if (f(context, count, d, nodes, values) != 0) return VELTRANE_ECALLBACK;
+        // A value that is not finite would make every later estimate NaN or
+        // infinite: the run ends at once, the result at this level with
+        // that value as its estimate.
+        for (std::size_t i = 0; i < count; ++i)
+            if (!std::isfinite(values[i])) {
+                result->value = values[i];
+                result->error = HUGE_VAL;
+                result->level = level;
+                result->count = count;
+                return VELTRANE_ENONFINITE;
+            }
         double q = 0.0;
         for (std::size_t i = 0; i < count; ++i) q = q + weights[i] * values[i];  // in node order
         const double error = std::fabs(q - previous);

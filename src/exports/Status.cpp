@@ -26,9 +26,16 @@ extern "C" const char* veltrane_strerror(int status) {
         case VELTRANE_ESTORAGE: return "caller storage is smaller than the size query gives, or misaligned";
         case VELTRANE_ENOTSYMMETRIC: return "covariance is not symmetric or not finite";
         case VELTRANE_ENOTPOSDEF: return "covariance is not positive definite";
-        case VELTRANE_ENOTCONVERGED: return "no two successive estimates agreed within the tolerance";
+        case VELTRANE_ENOTCONVERGED:
+            return "the expectation did not converge: the tolerance was not met within the levels or the "
+                   "evaluation budget, or the estimate lies outside the range of the integrand's values";
         case VELTRANE_ECALLBACK: return "the integrand stopped the expectation";
         case VELTRANE_EBADTOLERANCE: return "tolerance is negative or NaN";
+        case VELTRANE_ENONFINITE: return "the integrand returned NaN or an infinity";
+        case VELTRANE_ESTOPPED: return "the progress function stopped the expectation";
+        case VELTRANE_EBADOPTION:
+            return "expectation option is out of range: unknown rule or refinement, or dimension weights not "
+                   "finite and positive or given with adaptive refinement";
         default: return "unknown status";
     }
 }

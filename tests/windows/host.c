@@ -66,7 +66,8 @@ static const char* const export_names[] = {
     "veltrane_radau", "veltrane_strerror", "veltrane_symmetric", "veltrane_version",
     "veltrane_xgrid", "veltrane_xgrid_expect", "veltrane_xgrid_expect_size", "veltrane_xgrid_mvnorm",
     "veltrane_xgrid_size", "veltrane_family", "veltrane_rule", "veltrane_rule_check",
-    "veltrane_xgrid_mvnorm_singular",
+    "veltrane_xgrid_mvnorm_singular", "veltrane_expect_defaults", "veltrane_xgrid_integrate_size",
+    "veltrane_xgrid_integrate",
 };
 #define EXPORT_COUNT (sizeof export_names / sizeof export_names[0])
 

@@ -1,0 +1,56 @@
+// What every expectation run shares, whichever rules and refinement it
+// takes: the call of f on one step's new nodes (the count of evaluations,
+// the range of the values, the stop on a value that is not finite), the
+// judgement of an estimate against the tolerance and the range, and the
+// progress function.
+#ifndef VELTRANE_GRIDS_EXPECT_RUN_H
+#define VELTRANE_GRIDS_EXPECT_RUN_H
+
+#include <cstddef>
+
+#include "veltrane_grids.h"
+
+namespace veltrane {
+namespace grids {
+
+struct Run {
+    std::size_t d;
+    veltrane_expect_options options;  // defaults filled in, max_evaluations > 0
+    veltrane_xgrid_function f;
+    void* context;
+    veltrane_expect_result* result;
+};
+
+// Starts the result: nothing evaluated, no estimate.
+void StartResult(Run& run);
+
+// Whether count more evaluations stay within the budget.
+bool WithinBudget(const Run& run, std::size_t count);
+
+// f on count rows of nodes into values: VELTRANE_OK, VELTRANE_ECALLBACK,
+// or VELTRANE_ENONFINITE with the first such node and its value in the
+// result. Counts the call and the evaluations and widens [f_min, f_max].
+int Evaluate(Run& run, std::size_t count, const double* nodes, double* values);
+
+// The rounding an estimate can see: a few ulps of the sum of |weight f| it
+// was added from. Grouping fixed.
+double RoundingFloor(double absolute_sum);
+
+// Records the estimate and its error and judges them: converged (true)
+// when error <= max(atol, rtol |value|) and value lies within [f_min,
+// f_max] widened by that tolerance and by rounding (the floor); otherwise
+// reason is set to VELTRANE_EXPECT_OUTSIDE where the tolerance is met
+// outside the range, else to fallback.
+bool Judge(Run& run, double value, double error, double floor, int fallback);
+
+// Calls the progress function, if any, with the result: VELTRANE_OK, or
+// VELTRANE_ESTOPPED (reason VELTRANE_EXPECT_STOPPED).
+int Progress(Run& run);
+
+// The status a run ends with, from the result's reason.
+int Ending(const Run& run);
+
+}  // namespace grids
+}  // namespace veltrane
+
+#endif
