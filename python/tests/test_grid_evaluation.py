@@ -45,7 +45,7 @@ class Executors(unittest.TestCase):
     def setUpClass(cls):
         with warnings.catch_warnings():
             warnings.simplefilter("ignore", grids.GridWarning)
-            cls.serial = grids.expect(integrand(), model_laws(), rtol=1e-9, max_level=12)
+            cls.serial = grids.expect(integrand(), model_laws(), rtol=1e-9, max_evaluations=3000)
 
     def same(self, r, what):
         self.assertEqual(bits(r), bits(self.serial), what)
@@ -54,7 +54,7 @@ class Executors(unittest.TestCase):
         with concurrent.futures.ProcessPoolExecutor(2) as pool, warnings.catch_warnings():
             warnings.simplefilter("ignore", grids.GridWarning)
             for batch in (None, 1, 7, 100000):
-                self.same(grids.expect(integrand(), model_laws(), rtol=1e-9, max_level=12, executor=pool,
+                self.same(grids.expect(integrand(), model_laws(), rtol=1e-9, max_evaluations=3000, executor=pool,
                                        batch_size=batch), "batch_size=%r" % batch)
 
     @unittest.skipIf(distributed is None, "python3-distributed is not installed: no Dask cluster to test on")
@@ -66,7 +66,7 @@ class Executors(unittest.TestCase):
                                                                    dashboard_address=None))
             client = stack.enter_context(distributed.Client(cluster))
             self.assertEqual(len(client.scheduler_info()["workers"]), 2)
-            r = grids.expect(integrand(), model_laws(), rtol=1e-9, max_level=12, executor=client.get_executor(),
+            r = grids.expect(integrand(), model_laws(), rtol=1e-9, max_evaluations=3000, executor=client.get_executor(),
                              batch_size=300)
         self.same(r, "Dask")
 
@@ -130,10 +130,10 @@ class Progress(unittest.TestCase):
     def test_lines_without_tqdm(self):
         r, text = self.run_with(None)  # None in sys.modules: import tqdm raises ImportError
         lines = text.splitlines()
-        self.assertEqual(len(lines), r.level)
+        self.assertEqual(len(lines), r.steps)
         self.assertRegex(lines[0], r"^expect: level 1, 1 evaluations, estimate ")
-        self.assertRegex(lines[-1], r"^expect: level %d, %d evaluations, estimate "
-                         % (r.level, r.level * (r.level + 1) // 2))
+        self.assertEqual(lines[-1], "expect: level %d, %d evaluations, estimate %.12g, error %.2g"
+                         % (r.level, r.evaluations, r.value, r.error))
 
     def test_bar_with_tqdm(self):
         try:
@@ -141,5 +141,5 @@ class Progress(unittest.TestCase):
         except ImportError:
             self.skipTest("python3-tqdm is not installed")
         r, text = self.run_with(tqdm)
-        self.assertIn("evaluations %d" % (r.level * (r.level + 1) // 2), text)
-        self.assertIn("%d/" % r.level, text)
+        self.assertIn("evaluations %d, estimate %.12g" % (r.evaluations, r.value), text)
+        self.assertIn("%d/131072" % r.evaluations, text)

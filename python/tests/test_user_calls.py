@@ -116,8 +116,8 @@ def calls():
          (ValueError, "4 values for the nodes of shape (4, 2), got shape (4, 2)")),
         ("grids.expect(np.cos, [grids.norm()])", lambda: grids.expect(numpy.cos, [grids.norm()]).value,
          grids.expect(lambda x: numpy.cos(x[:, 0]), [grids.norm()]).value),
-        ("grids.expect(..., max_level=3).converged", lambda: grids.expect(
-            lambda x: (x[:, 0] > 0).astype(float), [grids.norm()] * 2, max_level=3).converged, False),
+        ("grids.expect(..., max_evaluations=30).converged", lambda: grids.expect(
+            lambda x: (x[:, 0] > 0).astype(float), [grids.norm()] * 2, max_evaluations=30).converged, False),
         ("grids.expect(cos, [norm]).converged", lambda: grids.expect(numpy.cos, [grids.norm()]).converged, True),
     ]
     if scipy is not None:

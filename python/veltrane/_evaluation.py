@@ -139,15 +139,17 @@ class Progress:
             return
         self.bar = tqdm.tqdm(total=total, desc=caller, unit=unit, file=sys.stderr, leave=True)
 
-    def step(self, level, evaluations, estimate, error):
+    def step(self, level, evaluations, estimate, error, position=None):
+        """One step's report; position: where the bar stands (the
+        evaluations spent, for a bar over the budget), else one unit on."""
         if not self.enabled:
             return
         shown = "%.12g" % estimate if estimate is not None else "-"
         spread = "%.2g" % error if error is not None and math.isfinite(error) else "-"
         if self.bar is not None:
-            self.bar.set_postfix_str("evaluations %d, estimate %s, error %s" % (evaluations, shown, spread),
-                                     refresh=False)
-            self.bar.update(1)
+            self.bar.set_postfix_str("level %d, evaluations %d, estimate %s, error %s"
+                                     % (level, evaluations, shown, spread), refresh=False)
+            self.bar.update(1 if position is None else position - self.bar.n)
         else:
             sys.stderr.write("%s: level %d, %d evaluations, estimate %s, error %s\n"
                              % (self.caller, level, evaluations, shown, spread))
