@@ -82,23 +82,30 @@ grid_evaluator <- function(f, cluster, batch_size, caller) {
   self
 }
 
-# A progress report after each step: utils::txtProgressBar on stderr with
-# the step's level, evaluations so far, estimate and error after it.
+# A progress report after each step, on stderr, redrawn in place: a text
+# bar in the manner of utils::txtProgressBar(style = 3) at position of
+# total (the evaluations spent of the budget), then the step's level, the
+# evaluations so far, the estimate and its error. (txtProgressBar itself
+# redraws only when its percentage moves, which would leave the text of a
+# step that spends few evaluations unerased.)
 grid_progress <- function(enabled, total, caller) {
   self <- new.env(parent = emptyenv())
-  self$step <- function(level, evaluations, estimate, error) invisible(NULL)
+  self$step <- function(level, evaluations, estimate, error, position = level) invisible(NULL)
   self$close <- function() invisible(NULL)
   if (!isTRUE(enabled)) return(self)
   width <- 30L
-  bar <- utils::txtProgressBar(min = 0, max = max(1, total), style = 3, width = width, file = stderr())
-  self$step <- function(level, evaluations, estimate, error) {
-    utils::setTxtProgressBar(bar, min(level, total))
-    text <- sprintf(" %s: level %d, %.0f evaluations, estimate %s, error %s", caller, level, evaluations,
+  shown <- 0L
+  self$step <- function(level, evaluations, estimate, error, position = level) {
+    done <- min(1, position / max(1, total))
+    n <- as.integer(round(width * done))
+    text <- sprintf("\r  |%s%s| %3d%% %s: level %d, %.0f evaluations, estimate %s, error %s", strrep("=", n),
+                    strrep(" ", width - n), as.integer(round(100 * done)), caller, level, evaluations,
                     if (is.null(estimate)) "-" else format(estimate, digits = 12),
                     if (is.null(error) || !is.finite(error)) "-" else format(error, digits = 2))
-    cat(formatC(text, width = -72), file = stderr())
+    cat(formatC(text, width = -max(shown, nchar(text))), file = stderr())  # blanks over a longer last line
+    shown <<- nchar(text)
     invisible(NULL)
   }
-  self$close <- function() close(bar)
+  self$close <- function() if (shown > 0L) cat("\n", file = stderr())
   self
 }

@@ -157,57 +157,43 @@ mvnorm_grid <- function(mean, cov, level = NULL, n = NULL, allow_singular = FALS
   g
 }
 
-# E[f(X)] for independent laws: the sparse grid's level (one law: the
-# number of nodes) is raised until two successive estimates agree within
-# max(atol, rtol |E|); f takes the N x d node matrix and returns N values.
-# A warning when max_level (NULL: the largest up to 64 with at most 2^20
-# nodes) is reached without agreement; a max_level whose grid has more than
-# max_nodes rows is refused before anything is allocated. cluster (a
-# 'parallel' cluster or an lapply-like function) evaluates f on batches of
-# batch_size rows with the serial run's bits (evaluation.R); progress = TRUE
-# reports each level.
-expect_grid <- function(f, laws, rtol = 1e-10, atol = 0, max_level = NULL, max_nodes = 2^28, cluster = NULL,
-                        batch_size = NULL, progress = FALSE) {
+# E[f(X)] for independent laws by the library's veltrane_xgrid_integrate
+# (veltrane_grids.h): nested (default) or Gauss rules, dimension-adaptive
+# (default) or isotropic refinement, every evaluation kept, an error from
+# more than two estimates, and the value checked against the range of the
+# values f returned. f takes the N x d matrix of a step's new nodes and
+# returns N values. max_evaluations (NULL: 131072) bounds the distinct
+# nodes; a run that does not converge returns its last estimate with a
+# warning saying why. cluster (a 'parallel' cluster or an lapply-like
+# function) evaluates f on batches of batch_size rows with the serial
+# run's bits (evaluation.R); progress = TRUE reports each step.
+expect_grid <- function(f, laws, rtol = 1e-10, atol = 0, rule = c("nested", "gauss"), adaptive = TRUE,
+                        max_evaluations = NULL, dimension_weights = NULL, cluster = NULL, batch_size = NULL,
+                        progress = FALSE) {
   f <- match.fun(f)
   v <- grid_law_vectors(laws)
-  rtol <- grid_real(rtol, "rtol")
-  atol <- grid_real(atol, "atol")
-  if (rtol < 0 || atol < 0) stop("'rtol' and 'atol' must be 0 or more", call. = FALSE)
-  top <- if (is.null(max_level)) 0 else grid_levels(max_level, 1L, "max_level")
-  max_nodes <- grid_max_nodes(max_nodes)
-  if (is.finite(max_nodes)) {
-    top_work <- .Call(C_grid_expect_size, v$kind, v$a, v$b, v$loc, v$scale, as.double(top))
-    rows <- grid_size_of(v, rep_len(top_work[1L], length(v$kind)), 2)$rows
-    grid_limit(rows, top_work[2L], sprintf("workspace at level %d", as.integer(top_work[1L])), max_nodes,
-               "expect_grid")
-  }
-  # f's error or interrupt is caught here, inside the callback, so that it
-  # never unwinds through the library: the callback returns NULL, the
-  # library stops, and the condition is signalled again, the same object,
-  # once .Call has returned.
+  setup <- grid_expect_options(v, rtol, atol, rule, adaptive, max_evaluations, dimension_weights)
   evaluate <- grid_evaluator(f, cluster, batch_size, "expect_grid")
   if (!is.logical(progress) || length(progress) != 1L || is.na(progress))
     stop("expect_grid: 'progress' must be TRUE or FALSE", call. = FALSE)
-  report <- grid_progress(progress, .Call(C_grid_expect_size, v$kind, v$a, v$b, v$loc, v$scale, as.double(top))[1L],
-                          "expect_grid")
+  report <- grid_progress(progress, setup$budget, "expect_grid")
   on.exit(report$close(), add = TRUE)
+  # f's error or interrupt (and the report's) is caught here, inside the
+  # callback, so that it never unwinds through the library: the wrapper
+  # returns NULL, the library stops, and the condition is signalled again,
+  # the same object, once .Call has returned.
   failure <- NULL
-  steps <- 0
-  call_f <- function(x) {
-    tryCatch({
-      y <- evaluate$call(x)
-      steps <<- steps + 1  # one call per level
-      report$step(steps, evaluate$evaluations, NULL, NULL)
-      y
-    }, error = function(e) {
-      failure <<- e
-      NULL
-    }, interrupt = function(e) {
-      failure <<- e
-      NULL
-    })
+  keep <- function(e) {
+    failure <<- e
+    NULL
   }
-  r <- .Call(C_grid_expect, call_f, environment(), v$kind, v$a, v$b, v$loc, v$scale, as.double(top), rtol, atol)
+  call_f <- function(x) tryCatch(evaluate$call(x, evaluate$evaluations), error = keep, interrupt = keep)
+  call_report <- function(step) tryCatch({
+    report$step(step[1L], step[2L], step[3L], step[4L], position = step[2L])
+    TRUE
+  }, error = keep, interrupt = keep)
+  r <- .Call(C_grid_integrate, call_f, call_report, environment(), v$kind, v$a, v$b, v$loc, v$scale,
+             setup$options, setup$weights)
   # NULL with nothing kept: the evaluation stopped before the wrapper's
   # tryCatch was in force, which only an interrupt pending since the
   # library's last call does.
@@ -220,8 +206,82 @@ expect_grid <- function(f, laws, rtol = 1e-10, atol = 0, max_level = NULL, max_n
     }
     stop(failure)
   }
-  if (!r$converged)
-    warning(sprintf("no two successive estimates agreed within rtol = %g, atol = %g up to level %d (last difference %g)",
-                    rtol, atol, r$level, r$error), call. = FALSE)
+  if (is.integer(r)) grid_overflowing_law(v, setup)
+  if (!r$converged) warning(paste("expect_grid: not converged:", grid_why(r, rtol, atol, setup$budget)), call. = FALSE)
   r
+}
+
+# The options of veltrane_xgrid_integrate as expect_grid's .Call takes
+# them, with the budget they stand for.
+grid_expect_options <- function(v, rtol, atol, rule, adaptive, max_evaluations, dimension_weights) {
+  rtol <- grid_real(rtol, "rtol")
+  atol <- grid_real(atol, "atol")
+  if (rtol < 0 || atol < 0) stop("'rtol' and 'atol' must be 0 or more", call. = FALSE)
+  rule <- match.arg(rule, c("nested", "gauss"))
+  if (!is.logical(adaptive) || length(adaptive) != 1L || is.na(adaptive))
+    stop("'adaptive' must be TRUE or FALSE", call. = FALSE)
+  budget <- 131072  # VELTRANE_EXPECT_DEFAULT_EVALUATIONS
+  if (!is.null(max_evaluations)) {
+    if (!is.numeric(max_evaluations) || length(max_evaluations) != 1L || !is.finite(max_evaluations) ||
+        max_evaluations != floor(max_evaluations) || max_evaluations < 1 || max_evaluations > 2^52)
+      stop(sprintf("'max_evaluations' must be one whole number from 1 to 2^52, got %s", format(max_evaluations)),
+           call. = FALSE)
+    budget <- max_evaluations
+  }
+  weights <- NULL
+  if (!is.null(dimension_weights)) {
+    if (adaptive) stop("'dimension_weights' are for isotropic refinement (adaptive = FALSE)", call. = FALSE)
+    if (!is.numeric(dimension_weights) || length(dimension_weights) != length(v$kind) ||
+        any(!is.finite(dimension_weights)) || any(dimension_weights <= 0))
+      stop(sprintf("'dimension_weights' must be %d finite numbers greater than 0, one per law", length(v$kind)),
+           call. = FALSE)
+    weights <- as.double(dimension_weights)
+  }
+  list(options = c(if (rule == "gauss") 1 else 2, if (adaptive) 2 else 1, rtol, atol,
+                   if (is.null(max_evaluations)) 0 else as.double(max_evaluations)),
+       weights = weights, budget = budget)
+}
+
+grid_why <- function(r, rtol, atol, budget) {
+  tolerance <- sprintf("max(atol = %g, rtol = %g |E|)", atol, rtol)
+  switch(r$reason,
+         budget = sprintf("the budget of %.0f evaluations ran out (max_evaluations) with the error estimate %g above %s",
+                          budget, r$error, tolerance),
+         levels = sprintf("the rules have no further level, with the error estimate %g above %s", r$error, tolerance),
+         sprintf(paste("the estimate %s lies outside the range [%s, %s] of the values f returned: the grid does not",
+                       "resolve f (a jump, a kink or a singularity); qmc_expect() gives an honest error for such integrands"),
+                 format(r$value, digits = 17), format(r$f_min, digits = 17), format(r$f_max, digits = 17)))
+}
+
+# After the checks passed, VELTRANE_EBADLAW from a run means a law's
+# farthest node overflows in a rule the run came to need; the law is found
+# by running each law alone with the same options on values that never
+# settle (a fixed sawtooth in the order the nodes come).
+grid_overflowing_law <- function(v, setup) {
+  names <- c("beta", "gamma", "norm", "uniform", "expon", "chi2")
+  options <- setup$options
+  options[3:4] <- 0
+  for (k in seq_along(v$kind)) {
+    seen <- 0
+    noise <- function(x) {
+      i <- seen + seq_len(nrow(x)) - 1
+      seen <<- seen + nrow(x)
+      (i * 7919 %% 1009) / 1009
+    }
+    r <- .Call(C_grid_integrate, noise, function(step) TRUE, environment(), v$kind[k], v$a[k], v$b[k], v$loc[k],
+               v$scale[k], options, NULL)
+    if (is.integer(r))
+      stop(sprintf("expect_grid: law %d (law_%s, loc %g, scale %g) has nodes beyond the double range in the rules the run needs",
+                   k, names[v$kind[k]], v$loc[k], v$scale[k]), call. = FALSE)
+  }
+  stop("expect_grid: a law has nodes beyond the double range", call. = FALSE)
+}
+
+# The workspace expect_grid allocates for these laws and options, in bytes,
+# from the library's size query alone.
+expect_grid_bytes <- function(laws, rtol = 1e-10, atol = 0, rule = c("nested", "gauss"), adaptive = TRUE,
+                              max_evaluations = NULL, dimension_weights = NULL) {
+  v <- grid_law_vectors(laws)
+  setup <- grid_expect_options(v, rtol, atol, rule, adaptive, max_evaluations, dimension_weights)
+  .Call(C_grid_integrate, NULL, NULL, environment(), v$kind, v$a, v$b, v$loc, v$scale, setup$options, setup$weights)
 }

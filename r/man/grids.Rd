@@ -10,6 +10,7 @@
 \alias{sparse_grid}
 \alias{mvnorm_grid}
 \alias{expect_grid}
+\alias{expect_grid_bytes}
 \alias{grid_size}
 \title{Product rules, sparse grids and expectations over several laws}
 \description{Grids over independent laws (one per dimension) or the
@@ -31,8 +32,11 @@ law_chi2(df, loc = 0, scale = 1)
 product_grid(laws, n, max_nodes = 2^28)
 sparse_grid(laws, level, max_nodes = 2^28)
 mvnorm_grid(mean, cov, level = NULL, n = NULL, allow_singular = FALSE)
-expect_grid(f, laws, rtol = 1e-10, atol = 0, max_level = NULL, max_nodes = 2^28,
+expect_grid(f, laws, rtol = 1e-10, atol = 0, rule = c("nested", "gauss"),
+            adaptive = TRUE, max_evaluations = NULL, dimension_weights = NULL,
             cluster = NULL, batch_size = NULL, progress = FALSE)
+expect_grid_bytes(laws, rtol = 1e-10, atol = 0, rule = c("nested", "gauss"),
+                  adaptive = TRUE, max_evaluations = NULL, dimension_weights = NULL)
 grid_size(laws, level, kind = c("sparse", "product"))
 }
 \arguments{
@@ -73,25 +77,39 @@ grid_size(laws, level, kind = c("sparse", "product"))
   \item{progress}{\code{TRUE} draws a \code{utils::txtProgressBar} on
     stderr with the level, the evaluations so far, the estimate and its
     error.}
-  \item{rtol, atol}{the tolerance: two successive estimates within
-    \eqn{\max(atol, rtol |E|)}.}
+  \item{rtol, atol}{the tolerance: the run converges when its error
+    estimate is within \eqn{\max(atol, rtol |E|)} and the estimate within
+    the range of the values \code{f} returned.}
+  \item{rule}{\code{"nested"}: each law's nested sequence of rules, so that
+    \code{f} is called once per distinct node of the run; \code{"gauss"}:
+    the Gauss rules, \eqn{l} nodes at level \eqn{l}.}
+  \item{adaptive}{\code{TRUE}: dimension-adaptive refinement driven by the
+    hierarchical surpluses; \code{FALSE}: the isotropic sparse grids of
+    levels 1, 2, \dots}
+  \item{max_evaluations}{the budget of distinct nodes (\code{NULL}:
+    131072); a step that would pass it is not evaluated.}
+  \item{dimension_weights}{\code{NULL}, or one weight above 0 per law for
+    isotropic refinement: a dimension of twice the weight takes half as many
+    levels.}
   \item{max_nodes}{the most rows a grid may have (\code{NULL}: no limit);
-    a larger grid, or for \code{expect_grid} a \code{max_level} whose grid
-    is larger, is refused with its size and bytes before anything is
+    a larger grid is refused with its size and bytes before anything is
     allocated. The default \eqn{2^{28}} refuses no grid whose nodes and
     weights fit in 4 GiB.}
   \item{kind}{\code{"sparse"} (\code{level} as for \code{sparse_grid}) or
     \code{"product"} (\code{level} the \code{n} of \code{product_grid}).}
-  \item{max_level}{the last level tried; \code{NULL}: the largest up to 64
-    whose grid has at most \eqn{2^{20}} nodes.}
 }
 \value{The grids: a list of \code{nodes}, an \eqn{N \times d}{N x d}
   matrix with the rows in strictly ascending lexicographic order (rows
   that round to the same values are one row), and
   \code{weights}. \code{expect_grid}: a list of \code{value},
-  \code{error} (the difference of the last two estimates), \code{level},
-  \code{count} (the nodes of the last grid) and \code{converged}, with a
-  warning when the last level is reached without agreement.
+  \code{error} (its estimated error), \code{converged},
+  \code{evaluations} (distinct nodes \code{f} was called on),
+  \code{f_min} and \code{f_max} (the range of \code{f}'s values),
+  \code{level}, \code{steps} and \code{reason} (\code{"converged"},
+  \code{"budget"}, \code{"levels"} or \code{"outside"}: the estimate
+  lies outside the range of \code{f}'s values, so the grid does not
+  resolve \code{f}), with a warning saying why when it did not converge.
+  \code{expect_grid_bytes}: the workspace \code{expect_grid} allocates.
   \code{grid_size}: from the library's size query alone, a list of
   \code{rows} (the term nodes before equal nodes merge: the rows at most),
   \code{array_bytes} (nodes and weights at that bound), \code{work_bytes}

@@ -7,14 +7,14 @@ evaluation_laws <- function() list(law_beta(2, 5), law_gamma(0.7, scale = 2), la
 evaluation_f <- function(x) exp(-x[, 1] * x[, 2]) * cos(x[, 3]) + sqrt(abs(x[, 3]))
 
 test_that("a cluster's result is the serial run's, bit for bit", {
-  serial <- suppressWarnings(expect_grid(evaluation_f, evaluation_laws(), rtol = 1e-9, max_level = 12))
+  serial <- suppressWarnings(expect_grid(evaluation_f, evaluation_laws(), rtol = 1e-9, max_evaluations = 3000))
   backwards <- function(X, FUN) rev(lapply(rev(X), FUN))  # done last to first, returned in order
   cl <- parallel::makePSOCKcluster(2)
   on.exit(parallel::stopCluster(cl))
   runs <- list(psock = list(cl, NULL), psock_rows = list(cl, 7), lapply = list(lapply, 1), backwards = list(backwards, 50),
                forked = list(function(X, FUN) parallel::mclapply(X, FUN, mc.cores = 2), 300))
   for (name in names(runs)) {
-    r <- suppressWarnings(expect_grid(evaluation_f, evaluation_laws(), rtol = 1e-9, max_level = 12,
+    r <- suppressWarnings(expect_grid(evaluation_f, evaluation_laws(), rtol = 1e-9, max_evaluations = 3000,
                                       cluster = runs[[name]][[1]], batch_size = runs[[name]][[2]]))
     expect_identical(r, serial, label = name)
   }
@@ -40,15 +40,21 @@ test_that("a value that is not finite stops at once, naming the node", {
   expect_error(expect_grid(function(x) 1 / (x[, 1] - x[, 1]), law_uniform()), "f returned Inf at node 1")
 })
 
-test_that("progress = TRUE reports each level on stderr", {
+test_that("progress = TRUE reports each step on stderr", {
   out <- capture.output(r <- expect_grid(function(x) exp(x[, 1]), law_norm(), rtol = 1e-12, progress = TRUE),
                         type = "message")
-  text <- paste(out, collapse = "\n")
-  expect_match(text, "expect_grid: level 1, 1 evaluations")
-  expect_match(text, sprintf("expect_grid: level %d, %d evaluations", r$level, r$level * (r$level + 1) / 2))
-  expect_match(text, "\\|=+")
+  steps <- strsplit(paste(out, collapse = "\n"), "\r", fixed = TRUE)[[1]][-1]
+  expect_length(steps, r$steps)
+  expect_match(steps[1], "^  \\| {30}\\|   0% expect_grid: level 1, 1 evaluations, estimate 1, error -")
+  last <- sprintf("expect_grid: level %d, %.0f evaluations, estimate %s, error %s", r$level, r$evaluations,
+                  format(r$value, digits = 12), format(r$error, digits = 2))
+  expect_match(steps[r$steps], last, fixed = TRUE)
+  out <- capture.output(suppressWarnings(jump <- expect_grid(function(x) as.double(x[, 1] > 0),
+                                                             list(law_norm(), law_norm()), max_evaluations = 200,
+                                                             progress = TRUE)), type = "message")
+  expect_match(paste(out, collapse = ""), "\\|={10,}")  # the bar fills as the budget is spent
   expect_error(expect_grid(function(x) x[, 1], law_norm(), progress = NA), "'progress' must be TRUE or FALSE")
-  expect_silent(expect_grid(function(x) x[, 1], law_norm()))
+  expect_silent(expect_grid(function(x) x[, 1]^2, law_norm()))
 })
 
 test_that("laws are refused naming the law, the parameter as written and its value", {
