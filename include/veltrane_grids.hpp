@@ -23,6 +23,7 @@
 #include <cstddef>
 #include <cstdio>
 #include <exception>
+#include <functional>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -280,6 +281,113 @@ Estimate expect(F&& f, const std::vector<veltrane_law>& laws, double rtol = 1e-1
     if (integrand.error) std::rethrow_exception(integrand.error);
     if (s != VELTRANE_OK && s != VELTRANE_ENOTCONVERGED) detail::raise(s);
     return Estimate{r.value, r.error, r.level, r.count, s == VELTRANE_OK};
+}
+
+// The options of integrate (veltrane_expect_options, veltrane_grids.h):
+// nested rules (or Gauss ones) and adaptive refinement (or isotropic, with
+// dimension weights if given), the tolerance, the budget of distinct nodes
+// (0: VELTRANE_EXPECT_DEFAULT_EVALUATIONS), and a progress function called
+// after every step with the result so far, returning false to stop.
+struct ExpectOptions {
+    int rule = VELTRANE_XGRID_NESTED;
+    bool adaptive = true;
+    double rtol = 1e-10;
+    double atol = 0.0;
+    std::size_t max_evaluations = 0;
+    std::vector<double> weights;
+    std::function<bool(const veltrane_expect_result&)> progress;
+};
+
+// integrate's result: veltrane_expect_result's fields that a caller reads.
+// reason is a VELTRANE_EXPECT_... value; converged is reason ==
+// VELTRANE_EXPECT_CONVERGED (the tolerance met and the value within
+// [f_min, f_max]).
+struct Expectation {
+    double value;
+    double error;
+    bool converged;
+    std::size_t evaluations;
+    double f_min;
+    double f_max;
+    std::size_t level;
+    std::size_t steps;
+    int reason;
+};
+
+namespace detail {
+
+// The C options of o for d laws; options.weights points into o.weights.
+inline veltrane_expect_options expect_options(std::size_t d, const ExpectOptions& o) {
+    veltrane_expect_options options;
+    veltrane_expect_defaults(&options);
+    options.rule = o.rule;
+    options.refinement = o.adaptive ? VELTRANE_REFINE_ADAPTIVE : VELTRANE_REFINE_ISOTROPIC;
+    options.rtol = o.rtol;
+    options.atol = o.atol;
+    options.max_evaluations = o.max_evaluations;
+    if (!o.weights.empty()) {
+        if (o.weights.size() != d) throw std::invalid_argument("integrate: one dimension weight per law is needed");
+        options.weights = o.weights.data();
+    }
+    return options;
+}
+
+template <class F>
+struct Run {
+    Integrand<F> integrand;
+    const ExpectOptions* options;
+    std::exception_ptr error;
+    static int progress(void* context, const veltrane_expect_result* current) {
+        Run* self = static_cast<Run*>(context);
+        try {
+            return self->options->progress(*current) ? 0 : 1;
+        } catch (...) {
+            self->error = std::current_exception();
+            return 1;
+        }
+    }
+};
+
+}  // namespace detail
+
+// E[f(X)] by veltrane_xgrid_integrate, f taking a pointer to a row, called
+// once per distinct node of the run. Not converging is no error
+// (Expectation::converged, ::reason), nor is a stop asked for by the
+// progress function (reason VELTRANE_EXPECT_STOPPED); an exception thrown
+// by f or by the progress function is rethrown, a value of f that is not
+// finite throws nonfinite_value at once, and a refused argument
+// veltrane::invalid_argument. The workspace (integrate_bytes) is allocated
+// before f is first called.
+template <class F>
+Expectation integrate(F&& f, const std::vector<veltrane_law>& laws, const ExpectOptions& o = ExpectOptions()) {
+    const std::size_t d = laws.size();
+    veltrane_expect_options options = detail::expect_options(d, o);
+    std::size_t work = 0;
+    detail::raise(veltrane_xgrid_integrate_size(d, laws.data(), &options, &work));
+    std::vector<double> scratch(work / sizeof(double) + 1);
+    using G = typename std::remove_reference<F>::type;
+    detail::Run<G> run{{&f, nullptr, 0}, &o, nullptr};
+    if (o.progress) {
+        options.progress = &detail::Run<G>::progress;
+        options.progress_context = &run;
+    }
+    veltrane_expect_result r{};
+    const int s = veltrane_xgrid_integrate(d, laws.data(), &options, &detail::Integrand<G>::call, &run.integrand,
+                                           scratch.data(), scratch.size() * sizeof(double), &r);
+    if (run.integrand.error) std::rethrow_exception(run.integrand.error);
+    if (run.error) std::rethrow_exception(run.error);
+    if (s == VELTRANE_ENONFINITE) throw nonfinite_value(r.node_value, r.evaluations, r.node, d);
+    if (s != VELTRANE_OK && s != VELTRANE_ENOTCONVERGED && s != VELTRANE_ESTOPPED) detail::raise(s);
+    return Expectation{r.value, r.error, r.converged != 0, r.evaluations, r.f_min, r.f_max, r.level, r.steps,
+                       r.reason};
+}
+
+// The workspace integrate allocates for these laws and options, in bytes.
+inline std::size_t integrate_bytes(const std::vector<veltrane_law>& laws, const ExpectOptions& o = ExpectOptions()) {
+    veltrane_expect_options options = detail::expect_options(laws.size(), o);
+    std::size_t work = 0;
+    detail::raise(veltrane_xgrid_integrate_size(laws.size(), laws.data(), &options, &work));
+    return (work / sizeof(double) + 1) * sizeof(double);
 }
 
 }  // namespace veltrane
