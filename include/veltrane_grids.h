@@ -189,25 +189,38 @@ typedef int (*veltrane_xgrid_function)(void* context, size_t count, size_t d, co
  *     merged grid's weighted sum in node order); otherwise the surpluses
  *     are added in the order their indices were taken.
  *   VELTRANE_REFINE_ADAPTIVE: dimension-adaptive refinement (Gerstner and
- *     Griebel). The run starts with the isotropic set of level 3 (every
- *     index with |i| <= d + 2), whose indices of |i| >= d + 1 are active.
- *     Each step takes the active index of largest |D(i)| (the earliest
- *     taken among equals), makes it old, and takes each forward neighbour
- *     i + e_k whose backward neighbours are all old, as active. The
+ *     Griebel). The run starts with the isotropic steps 1, 2, 3 (every
+ *     index with |i| <= d + 2), whose indices of |i| = d + 2 are active.
+ *     Each step takes the active index of largest indicator (below; the
+ *     earliest taken among equals), makes it old, and takes each forward
+ *     neighbour i + e_k whose backward neighbours are all old, as active. The
  *     evaluations go where the surpluses are large: a function that
  *     depends strongly on a few of many variables spends them there.
  * Every step evaluates f on all of its new nodes in one call (count rows
  * of X, row-major, in the order of their indices, each index's nodes in
  * tensor order); a step that needs no new node calls nothing.
  *
- * The error estimate. Isotropic: the largest of the last two differences
- * |Q_l - Q_(l-1)|, |Q_(l-1) - Q_(l-2)| (three estimates; two that agree by
- * chance do not end the run). Adaptive: the sum of |D(i)| over the active
- * set, and not less than the largest of the last differences of the
- * estimate over the last few steps. Either is raised to the rounding the sum
- * can see (a few ulps of sum |weight f|). The run converges when
+ * The error estimate. Isotropic: from the last four estimates Q_l, ...,
+ * with differences e_1 = |Q_l - Q_(l-1)|, e_2, e_3 and the slowest rate
+ * rho = max(e_1/e_2, e_2/e_3) (at most 0.99),
+ *   error = max(e_1, e_2, e_1 rho / (1 - rho)):
+ * two estimates that agree by chance do not end the run, and a slow
+ * decay is summed as such (HUGE_VAL before three estimates). Adaptive: the
+ * sum over the active set of each index's indicator: along each backward
+ * direction k, with rho = max(|D(i)|/|D(i - e_k)|, |D(i - e_k)|/|D(i -
+ * 2e_k)|), the larger of |D(i)| and what i - e_k's decay predicts for it,
+ * divided by 1 - rho (the tail of that decay), the largest over k; plus
+ * the indicators of old indices that stand at a dimension's last level
+ * (their tail is never refined away); at least the change of the
+ * estimate over each of the last three steps; and at least what the
+ * estimates at every doubling of the evaluations (the first after the
+ * three isotropic steps) predict, with their differences e_1, e_2 and
+ * rate rho as above: max(e_1 rho, e_2 rho^2) / (1 - rho). The run cannot
+ * converge before it has three such estimates. Either is raised to the rounding the sum
+ * can see, 4 DBL_EPSILON sum |weight f|. The run converges when
  *   error <= max(atol, rtol |value|)       (grouping fixed)
- * and f_min <= value <= f_max; it ends with VELTRANE_ENOTCONVERGED when
+ * and value lies within [f_min, f_max] widened by that tolerance and the
+ * rounding; it ends with VELTRANE_ENOTCONVERGED when
  * the budget or the rules' levels run out first, or when the estimate
  * lies outside the range of the values f returned, which no positive rule
  * can give and which shows the grid does not resolve f (reason says

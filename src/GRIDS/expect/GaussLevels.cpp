@@ -102,7 +102,7 @@ int GaussLevels(Run& run, const veltrane_law* laws, void* work) {
 
     std::size_t levels[VELTRANE_XGRID_MAX_DIMENSION];
     std::size_t stored = 0;
-    double q[3] = {0.0, 0.0, 0.0};  // the last three estimates, newest first
+    double q[4] = {0.0, 0.0, 0.0, 0.0};  // the last four estimates, newest first
     for (std::size_t level = 1; level <= sizes.level; ++level) {
         for (std::size_t k = 0; k < d; ++k) levels[k] = level;
         std::size_t count = 0;
@@ -154,19 +154,21 @@ int GaussLevels(Run& run, const veltrane_law* laws, void* work) {
             sum = sum + weights[i] * values[i];  // in node order
             absolute = absolute + std::fabs(weights[i] * values[i]);
         }
+        q[3] = q[2];
         q[2] = q[1];
         q[1] = q[0];
         q[0] = sum;
         r.level = level;
         r.indices = IsotropicIndices(d, level);
-        // Three estimates give two differences; the larger is the error.
-        const double error = level < 3 ? HUGE_VAL : std::fmax(std::fabs(q[0] - q[1]), std::fabs(q[1] - q[2]));
+        const double error = SequenceError(q, level < 4 ? level : 4);
         const bool done = Judge(run, sum, error, RoundingFloor(absolute), VELTRANE_EXPECT_BUDGET);
         if (fresh_count > 0)
             if (const int s = Progress(run)) return s;
         if (done) return VELTRANE_OK;
     }
-    if (r.reason != VELTRANE_EXPECT_OUTSIDE) r.reason = VELTRANE_EXPECT_LEVELS;
+    // Below level 64 the budget (or the count limit) ended the levels.
+    if (r.reason != VELTRANE_EXPECT_OUTSIDE)
+        r.reason = sizes.level < kMaxLevel ? VELTRANE_EXPECT_BUDGET : VELTRANE_EXPECT_LEVELS;
     return Ending(run);
 }
 

@@ -59,6 +59,43 @@ int Evaluate(Run& run, std::size_t count, const double* nodes, double* values) {
     return VELTRANE_OK;
 }
 
+double Ratio(double a, double b) {
+    if (b > 0.0) return a / b;
+    return a > 0.0 ? HUGE_VAL : 0.0;
+}
+
+double WithTail(double a, double rho) { return a / (1.0 - std::fmin(rho, kMaxRate)); }
+
+namespace {
+
+// The last two differences of n >= 3 estimates, newest first, and the
+// slowest rate of decay among the last two or three.
+struct Decay {
+    double e1, e2, rho;
+};
+Decay DecayOf(const double* q, std::size_t n) {
+    Decay d{std::fabs(q[0] - q[1]), std::fabs(q[1] - q[2]), 0.0};
+    d.rho = Ratio(d.e1, d.e2);
+    if (n >= 4) d.rho = std::fmax(d.rho, Ratio(d.e2, std::fabs(q[2] - q[3])));
+    return d;
+}
+
+}  // namespace
+
+double SequenceError(const double* q, std::size_t n) {
+    if (n < 3) return HUGE_VAL;
+    const Decay d = DecayOf(q, n);
+    // e_1 rho / (1 - rho) is e_1 / (1 - rho) - e_1.
+    return std::fmax(std::fmax(d.e1, d.e2), WithTail(d.e1, d.rho) - d.e1);
+}
+
+double ExtrapolatedError(const double* q, std::size_t n) {
+    if (n < 3) return HUGE_VAL;
+    const Decay d = DecayOf(q, n);
+    const double rho = std::fmin(d.rho, kMaxRate);
+    return std::fmax(d.e1 * rho / (1.0 - rho), d.e2 * (rho * rho) / (1.0 - rho));
+}
+
 double RoundingFloor(double absolute_sum) { return 4.0 * DBL_EPSILON * absolute_sum; }
 
 bool Judge(Run& run, double value, double error, double floor, int fallback) {

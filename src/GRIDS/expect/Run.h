@@ -36,6 +36,31 @@ int Evaluate(Run& run, std::size_t count, const double* nodes, double* values);
 // was added from. Grouping fixed.
 double RoundingFloor(double absolute_sum);
 
+// The ratio a/b of two magnitudes, as a rate of decay: 0 where both are 0,
+// infinite where only b is.
+double Ratio(double a, double b);
+
+// The tail a quantity adds when it keeps shrinking at rate rho per step:
+// a / (1 - rho), rho taken at most kMaxRate (a rate of 1 or more, which is
+// no decay, counts as that).
+constexpr double kMaxRate = 0.99;
+double WithTail(double a, double rho);
+
+// The error of the newest of n <= 4 successive estimates q[0] (newest),
+// q[1], ...: HUGE_VAL for n < 3; otherwise, with e_j = |q[j-1] - q[j]|,
+//   max(e_1, e_2, e_1 rho / (1 - rho)),  rho = the largest of e_1/e_2 and
+// (n = 4) e_2/e_3: the next differences summed as a geometric series at
+// the slowest rate seen. Two estimates that agree by chance leave e_2, and
+// a slow (algebraic) decay is not taken for a fast one.
+double SequenceError(const double* q, std::size_t n);
+
+// The error of the newest of n <= 4 estimates q[0], q[1], ... taken at
+// every doubling of the evaluations, as the geometric series of their
+// differences predicts it: with e_j and rho as in SequenceError,
+//   max(e_1 rho / (1 - rho), e_2 rho^2 / (1 - rho));
+// HUGE_VAL for n < 3.
+double ExtrapolatedError(const double* q, std::size_t n);
+
 // Records the estimate and its error and judges them: converged (true)
 // when error <= max(atol, rtol |value|) and value lies within [f_min,
 // f_max] widened by that tolerance and by rounding (the floor); otherwise

@@ -53,8 +53,10 @@ RuleSource LawSource(const veltrane_law* law, int rule) {
 bool PlanPool(const RuleSource& source, std::size_t max_nodes, PoolPlan* plan) {
     std::size_t levels = 0, entries = 0, largest = 0, previous = 0;
     const std::size_t top = std::min(source.levels, kMaxExpectLevel);
+    plan->capped = false;
     for (std::size_t l = 1; l <= top; ++l) {
         const std::size_t n = source.count(source.self, l);
+        if (n > max_nodes && n > previous) plan->capped = true;
         if (n == 0 || n > max_nodes || n <= previous || n > UINT32_MAX) break;
         if (entries > SIZE_MAX / 64 - n) return false;
         levels = l;

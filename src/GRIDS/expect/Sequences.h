@@ -66,6 +66,7 @@ struct PoolPlan {
     std::size_t largest;
     std::size_t bytes;    // the pool's storage
     std::size_t scratch;  // the build's scratch (rule nodes, weights, the source's workspace)
+    bool capped;          // the budget, not the source, ended the levels
 };
 bool PlanPool(const RuleSource& source, std::size_t max_nodes, PoolPlan* plan);
 

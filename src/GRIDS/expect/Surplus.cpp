@@ -78,11 +78,12 @@ bool SamePool(const veltrane_law* laws, const RuleSource* sources, std::size_t j
 
 struct Layout {
     std::size_t d, budget, capacity, slots;
+    bool capped;  // a pool's levels were ended by the budget
     std::size_t owner[VELTRANE_XGRID_MAX_DIMENSION];  // the first dimension with the same pool
     PoolPlan plan[VELTRANE_XGRID_MAX_DIMENSION];
     std::size_t pool_at[VELTRANE_XGRID_MAX_DIMENSION];
     std::size_t values_at, rows_at, diffs_at, diff_base[VELTRANE_XGRID_MAX_DIMENSION], levels_at, start_at,
-        surplus_at, heap_at, old_at, hash_at, bytes;
+        surplus_at, tail_at, heap_at, old_at, hash_at, bytes;
 };
 
 bool Grow(std::size_t* at, std::size_t bytes) {
@@ -99,6 +100,7 @@ int MakeLayout(std::size_t d, const veltrane_law* laws, const RuleSource* source
     lay->slots = 1;
     while (lay->slots < 2 * lay->capacity) lay->slots *= 2;
     std::size_t at = 0, scratch = 0;
+    lay->capped = false;
     for (std::size_t k = 0; k < d; ++k) {
         std::size_t j = 0;
         while (j < k && !SamePool(laws, sources, lay->owner[j], k)) ++j;
@@ -109,6 +111,7 @@ int MakeLayout(std::size_t d, const veltrane_law* laws, const RuleSource* source
             continue;
         }
         if (!PlanPool(sources[k], budget, &lay->plan[k])) return VELTRANE_EBADLAW;
+        lay->capped = lay->capped || lay->plan[k].capped;
         lay->pool_at[k] = at;
         if (!Grow(&at, lay->plan[k].bytes)) return VELTRANE_ETOOLARGE;
         if (lay->plan[k].scratch > scratch) scratch = lay->plan[k].scratch;
@@ -132,6 +135,8 @@ int MakeLayout(std::size_t d, const veltrane_law* laws, const RuleSource* source
     if (!Grow(&at, c * sizeof(std::size_t))) return VELTRANE_ETOOLARGE;
     lay->surplus_at = at;
     if (!Grow(&at, c * sizeof(double))) return VELTRANE_ETOOLARGE;
+    lay->tail_at = at;
+    if (!Grow(&at, c * sizeof(double))) return VELTRANE_ETOOLARGE;
     lay->heap_at = at;
     if (!Grow(&at, c * sizeof(std::uint32_t))) return VELTRANE_ETOOLARGE;
     lay->old_at = at;
@@ -152,6 +157,7 @@ class Engine {
         levels_ = base + lay.levels_at;
         start_ = reinterpret_cast<std::size_t*>(base + lay.start_at);
         surplus_ = reinterpret_cast<double*>(base + lay.surplus_at);
+        tail_ = reinterpret_cast<double*>(base + lay.tail_at);
         heap_ = reinterpret_cast<std::uint32_t*>(base + lay.heap_at);
         old_ = base + lay.old_at;
         hash_ = reinterpret_cast<std::uint32_t*>(base + lay.hash_at);
@@ -217,15 +223,24 @@ class Engine {
     void TakeLayer(double threshold, const double* g, std::size_t k, double partial, std::uint8_t* key,
                    bool* overflow);
 
-    // The heap of active indices, by |D| descending, the earlier first.
+    // The heap of active indices, by indicator descending, the earlier first.
     bool Before(std::uint32_t a, std::uint32_t b) const {
-        const double x = std::fabs(surplus_[a]), y = std::fabs(surplus_[b]);
+        const double x = tail_[a], y = tail_[b];
         return x > y || (x == y && a < b);
     }
     void Push(std::uint32_t id);
     std::uint32_t Pop();
 
-    void Finish(double error, int fallback) { Judge(run_, q_, error, RoundingFloor(absolute_), fallback); }
+    bool Finish(double error, int fallback) { return Judge(run_, q_, error, RoundingFloor(absolute_), fallback); }
+
+    // No index is left to take: the levels ran out, or the budget ended
+    // them.
+    int OutOfLevels() {
+        if (r_.reason != VELTRANE_EXPECT_OUTSIDE)
+            r_.reason = lay_.capped ? VELTRANE_EXPECT_BUDGET : VELTRANE_EXPECT_LEVELS;
+        r_.converged = 0;
+        return Ending(run_);
+    }
 
     Run& run_;
     veltrane_expect_result& r_;
@@ -238,6 +253,7 @@ class Engine {
     std::uint8_t* levels_;
     std::size_t* start_;
     double* surplus_;
+    double* tail_;  // |D(i)| with the tail of its decay (Run.h, WithTail): the indicator
     std::uint32_t* heap_;
     std::uint8_t* old_;
     std::uint32_t* hash_;
@@ -245,6 +261,7 @@ class Engine {
     std::size_t heap_n_ = 0;
     double q_ = 0.0;         // the estimate
     double absolute_ = 0.0;  // sum of |dw f| over every surplus
+    double stranded_ = 0.0;  // the indicators of old indices that could not be refined in every dimension
     std::size_t top_ = 0;    // the largest sum_k (i_k - 1)
 };
 
@@ -388,6 +405,34 @@ int Engine::Step(std::size_t first, bool* fits) {
         q_ = q_ + surplus_[id];  // in the order the indices were taken
         absolute_ = absolute_ + absolute;
     }
+    // The indicators (the error left in each index's directions): along
+    // each backward direction k, with p = i - e_k and pp = i - 2 e_k, the
+    // rate rho = max(|D(i)|/|D(p)|, |D(p)|/|D(pp)|), the size
+    // max(|D(i)|, min(|D(p)|/|D(pp)|, kMaxRate) |D(p)|) (what p's decay
+    // predicts, so that a surplus small by chance is not believed) and the
+    // tail of its decay; the largest over k.
+    for (std::size_t id = first; id < n_; ++id) {
+        std::uint8_t back[VELTRANE_XGRID_MAX_DIMENSION];
+        std::memcpy(back, Levels(id), d_);
+        const double magnitude = std::fabs(surplus_[id]);
+        double indicator = magnitude;
+        for (std::size_t k = 0; k < d_; ++k) {
+            if (back[k] == 1) continue;
+            --back[k];
+            const double parent = std::fabs(surplus_[Find(back)]);
+            double rate = Ratio(magnitude, parent), size = magnitude;
+            if (back[k] > 1) {
+                --back[k];
+                const double parent_rate = Ratio(parent, std::fabs(surplus_[Find(back)]));
+                ++back[k];
+                rate = std::fmax(rate, parent_rate);
+                size = std::fmax(size, std::fmin(parent_rate, kMaxRate) * parent);
+            }
+            ++back[k];
+            indicator = std::fmax(indicator, WithTail(size, rate));
+        }
+        tail_[id] = indicator;
+    }
     r_.indices = n_;
     r_.level = top_ + 1;
     return VELTRANE_OK;
@@ -428,7 +473,7 @@ int Engine::Isotropic() {
         g[k] = w == nullptr ? 1.0 : w[k] / least;
         last = last + g[k] * static_cast<double>(pools_[k].levels - 1);
     }
-    double q[3] = {0.0, 0.0, 0.0};
+    double q[4] = {0.0, 0.0, 0.0, 0.0};
     std::size_t estimates = 0;
     std::uint8_t key[VELTRANE_XGRID_MAX_DIMENSION];
     for (std::size_t l = 1;; ++l) {
@@ -448,11 +493,12 @@ int Engine::Isotropic() {
         bool fits = true;
         if (const int s = Step(first, &fits)) return s;
         if (!fits) return Ending(run_);
+        q[3] = q[2];
         q[2] = q[1];
         q[1] = q[0];
         q[0] = q_;
         ++estimates;
-        const double error = estimates < 3 ? HUGE_VAL : std::fmax(std::fabs(q[0] - q[1]), std::fabs(q[1] - q[2]));
+        const double error = SequenceError(q, estimates < 4 ? estimates : 4);
         Finish(error, VELTRANE_EXPECT_BUDGET);
         r_.level = l;
         const bool done = r_.converged != 0;
@@ -460,8 +506,7 @@ int Engine::Isotropic() {
             if (const int s = Progress(run_)) return s;
         if (done) return VELTRANE_OK;
     }
-    if (r_.reason != VELTRANE_EXPECT_OUTSIDE) r_.reason = VELTRANE_EXPECT_LEVELS;
-    return Ending(run_);
+    return OutOfLevels();
 }
 
 void Engine::Push(std::uint32_t id) {
@@ -509,7 +554,30 @@ int Engine::Adaptive() {
     std::uint8_t key[VELTRANE_XGRID_MAX_DIMENSION];
     double ones[VELTRANE_XGRID_MAX_DIMENSION];
     for (std::size_t k = 0; k < d_; ++k) ones[k] = 1.0;
+    // The history the error reads: the change of the estimate over each
+    // of the last three steps, and the estimates at every doubling of the
+    // evaluations (the checkpoints, newest first).
     double increments[3] = {0.0, 0.0, 0.0};
+    double checkpoints[4] = {0.0, 0.0, 0.0, 0.0};
+    std::size_t checkpointed = 0, next_checkpoint = 0;
+    const auto stepped = [&](double before) {
+        increments[2] = increments[1];
+        increments[1] = increments[0];
+        increments[0] = std::fabs(q_ - before);
+        if (r_.evaluations >= next_checkpoint) {
+            for (std::size_t j = 3; j > 0; --j) checkpoints[j] = checkpoints[j - 1];
+            checkpoints[0] = q_;
+            ++checkpointed;
+            next_checkpoint = 2 * r_.evaluations;
+        }
+    };
+    const auto error = [&]() {
+        if (checkpointed < 3) return HUGE_VAL;  // nothing yet to judge by
+        double e = stranded_;
+        for (std::size_t i = 0; i < heap_n_; ++i) e = e + tail_[heap_[i]];  // in heap order
+        e = std::fmax(e, std::fmax(increments[0], std::fmax(increments[1], increments[2])));
+        return std::fmax(e, ExtrapolatedError(checkpoints, checkpointed < 4 ? checkpointed : 4));
+    };
     std::size_t layer_first = 0;
     for (std::size_t l = 1; l <= kWarmUp; ++l) {
         const double before = q_;
@@ -526,9 +594,7 @@ int Engine::Adaptive() {
         if (const int s = Step(first, &fits)) return s;
         if (!fits) return Ending(run_);
         layer_first = first;
-        increments[2] = increments[1];
-        increments[1] = increments[0];
-        increments[0] = std::fabs(q_ - before);
+        if (l == kWarmUp) stepped(before);  // the first checkpoint
         r_.value = q_;
         r_.error = HUGE_VAL;
         r_.reason = VELTRANE_EXPECT_BUDGET;
@@ -540,16 +606,15 @@ int Engine::Adaptive() {
         else old_[id] = 1;
     }
     for (;;) {
-        double active = 0.0;
-        for (std::size_t i = 0; i < heap_n_; ++i) active = active + std::fabs(surplus_[heap_[i]]);  // heap order
-        const double error =
-            std::fmax(active, std::fmax(increments[0], std::fmax(increments[1], increments[2])));
-        Finish(error, VELTRANE_EXPECT_BUDGET);
-        if (r_.converged) return VELTRANE_OK;
+        if (Finish(error(), VELTRANE_EXPECT_BUDGET)) return VELTRANE_OK;
         if (heap_n_ == 0) break;
         // The next step: the forward neighbours of the first active index.
         const std::uint32_t id = heap_[0];
         old_[id] = 1;
+        // An index at the last level of a dimension cannot be refined
+        // there: its indicator stays in the error for good.
+        bool at_end = false;
+        for (std::size_t k = 0; k < d_; ++k) at_end = at_end || Levels(id)[k] >= pools_[k].levels;
         const std::size_t first = n_;
         bool overflow = false;
         for (std::size_t k = 0; k < d_ && !overflow; ++k) {
@@ -580,22 +645,15 @@ int Engine::Adaptive() {
             }
         }
         Pop();
+        if (at_end) stranded_ = stranded_ + tail_[id];
         for (std::size_t j = first; j < n_; ++j) Push(static_cast<std::uint32_t>(j));
-        if (n_ > first) {
-            increments[2] = increments[1];
-            increments[1] = increments[0];
-            increments[0] = std::fabs(q_ - before);
-        }
+        if (n_ > first) stepped(before);
         if (r_.evaluations > evaluated) {
-            double act = 0.0;
-            for (std::size_t i = 0; i < heap_n_; ++i) act = act + std::fabs(surplus_[heap_[i]]);
-            Finish(std::fmax(act, std::fmax(increments[0], std::fmax(increments[1], increments[2]))),
-                   VELTRANE_EXPECT_BUDGET);
+            Finish(error(), VELTRANE_EXPECT_BUDGET);
             if (const int s = Progress(run_)) return s;
         }
     }
-    if (r_.reason != VELTRANE_EXPECT_OUTSIDE) r_.reason = VELTRANE_EXPECT_LEVELS;
-    return Ending(run_);
+    return OutOfLevels();
 }
 
 }  // namespace
