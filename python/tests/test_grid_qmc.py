@@ -1,4 +1,4 @@
-"""veltrane.grids.qmc_expect: randomised quasi-Monte Carlo whose 95 %
+"""veltrane.grids.qmc_expect: randomised quasi-Monte Carlo whose 99 %
 intervals hold the true value as often as they say, reproducible bits from
 a seed, and N(mean, cov) through the library's factor."""
 
@@ -27,8 +27,8 @@ def indicator(x):
 class Honesty(unittest.TestCase):
     def test_intervals_cover_a_jump(self):
         # P(X1 + X2 > 0), X1 ~ N(0.3, 1), X2 ~ N(0, 2^2): Phi(0.3 / sqrt 5),
-        # a jump no grid resolves. 40 seeds: a 95 % interval misses about
-        # twice; more than 7 misses has probability below 1e-3.
+        # a jump no grid resolves. 40 seeds: a 99 % interval misses less than
+        # once; more than 3 misses has probability below 1e-3.
         laws = [grids.norm(0.3, 1.0), grids.norm(0.0, 2.0)]
         truth = phi(0.3 / math.sqrt(5.0))
         misses, worst = 0, 0.0
@@ -37,8 +37,8 @@ class Honesty(unittest.TestCase):
             self.assertTrue(r.converged)
             misses += abs(r.value - truth) > r.error
             worst = max(worst, abs(r.value - truth) / r.error)
-        self.assertLessEqual(misses, 7)
-        self.assertLess(worst, 4.0)
+        self.assertLessEqual(misses, 3)
+        self.assertLess(worst, 3.0)
 
     def test_singular_integrand_of_gamma_and_uniform(self):
         # E[sqrt(G) e^-U] = Gamma(1.2)/Gamma(0.7) (1 - 1/e), G ~ Gamma(0.7).

@@ -16,7 +16,7 @@ stage is a power of two, where scrambled Sobol' nets keep their balance),
 so every evaluation is kept. Sequence r's estimate Q_r is the mean of its
 values (math.fsum: correctly rounded, the same bits on every machine);
 the result is the mean of the R estimates and its error the half-width of
-the 95 % Student interval, t_(0.975, R-1) s / sqrt(R), s the estimates'
+the 99 % Student interval, t_(0.995, R-1) s / sqrt(R), s the estimates'
 standard deviation. These R estimates are independent and unbiased, so the
 interval is honest without any assumption on f beyond a finite variance;
 it shrinks like n^(-1) to n^(-3/2) for smooth f and still like n^(-1/2)
@@ -40,7 +40,7 @@ __all__ = ["qmc_expect", "QMCExpectation"]
 
 class QMCExpectation(NamedTuple):
     """value: the mean of the randomisations' estimates; error: the half
-    width of its 95 % Student interval; standard_error: s / sqrt(R);
+    width of its 99 % Student interval; standard_error: s / sqrt(R);
     points: the points of each randomisation; randomizations: R;
     evaluations: points * R; converged: error <= max(atol, rtol |value|)."""
     value: float
@@ -84,7 +84,7 @@ def qmc_expect(f, laws=None, rtol=1e-3, atol=0.0, randomizations=16, points=256,
     (give mean and cov instead of laws; allow_singular as in mvnorm).
     randomizations independent scrambled Sobol' sequences start with points
     points each (a power of 2) and double until the error, the half width
-    of the 95 % Student interval of their mean, is at most
+    of the 99 % Student interval of their mean, is at most
     max(atol, rtol |E|), or until max_evaluations would be passed (then a
     GridWarning, and converged False).  f, executor, batch_size and
     progress as in expect.  seed (an int, or None for fresh entropy) fixes
@@ -117,7 +117,7 @@ def qmc_expect(f, laws=None, rtol=1e-3, atol=0.0, randomizations=16, points=256,
     engines = [qmc.Sobol(max(dims, 1), scramble=True, seed=numpy.random.default_rng(c)) for c in children]
     half_cell = math.ldexp(1.0, -(engines[0].bits + 1))
     sums = [[] for _ in range(r_count)]  # each sequence's partial sums, stage by stage (fsum'd at the end)
-    quantile = float(student.ppf(0.975, r_count - 1))
+    quantile = float(student.ppf(0.995, r_count - 1))
     stage, total, new = 0, 0, n
     try:
         while True:
@@ -148,7 +148,7 @@ def qmc_expect(f, laws=None, rtol=1e-3, atol=0.0, randomizations=16, points=256,
     finally:
         report.close()
     if not converged:
-        warnings.warn("%s: the 95 %% interval's half width %g is above max(atol=%g, rtol=%g |E|) after %d "
+        warnings.warn("%s: the 99 %% interval's half width %g is above max(atol=%g, rtol=%g |E|) after %d "
                       "evaluations (max_evaluations %d)" % (caller, error, atol, rtol, total * r_count, limit),
                       grids.GridWarning, stacklevel=2)
     return QMCExpectation(value, error, standard_error, total, r_count, total * r_count, converged)

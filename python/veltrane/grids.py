@@ -36,7 +36,7 @@ allocating anything, naming its size and bytes.
         concurrent.futures.Executor (a process pool, a Dask cluster), with
         the serial run's bits.
     qmc_expect(f, laws, rtol=1e-3, ...)
-        randomised quasi-Monte Carlo with a 95 % interval from independent
+        randomised quasi-Monte Carlo with a 99 % interval from independent
         randomisations, for integrands no grid resolves.
 
 All of it is the library's (veltrane_grids.h, which documents the
