@@ -11,6 +11,7 @@
 \alias{mvnorm_grid}
 \alias{expect_grid}
 \alias{expect_grid_bytes}
+\alias{qmc_expect}
 \alias{grid_size}
 \title{Product rules, sparse grids and expectations over several laws}
 \description{Grids over independent laws (one per dimension) or the
@@ -37,6 +38,9 @@ expect_grid(f, laws, rtol = 1e-10, atol = 0, rule = c("nested", "gauss"),
             cluster = NULL, batch_size = NULL, progress = FALSE)
 expect_grid_bytes(laws, rtol = 1e-10, atol = 0, rule = c("nested", "gauss"),
                   adaptive = TRUE, max_evaluations = NULL, dimension_weights = NULL)
+qmc_expect(f, laws = NULL, rtol = 1e-3, atol = 0, randomizations = 16, points = 256,
+           max_evaluations = 2^20, seed = NULL, mean = NULL, cov = NULL, cluster = NULL,
+           batch_size = NULL, progress = FALSE)
 grid_size(laws, level, kind = c("sparse", "product"))
 }
 \arguments{
@@ -87,7 +91,16 @@ grid_size(laws, level, kind = c("sparse", "product"))
     hierarchical surpluses; \code{FALSE}: the isotropic sparse grids of
     levels 1, 2, \dots}
   \item{max_evaluations}{the budget of distinct nodes (\code{NULL}:
-    131072); a step that would pass it is not evaluated.}
+    131072); a step that would pass it is not evaluated. For
+    \code{qmc_expect}, the most evaluations of all randomisations.}
+  \item{randomizations}{\code{qmc_expect}: the number of independent random
+    shifts (2 or more), whose estimates give the error.}
+  \item{points}{\code{qmc_expect}: the points of each shifted sequence at
+    the first stage; each further stage doubles them, keeping every
+    evaluation.}
+  \item{seed}{\code{qmc_expect}: \code{NULL}, or a seed for
+    \code{set.seed} that fixes the shifts (the caller's random stream is
+    restored afterwards).}
   \item{dimension_weights}{\code{NULL}, or one weight above 0 per law for
     isotropic refinement: a dimension of twice the weight takes half as many
     levels.}
@@ -110,6 +123,16 @@ grid_size(laws, level, kind = c("sparse", "product"))
   lies outside the range of \code{f}'s values, so the grid does not
   resolve \code{f}), with a warning saying why when it did not converge.
   \code{expect_grid_bytes}: the workspace \code{expect_grid} allocates.
+  \code{qmc_expect}: randomised quasi-Monte Carlo for integrands no grid
+  resolves (a jump, a kink, a singularity), over \code{laws} or
+  \eqn{N(mean, cov)}: a Kronecker sequence \eqn{frac(k \alpha + \Delta)},
+  \eqn{\alpha_j = frac(\sqrt{p_j})}{alpha_j = frac(sqrt(p_j))} for the first
+  primes, under independent uniform shifts \eqn{\Delta}, mapped by the laws'
+  quantile functions; a list of \code{value} (the mean of the shifts'
+  estimates), \code{error} (the half width of its 99\% Student interval),
+  \code{standard_error}, \code{points}, \code{randomizations},
+  \code{evaluations} and \code{converged}, with a warning when
+  \code{max_evaluations} ends it first.
   \code{grid_size}: from the library's size query alone, a list of
   \code{rows} (the term nodes before equal nodes merge: the rows at most),
   \code{array_bytes} (nodes and weights at that bound), \code{work_bytes}
