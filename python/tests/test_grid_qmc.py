@@ -49,6 +49,8 @@ class Honesty(unittest.TestCase):
         self.assertLess(abs(r.value - truth), 3 * r.error)
         self.assertLess(r.error, 1e-5 * truth)
         self.assertEqual(r.evaluations, r.points * r.randomizations)
+        from scipy import stats
+        self.assertEqual(r.error, float(stats.t.ppf(0.995, r.randomizations - 1)) * r.standard_error)  # 99 %
 
     def test_normal_through_its_factor(self):
         cases = [([1.0, 2.0], [[4.0, 1.2], [1.2, 2.0]], False, 1.2 + 2.0),

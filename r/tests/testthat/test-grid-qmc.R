@@ -23,6 +23,7 @@ test_that("a singular integrand, the normal through its factor, and the seed", {
   expect_true(r$converged)
   expect_lt(abs(r$value - truth), 3 * r$error)
   expect_equal(r$evaluations, r$points * r$randomizations)
+  expect_identical(r$error, qt(0.995, r$randomizations - 1) * r$standard_error)  # the 99 % interval
   m <- qmc_expect(function(x) x[, 1] * x[, 2], mean = c(1, 2), cov = matrix(c(4, 1.2, 1.2, 2), 2), rtol = 1e-3,
                   seed = 3)
   expect_lt(abs(m$value - 3.2), 3 * m$error)
