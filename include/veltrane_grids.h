@@ -200,12 +200,16 @@ typedef int (*veltrane_xgrid_function)(void* context, size_t count, size_t d, co
  * of X, row-major, in the order of their indices, each index's nodes in
  * tensor order); a step that needs no new node calls nothing.
  *
- * The error estimate. Isotropic: from the last four estimates Q_l, ...,
- * with differences e_1 = |Q_l - Q_(l-1)|, e_2, e_3 and the slowest rate
- * rho = max(e_1/e_2, e_2/e_3) (at most 0.99),
+ * The error estimate. Isotropic: from the sizes of the last three changes
+ * e_1 (newest), e_2, e_3 of the estimate (on the Gauss levels without
+ * weights |Q_l - Q_(l-1)|; otherwise the sum of |D(i)| over the step's
+ * indices, since surpluses either side of a kink cancel in their sum) and
+ * the slowest rate rho = max(e_1/e_2, e_2/e_3) (at most 0.99),
  *   error = max(e_1, e_2, e_1 rho / (1 - rho)):
  * two estimates that agree by chance do not end the run, and a slow
- * decay is summed as such (HUGE_VAL before three estimates). Adaptive: the
+ * decay is summed as such (HUGE_VAL before three estimates); over the
+ * surpluses also at least the indicators (below) of the indices at a
+ * dimension's last level, which nothing refines further. Adaptive: the
  * sum over the active set of each index's indicator: along each backward
  * direction k, with rho = max(|D(i)|/|D(i - e_k)|, |D(i - e_k)|/|D(i -
  * 2e_k)|), the larger of |D(i)| and what i - e_k's decay predicts for it,

@@ -92,14 +92,14 @@ const int kRefinements[] = {VELTRANE_REFINE_ISOTROPIC, VELTRANE_REFINE_ADAPTIVE}
 double Mixed(const double* x, std::size_t) { return std::exp(0.25 * x[0]) * std::cos(x[1]) + x[2]; }
 
 TEST(Integrate, EveryNodeOnceAndEveryCallCounted) {
-    const std::vector<veltrane_law> laws = {Norm(), Gamma(2.5), Beta(1.5, 3)};
-    // E = exp(1/32) E[cos G] (G ~ Gamma(2.5): Re (1 - i)^-2.5) + 1.5/4.5.
-    const double exact = std::exp(1.0 / 32.0) * std::pow(2.0, -1.25) * std::cos(2.5 * std::atan(1.0)) + 1.0 / 3.0;
+    const std::vector<veltrane_law> laws = {Norm(), Uniform(), Beta(1.5, 3)};
+    // E = exp(1/32) E[cos U] + 1.5/4.5, E[cos U] = sin 1.
+    const double exact = std::exp(1.0 / 32.0) * std::sin(1.0) + 1.0 / 3.0;
     for (int rule : kRules)
         for (int refinement : kRefinements) {
             Recorder rec;
             rec.g = Mixed;
-            const Outcome o = Integrated(laws, Options(rule, refinement, 1e-7), &rec);
+            const Outcome o = Integrated(laws, Options(rule, refinement, 1e-9), &rec);
             SCOPED_TRACE(testing::Message() << "rule " << rule << ", refinement " << refinement);
             ASSERT_EQ(o.status, VELTRANE_OK);
             EXPECT_EQ(rec.repeated, 0u);
@@ -108,7 +108,7 @@ TEST(Integrate, EveryNodeOnceAndEveryCallCounted) {
             EXPECT_EQ(o.result.steps, rec.step_values.size());  // one call and one progress per step
             EXPECT_EQ(o.result.converged, 1);
             EXPECT_LE(std::fabs(o.result.value - exact), o.result.error);
-            EXPECT_LE(o.result.error, 1e-7 * std::fabs(o.result.value));
+            EXPECT_LE(o.result.error, 1e-9 * std::fabs(o.result.value));
             EXPECT_LE(o.result.f_min, o.result.value);
             EXPECT_GE(o.result.f_max, o.result.value);
         }

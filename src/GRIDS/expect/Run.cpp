@@ -68,32 +68,42 @@ double WithTail(double a, double rho) { return a / (1.0 - std::fmin(rho, kMaxRat
 
 namespace {
 
-// The last two differences of n >= 3 estimates, newest first, and the
-// slowest rate of decay among the last two or three.
-struct Decay {
-    double e1, e2, rho;
-};
-Decay DecayOf(const double* q, std::size_t n) {
-    Decay d{std::fabs(q[0] - q[1]), std::fabs(q[1] - q[2]), 0.0};
-    d.rho = Ratio(d.e1, d.e2);
-    if (n >= 4) d.rho = std::fmax(d.rho, Ratio(d.e2, std::fabs(q[2] - q[3])));
-    return d;
+// The differences of n >= 3 estimates, newest first (n - 1 of them, at
+// most 3).
+std::size_t Differences(const double* q, std::size_t n, double* e) {
+    const std::size_t m = n - 1 < 3 ? n - 1 : 3;
+    for (std::size_t j = 0; j < m; ++j) e[j] = std::fabs(q[j] - q[j + 1]);
+    return m;
+}
+
+// The slowest rate of decay among m >= 2 differences.
+double Rate(const double* e, std::size_t m) {
+    double rho = Ratio(e[0], e[1]);
+    if (m >= 3) rho = std::fmax(rho, Ratio(e[1], e[2]));
+    return rho;
 }
 
 }  // namespace
 
+double DifferencesError(const double* e, std::size_t m) {
+    if (m < 2) return HUGE_VAL;
+    const double rho = Rate(e, m);
+    // e_1 rho / (1 - rho) is e_1 / (1 - rho) - e_1.
+    return std::fmax(std::fmax(e[0], e[1]), WithTail(e[0], rho) - e[0]);
+}
+
 double SequenceError(const double* q, std::size_t n) {
     if (n < 3) return HUGE_VAL;
-    const Decay d = DecayOf(q, n);
-    // e_1 rho / (1 - rho) is e_1 / (1 - rho) - e_1.
-    return std::fmax(std::fmax(d.e1, d.e2), WithTail(d.e1, d.rho) - d.e1);
+    double e[3];
+    return DifferencesError(e, Differences(q, n, e));
 }
 
 double ExtrapolatedError(const double* q, std::size_t n) {
     if (n < 3) return HUGE_VAL;
-    const Decay d = DecayOf(q, n);
-    const double rho = std::fmin(d.rho, kMaxRate);
-    return std::fmax(d.e1 * rho / (1.0 - rho), d.e2 * (rho * rho) / (1.0 - rho));
+    double e[3];
+    const std::size_t m = Differences(q, n, e);
+    const double rho = std::fmin(Rate(e, m), kMaxRate);
+    return std::fmax(e[0] * rho / (1.0 - rho), e[1] * (rho * rho) / (1.0 - rho));
 }
 
 double RoundingFloor(double absolute_sum) { return 4.0 * DBL_EPSILON * absolute_sum; }

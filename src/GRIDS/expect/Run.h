@@ -46,17 +46,21 @@ double Ratio(double a, double b);
 constexpr double kMaxRate = 0.99;
 double WithTail(double a, double rho);
 
-// The error of the newest of n <= 4 successive estimates q[0] (newest),
-// q[1], ...: HUGE_VAL for n < 3; otherwise, with e_j = |q[j-1] - q[j]|,
+// The error of an estimate from the sizes of the last m <= 3 changes that
+// led to it, e[0] (the newest), e[1], ...: HUGE_VAL for m < 2; otherwise
 //   max(e_1, e_2, e_1 rho / (1 - rho)),  rho = the largest of e_1/e_2 and
-// (n = 4) e_2/e_3: the next differences summed as a geometric series at
-// the slowest rate seen. Two estimates that agree by chance leave e_2, and
-// a slow (algebraic) decay is not taken for a fast one.
+// (m = 3) e_2/e_3: the next changes summed as a geometric series at the
+// slowest rate seen. A change small by chance leaves e_2, and a slow
+// (algebraic) decay is not taken for a fast one.
+double DifferencesError(const double* e, std::size_t m);
+
+// DifferencesError of the changes between n <= 4 successive estimates
+// q[0] (newest), q[1], ...: HUGE_VAL for n < 3.
 double SequenceError(const double* q, std::size_t n);
 
 // The error of the newest of n <= 4 estimates q[0], q[1], ... taken at
 // every doubling of the evaluations, as the geometric series of their
-// differences predicts it: with e_j and rho as in SequenceError,
+// differences predicts it: with e_j and rho as in DifferencesError,
 //   max(e_1 rho / (1 - rho), e_2 rho^2 / (1 - rho));
 // HUGE_VAL for n < 3.
 double ExtrapolatedError(const double* q, std::size_t n);

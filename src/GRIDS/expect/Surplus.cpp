@@ -200,6 +200,11 @@ class Engine {
         while (hash_[s] != n_) s = (s + 1) & (lay_.slots - 1);
         hash_[s] = kEmpty;
     }
+    bool AtLastLevel(std::size_t id) const {
+        for (std::size_t k = 0; k < d_; ++k)
+            if (Levels(id)[k] >= pools_[k].levels) return true;
+        return false;
+    }
     std::size_t BlockSize(const std::uint8_t* key) const {
         std::size_t n = 1;
         for (std::size_t k = 0; k < d_; ++k) {
@@ -473,7 +478,7 @@ int Engine::Isotropic() {
         g[k] = w == nullptr ? 1.0 : w[k] / least;
         last = last + g[k] * static_cast<double>(pools_[k].levels - 1);
     }
-    double q[4] = {0.0, 0.0, 0.0, 0.0};
+    double e[3] = {0.0, 0.0, 0.0};  // the last steps' changes, newest first
     std::size_t estimates = 0;
     std::uint8_t key[VELTRANE_XGRID_MAX_DIMENSION];
     for (std::size_t l = 1;; ++l) {
@@ -493,12 +498,25 @@ int Engine::Isotropic() {
         bool fits = true;
         if (const int s = Step(first, &fits)) return s;
         if (!fits) return Ending(run_);
-        q[3] = q[2];
-        q[2] = q[1];
-        q[1] = q[0];
-        q[0] = q_;
+        // The change a step brings is the sum of its surpluses, which may
+        // cancel (either side of a kink): its size is taken as the sum of
+        // their magnitudes.
+        // An index at a dimension's last level is never refined there: its
+        // indicator stays in the error (as in the adaptive runs).
+        double change = 0.0;
+        for (std::size_t id = first; id < n_; ++id) {
+            change = change + std::fabs(surplus_[id]);
+            if (AtLastLevel(id)) stranded_ = stranded_ + tail_[id];
+        }
+        e[2] = e[1];
+        e[1] = e[0];
+        e[0] = change;
         ++estimates;
-        const double error = SequenceError(q, estimates < 4 ? estimates : 4);
+        // The first step's change is the first estimate itself: two more
+        // are needed.
+        const double error =
+            estimates < 3 ? HUGE_VAL
+                          : std::fmax(DifferencesError(e, estimates - 1 < 3 ? estimates - 1 : 3), stranded_);
         Finish(error, VELTRANE_EXPECT_BUDGET);
         r_.level = l;
         const bool done = r_.converged != 0;
@@ -613,8 +631,7 @@ int Engine::Adaptive() {
         old_[id] = 1;
         // An index at the last level of a dimension cannot be refined
         // there: its indicator stays in the error for good.
-        bool at_end = false;
-        for (std::size_t k = 0; k < d_; ++k) at_end = at_end || Levels(id)[k] >= pools_[k].levels;
+        const bool at_end = AtLastLevel(id);
         const std::size_t first = n_;
         bool overflow = false;
         for (std::size_t k = 0; k < d_ && !overflow; ++k) {
