@@ -292,6 +292,12 @@ class Expect(unittest.TestCase):
                 self.assertFalse(r.converged, (rule, adaptive))
                 self.assertIn(r.reason, ("budget", "levels", "outside"))
                 self.assertEqual((r.f_min, r.f_max), (0.0, 1.0))
+        # The Gauss sparse grids' negative weights take the estimate out of
+        # [0, 1]; the warning says so beside the budget.
+        with self.assertWarnsRegex(grids.GridWarning, r"budget of 20000 evaluations ran out .*; the estimate "
+                                   r"-0\.55\d* lies outside the range \[0\.0, 1\.0\] .* grids\.qmc_expect"):
+            r = grids.expect(f, [grids.norm()] * 2, rule="gauss", adaptive=False, max_evaluations=20000)
+        self.assertLess(r.value, 0.0)
 
     def test_interrupt_arrives_as_an_interrupt(self):
         # SIGINT while the library runs between two calls of f (a timer

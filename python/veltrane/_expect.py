@@ -132,14 +132,17 @@ def _options(caller, d, rtol, atol, rule, adaptive, max_evaluations, dimension_w
 
 def _why(r, rtol, atol, budget):
     tolerance = "max(atol=%g, rtol=%g |E|)" % (atol, rtol)
+    outside = ("the estimate %r lies outside the range [%r, %r] of the values f returned: the grid does not resolve "
+               "f (a jump, a kink or a singularity); grids.qmc_expect gives an honest error for such integrands"
+               % (r.value, r.f_min, r.f_max))
+    if r.reason == "outside":
+        return outside
     if r.reason == "budget":
-        return ("the budget of %d evaluations ran out (max_evaluations) with the error estimate %g above %s"
-                % (budget, r.error, tolerance))
-    if r.reason == "levels":
-        return "the rules have no further level, with the error estimate %g above %s" % (r.error, tolerance)
-    return ("the estimate %r lies outside the range [%r, %r] of the values f returned: the grid does not resolve "
-            "f (a jump, a kink or a singularity); grids.qmc_expect gives an honest error for such integrands"
-            % (r.value, r.f_min, r.f_max))
+        why = ("the budget of %d evaluations ran out (max_evaluations) with the error estimate %g above %s"
+               % (budget, r.error, tolerance))
+    else:
+        why = "the rules have no further level, with the error estimate %g above %s" % (r.error, tolerance)
+    return why + ("; " + outside if not r.f_min <= r.value <= r.f_max else "")
 
 
 def expect(f, laws, rtol=1e-10, atol=0.0, rule="nested", adaptive=True, max_evaluations=None,

@@ -244,13 +244,16 @@ grid_expect_options <- function(v, rtol, atol, rule, adaptive, max_evaluations, 
 
 grid_why <- function(r, rtol, atol, budget) {
   tolerance <- sprintf("max(atol = %g, rtol = %g |E|)", atol, rtol)
-  switch(r$reason,
-         budget = sprintf("the budget of %.0f evaluations ran out (max_evaluations) with the error estimate %g above %s",
-                          budget, r$error, tolerance),
-         levels = sprintf("the rules have no further level, with the error estimate %g above %s", r$error, tolerance),
-         sprintf(paste("the estimate %s lies outside the range [%s, %s] of the values f returned: the grid does not",
-                       "resolve f (a jump, a kink or a singularity); qmc_expect() gives an honest error for such integrands"),
-                 format(r$value, digits = 17), format(r$f_min, digits = 17), format(r$f_max, digits = 17)))
+  outside <- sprintf(paste("the estimate %s lies outside the range [%s, %s] of the values f returned: the grid does",
+                           "not resolve f (a jump, a kink or a singularity); qmc_expect() gives an honest error for",
+                           "such integrands"),
+                     format(r$value, digits = 17), format(r$f_min, digits = 17), format(r$f_max, digits = 17))
+  if (r$reason == "outside") return(outside)
+  why <- if (r$reason == "budget")
+    sprintf("the budget of %.0f evaluations ran out (max_evaluations) with the error estimate %g above %s", budget,
+            r$error, tolerance)
+  else sprintf("the rules have no further level, with the error estimate %g above %s", r$error, tolerance)
+  if (r$f_min <= r$value && r$value <= r$f_max) why else paste0(why, "; ", outside)
 }
 
 # After the checks passed, VELTRANE_EBADLAW from a run means a law's

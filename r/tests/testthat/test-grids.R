@@ -132,6 +132,12 @@ test_that("expect_grid reaches the tolerance or says why not", {
     expect_identical(r$reason, "budget")
     expect_lte(r$evaluations, budget)
   }
+  # The Gauss sparse grids' negative weights take the indicator's estimate
+  # out of [0, 1]; the warning says so beside the budget.
+  expect_warning(r <- expect_grid(function(x) as.double(x[, 1] + x[, 2] > 0), list(law_norm(), law_norm()),
+                                  rule = "gauss", adaptive = FALSE, max_evaluations = 20000),
+                 "ran out .*; the estimate -0\\.55[0-9]* lies outside the range \\[0, 1\\] .*qmc_expect")
+  expect_lt(r$value, 0)
   expect_gt(expect_grid_bytes(list(law_uniform(), law_norm()), max_evaluations = 2000),
             expect_grid_bytes(list(law_uniform(), law_norm()), max_evaluations = 50))
   expect_error(expect_grid(function(x) 1, law_norm()), "one double per row")
