@@ -280,6 +280,31 @@ class Expect(unittest.TestCase):
                 self.assertLessEqual(r.f_min, r.value)
                 self.assertLessEqual(r.value, r.f_max)
 
+    def test_normal_with_a_covariance(self):
+        # E[X1 X2] = cov12 + m1 m2; E[exp(X1 + X2)] = exp(m1 + m2 + (1 + 1 + 2)/2)
+        # for a rank-1 cov; the rank-0 cov is the point mass at mean.
+        seen = []
+
+        def f(x):
+            seen.append(x.copy())
+            return x[:, 0] * x[:, 1]
+
+        r = grids.expect(f, mean=[1.0, 2.0], cov=[[4.0, 1.2], [1.2, 2.0]], rtol=1e-12)
+        self.assertTrue(r.converged)
+        self.assertLess(abs(r.value - 3.2), 1e-12 * 3.2)
+        z = numpy.concatenate(seen)  # the library's move, the grids' bits
+        grid = grids.mvnorm([1.0, 2.0], [[4.0, 1.2], [1.2, 2.0]], n=1)
+        self.assertEqual(z[0].tobytes(), grid.nodes[0].tobytes())
+        r = grids.expect(lambda x: numpy.exp(x[:, 0] + x[:, 1]), mean=[1.0, 2.0], cov=[[1.0, 1.0], [1.0, 1.0]],
+                         allow_singular=True, rtol=1e-12)
+        self.assertLess(abs(r.value - math.exp(5.0)), 1e-11 * math.exp(5.0))
+        r = grids.expect(lambda x: x[:, 0] * x[:, 1], mean=[1.0, 2.0], cov=numpy.zeros((2, 2)), allow_singular=True)
+        self.assertEqual((r.f_min, r.f_max), (2.0, 2.0))
+        with self.assertRaisesRegex(ValueError, "not positive definite"):
+            grids.expect(f, mean=[0.0, 0.0], cov=[[1.0, 1.0], [1.0, 1.0]])
+        with self.assertRaisesRegex(TypeError, "give either laws or mean and cov"):
+            grids.expect(f, [grids.norm()], mean=[0.0], cov=[[1.0]])
+
     def test_unresolved_is_said_so(self):
         # Two normals and the indicator of X1 + X2 > 0 (value 1/2): every
         # rule and refinement ends unconverged and says why.

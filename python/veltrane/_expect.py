@@ -23,6 +23,7 @@ numpy = _modules.numpy_for(__name__)
 
 from . import _evaluation
 from . import grids
+from ._normal import normal_move
 
 __all__ = ["expect", "Expectation"]
 
@@ -145,8 +146,9 @@ def _why(r, rtol, atol, budget):
     return why + ("; " + outside if not r.f_min <= r.value <= r.f_max else "")
 
 
-def expect(f, laws, rtol=1e-10, atol=0.0, rule="nested", adaptive=True, max_evaluations=None,
-           dimension_weights=None, executor=None, batch_size=None, progress=False):
+def expect(f, laws=None, rtol=1e-10, atol=0.0, rule="nested", adaptive=True, max_evaluations=None,
+           dimension_weights=None, executor=None, batch_size=None, progress=False, mean=None, cov=None,
+           allow_singular=False):
     """E[f(X)] for X with the given independent laws, to a tolerance,
     calling f once per distinct node of the whole run.
 
@@ -169,11 +171,25 @@ def expect(f, laws, rtol=1e-10, atol=0.0, rule="nested", adaptive=True, max_eval
     progress=True reports each step (a tqdm bar over the budget where tqdm
     is installed, else a line on stderr).
 
+    X may instead be N(mean, cov) (give mean and cov, not laws;
+    allow_singular as in mvnorm): the run is over the standard normals of
+    cov's factor, each step's nodes moved by the library to mean + C z
+    before f sees them.
+
     Returns Expectation(value, error, converged, evaluations, f_min, f_max,
     level, steps, reason); when not converged, also a GridWarning that
     says why.  The workspace, allocated before f is first called, holds
     every value and the index set: grids.expect_bytes(laws, ...) gives it.
     """
+    if (laws is None) == (mean is None):
+        raise TypeError("expect: give either laws or mean and cov (N(mean, cov))")
+    move = None
+    if mean is not None:
+        rank, move = normal_move(mean, cov, allow_singular, "expect")
+        if rank == 0:  # the single node mean, of weight 1
+            laws, f, move = [grids.norm()], _at_mean(f, move), None
+        else:
+            laws = [grids.norm()] * rank
     claws = grids._laws(laws, "expect")
     d = len(claws)
     options, weights = _options("expect", d, rtol, atol, rule, adaptive, max_evaluations, dimension_weights)
@@ -205,6 +221,8 @@ def expect(f, laws, rtol=1e-10, atol=0.0, rule="nested", adaptive=True, max_eval
             if interrupted[0]:
                 raise KeyboardInterrupt
             x = numpy.ctypeslib.as_array(nodes, shape=(count, dims)).copy()
+            if move is not None:
+                x = move(x)
             numpy.ctypeslib.as_array(values, shape=(count,))[:] = evaluate(x, offset=evaluate.evaluations)
             return 0
         except BaseException as error:  # raised below, after the library has returned
@@ -289,6 +307,14 @@ def _overflowing_law(claws, options, work, caller):
             name = next(key for key, code in grids._LAW_KINDS.items() if code == law.kind)
             raise ValueError("%s: law %d, %s(loc=%r, scale=%r), has nodes beyond the double range in the rules "
                              "the run needs" % (caller, k, name, law.loc, law.scale))
+
+
+def _at_mean(f, move):
+    """f of the rank-0 normal, a point mass at mean: f(mean) for every row
+    of the one standard law the run is given."""
+    def at_mean(z):
+        return f(move(numpy.empty((z.shape[0], 0))))
+    return at_mean
 
 
 def _work_size(claws, options, caller):

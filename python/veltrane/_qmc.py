@@ -34,6 +34,7 @@ from . import _modules
 numpy = _modules.numpy_for(__name__)
 
 from . import _evaluation
+from ._normal import normal_move
 
 __all__ = ["qmc_expect", "QMCExpectation"]
 
@@ -109,7 +110,9 @@ def qmc_expect(f, laws=None, rtol=1e-3, atol=0.0, randomizations=16, points=256,
         laws = [laws] if isinstance(laws, grids.Law) else list(laws)
         dims, maps, move = len(laws), _inverse_cdfs(laws), None
     else:
-        dims, move = _normal_move(mean, cov, allow_singular, caller)
+        from scipy.stats import norm
+        dims, to_x = normal_move(mean, cov, allow_singular, caller)
+        move = lambda u: to_x(norm.ppf(u[:, :dims]))  # noqa: E731
         maps = None
     evaluate = _evaluation.Evaluator(f, caller, executor, batch_size)
     report = _evaluation.Progress(progress, caller, total=None, unit="stage")
@@ -152,43 +155,3 @@ def qmc_expect(f, laws=None, rtol=1e-3, atol=0.0, randomizations=16, points=256,
                       "evaluations (max_evaluations %d)" % (caller, error, atol, rtol, total * r_count, limit),
                       grids.GridWarning, stacklevel=2)
     return QMCExpectation(value, error, standard_error, total, r_count, total * r_count, converged)
-
-
-def _normal_move(mean, cov, allow_singular, caller):
-    """(d, u -> X) for N(mean, cov): the factor's rank r of standard normals
-    Phi^-1(u) moved by the library as mvnorm moves a grid's rows."""
-    import ctypes
-    from scipy.stats import norm
-    from . import grids
-    mean = numpy.ascontiguousarray(mean, dtype=numpy.float64)
-    cov = numpy.ascontiguousarray(cov, dtype=numpy.float64)
-    if mean.ndim != 1 or cov.shape != (mean.size, mean.size):
-        raise ValueError("%s: mean must be a vector of d values and cov a d x d matrix, got shapes %s and %s"
-                         % (caller, mean.shape, cov.shape))
-    for j, m in enumerate(mean):
-        if not math.isfinite(m):
-            raise ValueError("%s: mean[%d] must be finite, got %r" % (caller, j, float(m)))
-    d = mean.size
-    p = grids._DOUBLE_P
-    factor = numpy.empty((d, d))
-    rank = ctypes.c_size_t(d)
-    if allow_singular:
-        call = grids._c("veltrane_xgrid_mvnorm_singular")
-        args = lambda count, z: (d, mean.ctypes.data_as(p), cov.ctypes.data_as(p), factor.ctypes.data_as(p),
-                                 ctypes.byref(rank), count, None if z is None else z.ctypes.data_as(p))
-        grids._raise(call(*args(0, None)), caller)
-    else:
-        call = grids._c("veltrane_xgrid_mvnorm")
-        args = lambda count, z: (d, mean.ctypes.data_as(p), cov.ctypes.data_as(p), factor.ctypes.data_as(p),
-                                 count, None if z is None else z.ctypes.data_as(p))
-        grids._raise(call(*args(0, numpy.empty(1))), caller)
-    r = rank.value
-
-    def move(u):
-        count = u.shape[0]
-        z = numpy.empty(count * d)
-        z[:count * r] = norm.ppf(u[:, :r]).reshape(-1)
-        grids._raise(call(*args(count, z)), caller)
-        return z.reshape(count, d)
-
-    return r, move

@@ -167,10 +167,17 @@ mvnorm_grid <- function(mean, cov, level = NULL, n = NULL, allow_singular = FALS
 # warning saying why. cluster (a 'parallel' cluster or an lapply-like
 # function) evaluates f on batches of batch_size rows with the serial
 # run's bits (evaluation.R); progress = TRUE reports each step.
-expect_grid <- function(f, laws, rtol = 1e-10, atol = 0, rule = c("nested", "gauss"), adaptive = TRUE,
+expect_grid <- function(f, laws = NULL, rtol = 1e-10, atol = 0, rule = c("nested", "gauss"), adaptive = TRUE,
                         max_evaluations = NULL, dimension_weights = NULL, cluster = NULL, batch_size = NULL,
-                        progress = FALSE) {
+                        progress = FALSE, mean = NULL, cov = NULL, allow_singular = FALSE) {
   f <- match.fun(f)
+  if (is.null(laws) == is.null(mean)) stop("expect_grid: give either 'laws' or 'mean' and 'cov'", call. = FALSE)
+  move <- NULL
+  if (!is.null(mean)) {
+    normal <- grid_normal_move(mean, cov, allow_singular)
+    laws <- rep(list(law_norm()), max(1, normal$rank))
+    move <- normal$move
+  }
   v <- grid_law_vectors(laws)
   setup <- grid_expect_options(v, rtol, atol, rule, adaptive, max_evaluations, dimension_weights)
   evaluate <- grid_evaluator(f, cluster, batch_size, "expect_grid")
@@ -187,7 +194,8 @@ expect_grid <- function(f, laws, rtol = 1e-10, atol = 0, rule = c("nested", "gau
     failure <<- e
     NULL
   }
-  call_f <- function(x) tryCatch(evaluate$call(x, evaluate$evaluations), error = keep, interrupt = keep)
+  call_f <- function(x) tryCatch(evaluate$call(if (is.null(move)) x else move(x), evaluate$evaluations),
+                                 error = keep, interrupt = keep)
   call_report <- function(step) tryCatch({
     report$step(step[1L], step[2L], step[3L], step[4L], position = step[2L])
     TRUE
@@ -209,6 +217,25 @@ expect_grid <- function(f, laws, rtol = 1e-10, atol = 0, rule = c("nested", "gau
   if (is.integer(r)) grid_overflowing_law(v, setup)
   if (!r$converged) warning(paste("expect_grid: not converged:", grid_why(r, rtol, atol, setup$budget)), call. = FALSE)
   r
+}
+
+# N(mean, cov) for expect_grid: the rank r of cov's factor and the move of
+# an N x r matrix of standard normals to the N x d rows mean + C z, by the
+# library (mvnorm_grid's move, so the rows are the grids' bits). Rank 0 is
+# the point mass at mean: the run's one standard law is ignored.
+grid_normal_move <- function(mean, cov, allow_singular) {
+  if (!is.numeric(mean) || length(mean) < 1L || !is.matrix(cov) || !is.numeric(cov) || any(dim(cov) != length(mean)))
+    stop("expect_grid: 'mean' must be a numeric vector of d values and 'cov' a d x d numeric matrix", call. = FALSE)
+  if (!is.logical(allow_singular) || length(allow_singular) != 1 || is.na(allow_singular))
+    stop("'allow_singular' must be TRUE or FALSE", call. = FALSE)
+  m <- as.double(mean)
+  cv <- matrix(as.double(cov), nrow(cov))
+  if (!allow_singular) {
+    .Call(C_grid_mvnorm, matrix(0, 1, length(m)), m, cv)  # refuses a cov that is not positive definite
+    return(list(rank = length(m), move = function(z) .Call(C_grid_mvnorm, z, m, cv)))
+  }
+  r <- .Call(C_grid_mvnorm_singular, NULL, m, cv)
+  list(rank = r, move = function(z) .Call(C_grid_mvnorm_singular, z[, seq_len(r), drop = FALSE], m, cv))
 }
 
 # The options of veltrane_xgrid_integrate as expect_grid's .Call takes

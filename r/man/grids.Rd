@@ -33,9 +33,10 @@ law_chi2(df, loc = 0, scale = 1)
 product_grid(laws, n, max_nodes = 2^28)
 sparse_grid(laws, level, max_nodes = 2^28)
 mvnorm_grid(mean, cov, level = NULL, n = NULL, allow_singular = FALSE)
-expect_grid(f, laws, rtol = 1e-10, atol = 0, rule = c("nested", "gauss"),
+expect_grid(f, laws = NULL, rtol = 1e-10, atol = 0, rule = c("nested", "gauss"),
             adaptive = TRUE, max_evaluations = NULL, dimension_weights = NULL,
-            cluster = NULL, batch_size = NULL, progress = FALSE)
+            cluster = NULL, batch_size = NULL, progress = FALSE, mean = NULL, cov = NULL,
+            allow_singular = FALSE)
 expect_grid_bytes(laws, rtol = 1e-10, atol = 0, rule = c("nested", "gauss"),
                   adaptive = TRUE, max_evaluations = NULL, dimension_weights = NULL)
 qmc_expect(f, laws = NULL, rtol = 1e-3, atol = 0, randomizations = 16, points = 256,
@@ -52,7 +53,11 @@ grid_size(laws, level, kind = c("sparse", "product"))
   \item{n}{the number of nodes per dimension, one number or one per law.}
   \item{level}{the level \eqn{L}, one number or one per law (an anisotropic
     grid: the index set \eqn{\sum_k (i_k - 1)/(L_k - 1) \le 1}).}
-  \item{cov}{a symmetric positive definite \eqn{d \times d}{d x d} matrix.}
+  \item{cov}{a symmetric positive definite \eqn{d \times d}{d x d} matrix.
+    \code{expect_grid} and \code{qmc_expect} take \code{mean} and
+    \code{cov} instead of \code{laws} for \eqn{X \sim N(mean, cov)}{X ~ N(mean, cov)}:
+    the run is over the standard normals of the factor, each step's nodes
+    moved to \eqn{mean + C z} before \code{f} sees them.}
   \item{allow_singular}{\code{TRUE} accepts a positive semi-definite
     \code{cov} of rank \eqn{r < d}: the grid (one \code{level} or \code{n}
     for all dimensions) is then one of \eqn{r} standard normals moved by a

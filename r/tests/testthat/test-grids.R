@@ -151,6 +151,20 @@ test_that("expect_grid reaches the tolerance or says why not", {
                "law 2 \\(law_expon, loc 0, scale 1e\\+306\\) has nodes beyond the double range")
 })
 
+test_that("expect_grid over N(mean, cov), singular or not", {
+  cv <- matrix(c(4, 1.2, 1.2, 2), 2)
+  r <- expect_grid(function(x) x[, 1] * x[, 2], mean = c(1, 2), cov = cv, rtol = 1e-12)
+  expect_true(r$converged)
+  expect_lt(abs(r$value - 3.2), 1e-12 * 3.2)
+  r <- expect_grid(function(x) exp(x[, 1] + x[, 2]), mean = c(1, 2), cov = matrix(1, 2, 2), allow_singular = TRUE,
+                   rtol = 1e-12)
+  expect_lt(abs(r$value - exp(5)), 1e-11 * exp(5))
+  r <- expect_grid(function(x) x[, 1] * x[, 2], mean = c(1, 2), cov = matrix(0, 2, 2), allow_singular = TRUE)
+  expect_identical(c(r$f_min, r$f_max), c(2, 2))
+  expect_error(expect_grid(function(x) x[, 1], mean = c(0, 0), cov = matrix(1, 2, 2)), "not positive definite")
+  expect_error(expect_grid(function(x) x[, 1], law_norm(), mean = 0, cov = matrix(1)), "give either")
+})
+
 test_that("f's condition reaches the caller as itself", {
   mine <- structure(class = c("my_error", "error", "condition"), list(message = "mine", call = NULL))
   expect_identical(tryCatch(expect_grid(function(x) stop(mine), law_norm()), my_error = function(e) e), mine)
