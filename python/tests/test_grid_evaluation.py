@@ -90,6 +90,32 @@ class Executors(unittest.TestCase):
             grids.expect(integrand(), model_laws(), executor=concurrent.futures.ThreadPoolExecutor(1), batch_size=0)
 
 
+    def test_interrupt_while_waiting_for_batches(self):
+        # SIGINT while expect waits on a pool whose batches each take a
+        # second: a KeyboardInterrupt at once, the batches not yet started
+        # cancelled.
+        import os
+        import signal
+        import threading
+        import time
+        started = []
+
+        def slow(x):
+            started.append(x.shape[0])
+            time.sleep(1.0)
+            return x[:, 0]
+
+        with concurrent.futures.ThreadPoolExecutor(1) as pool:
+            timer = threading.Timer(0.2, os.kill, (os.getpid(), signal.SIGINT))
+            timer.start()
+            t = time.monotonic()
+            with self.assertRaises(KeyboardInterrupt):
+                grids.expect(slow, [grids.norm()] * 3, executor=pool, batch_size=1)
+            self.assertLess(time.monotonic() - t, 0.9)
+        self.assertEqual(len(started), 1)  # the one running finished; the rest were cancelled
+        self.assertIs(signal.getsignal(signal.SIGINT), signal.default_int_handler)
+
+
 @unittest.skipIf(numpy is None, "numpy is needed")
 class NonFinite(unittest.TestCase):
     def test_stops_at_once_naming_the_node(self):
