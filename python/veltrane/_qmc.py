@@ -106,7 +106,7 @@ def qmc_expect(f, laws=None, rtol=1e-3, atol=0.0, randomizations=16, points=256,
         raise ValueError("%s: points must be a power of 2 (Sobol' nets are balanced there), got %d" % (caller, n))
     limit = _whole(max_evaluations, caller, "max_evaluations", r_count * n)
     if laws is not None:
-        claws = grids._laws(laws, caller)  # checks each law as its constructor does
+        grids._laws(laws, caller)  # checks each law as its constructor does
         laws = [laws] if isinstance(laws, grids.Law) else list(laws)
         dims, maps, move = len(laws), _inverse_cdfs(laws), None
     else:

@@ -53,7 +53,6 @@ from . import _modules
 numpy = _modules.numpy_for(__name__)
 
 from . import _checks
-from . import _evaluation
 from ._loader import library
 from ._qmc import QMCExpectation, qmc_expect
 
