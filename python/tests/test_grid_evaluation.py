@@ -161,6 +161,20 @@ class Progress(unittest.TestCase):
         self.assertEqual(lines[-1], "expect: level %d, %d evaluations, estimate %.12g, error %.2g"
                          % (r.level, r.evaluations, r.value, r.error))
 
+    def test_a_function_watches_and_stops(self):
+        seen = []
+
+        def watch(level, evaluations, estimate, error):
+            seen.append((level, evaluations, estimate, error))
+            return len(seen) < 4
+
+        with self.assertWarnsRegex(grids.GridWarning, "the progress function returned False after"):
+            r = grids.expect(lambda x: numpy.exp(x[:, 0]), [grids.norm()] * 2, rtol=1e-12, progress=watch)
+        self.assertEqual((r.reason, r.converged, r.steps), ("stopped", False, 4))
+        self.assertEqual(seen[-1], (r.level, r.evaluations, r.value, r.error))
+        full = grids.expect(lambda x: numpy.exp(x[:, 0]), [grids.norm()] * 2, rtol=1e-12, progress=lambda **k: None)
+        self.assertTrue(full.converged)  # None is not False: the run goes on
+
     def test_bar_with_tqdm(self):
         try:
             import tqdm

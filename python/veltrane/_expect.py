@@ -43,8 +43,8 @@ class Expectation(NamedTuple):
     step reached (adaptive: the largest |i| - d + 1 of the index set);
     steps: refinement steps that evaluated f; reason: "converged",
     "budget" (max_evaluations would be passed), "levels" (the rules have no
-    further level) or "outside" (the value lies outside [f_min, f_max]:
-    the grid does not resolve f)."""
+    further level), "outside" (the value lies outside [f_min, f_max]: the
+    grid does not resolve f) or "stopped" (by the progress function)."""
     value: float
     error: float
     converged: bool
@@ -138,6 +138,8 @@ def _why(r, rtol, atol, budget):
                % (r.value, r.f_min, r.f_max))
     if r.reason == "outside":
         return outside
+    if r.reason == "stopped":
+        return "the progress function returned False after %d evaluations" % r.evaluations
     if r.reason == "budget":
         why = ("the budget of %d evaluations ran out (max_evaluations) with the error estimate %g above %s"
                % (budget, r.error, tolerance))
@@ -169,7 +171,9 @@ def expect(f, laws=None, rtol=1e-10, atol=0.0, rule="nested", adaptive=True, max
     f on batches of batch_size rows (None: each step in up to 64 batches
     of ceil(N / 64) rows); the result is the serial run's to the bit.
     progress=True reports each step (a tqdm bar over the budget where tqdm
-    is installed, else a line on stderr).
+    is installed, else a line on stderr); a function instead is called
+    after each step as progress(level=, evaluations=, estimate=, error=),
+    and its returning False stops the run (reason "stopped").
 
     X may instead be N(mean, cov) (give mean and cov, not laws;
     allow_singular as in mvnorm): the run is over the standard normals of
@@ -196,7 +200,8 @@ def expect(f, laws=None, rtol=1e-10, atol=0.0, rule="nested", adaptive=True, max
     budget = options.max_evaluations or _DEFAULT_EVALUATIONS
     work = _work_size(claws, options, "expect")
     evaluate = _evaluation.Evaluator(f, "expect", executor, batch_size)
-    report = _evaluation.Progress(progress, "expect", total=budget, unit="evaluation")
+    watch = progress if callable(progress) else None
+    report = _evaluation.Progress(progress if watch is None else False, "expect", total=budget, unit="evaluation")
     scratch = numpy.empty(grids._work_doubles(work), dtype=numpy.float64)
     failure = []
     # An exception that leaves a callback is lost: ctypes prints it and the
@@ -236,6 +241,9 @@ def expect(f, laws=None, rtol=1e-10, atol=0.0, rule="nested", adaptive=True, max
             if interrupted[0]:
                 raise KeyboardInterrupt
             c = current.contents
+            if watch is not None:
+                return 0 if watch(level=int(c.level), evaluations=int(c.evaluations), estimate=c.value,
+                                  error=c.error) is not False else 1
             report.step(int(c.level), int(c.evaluations), c.value, c.error, position=int(c.evaluations))
             return 0
         except BaseException as error:
@@ -265,7 +273,7 @@ def expect(f, laws=None, rtol=1e-10, atol=0.0, rule="nested", adaptive=True, max
                                          % (result.node_value, node), -1, node, result.node_value)
     if status == grids._BADLAW:
         _overflowing_law(claws, options, work, "expect")
-    if status not in (_OK, _NOTCONVERGED):
+    if status not in (_OK, _NOTCONVERGED, _STOPPED):
         grids._raise(status, "expect")
     r = Expectation(result.value, result.error, bool(result.converged), int(result.evaluations), result.f_min,
                     result.f_max, int(result.level), int(result.steps), _REASONS.get(result.reason, "?"))

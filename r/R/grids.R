@@ -166,7 +166,9 @@ mvnorm_grid <- function(mean, cov, level = NULL, n = NULL, allow_singular = FALS
 # nodes; a run that does not converge returns its last estimate with a
 # warning saying why. cluster (a 'parallel' cluster or an lapply-like
 # function) evaluates f on batches of batch_size rows with the serial
-# run's bits (evaluation.R); progress = TRUE reports each step.
+# run's bits (evaluation.R); progress = TRUE reports each step, and a
+# function(level, evaluations, estimate, error) instead is called after
+# each step, its FALSE stopping the run (reason "stopped").
 expect_grid <- function(f, laws = NULL, rtol = 1e-10, atol = 0, rule = c("nested", "gauss"), adaptive = TRUE,
                         max_evaluations = NULL, dimension_weights = NULL, cluster = NULL, batch_size = NULL,
                         progress = FALSE, mean = NULL, cov = NULL, allow_singular = FALSE) {
@@ -181,9 +183,10 @@ expect_grid <- function(f, laws = NULL, rtol = 1e-10, atol = 0, rule = c("nested
   v <- grid_law_vectors(laws)
   setup <- grid_expect_options(v, rtol, atol, rule, adaptive, max_evaluations, dimension_weights)
   evaluate <- grid_evaluator(f, cluster, batch_size, "expect_grid")
-  if (!is.logical(progress) || length(progress) != 1L || is.na(progress))
-    stop("expect_grid: 'progress' must be TRUE or FALSE", call. = FALSE)
-  report <- grid_progress(progress, setup$budget, "expect_grid")
+  watch <- if (is.function(progress)) progress else NULL
+  if (is.null(watch) && (!is.logical(progress) || length(progress) != 1L || is.na(progress)))
+    stop("expect_grid: 'progress' must be TRUE, FALSE or a function", call. = FALSE)
+  report <- grid_progress(is.null(watch) && progress, setup$budget, "expect_grid")
   on.exit(report$close(), add = TRUE)
   # f's error or interrupt (and the report's) is caught here, inside the
   # callback, so that it never unwinds through the library: the wrapper
@@ -197,8 +200,12 @@ expect_grid <- function(f, laws = NULL, rtol = 1e-10, atol = 0, rule = c("nested
   call_f <- function(x) tryCatch(evaluate$call(if (is.null(move)) x else move(x), evaluate$evaluations),
                                  error = keep, interrupt = keep)
   call_report <- function(step) tryCatch({
-    report$step(step[1L], step[2L], step[3L], step[4L], position = step[2L])
-    TRUE
+    if (is.null(watch)) {
+      report$step(step[1L], step[2L], step[3L], step[4L], position = step[2L])
+      TRUE
+    } else {
+      !identical(watch(level = step[1L], evaluations = step[2L], estimate = step[3L], error = step[4L]), FALSE)
+    }
   }, error = keep, interrupt = keep)
   r <- .Call(C_grid_integrate, call_f, call_report, environment(), v$kind, v$a, v$b, v$loc, v$scale,
              setup$options, setup$weights)
@@ -276,6 +283,8 @@ grid_why <- function(r, rtol, atol, budget) {
                            "such integrands"),
                      format(r$value, digits = 17), format(r$f_min, digits = 17), format(r$f_max, digits = 17))
   if (r$reason == "outside") return(outside)
+  if (r$reason == "stopped")
+    return(sprintf("the progress function returned FALSE after %.0f evaluations", r$evaluations))
   why <- if (r$reason == "budget")
     sprintf("the budget of %.0f evaluations ran out (max_evaluations) with the error estimate %g above %s", budget,
             r$error, tolerance)

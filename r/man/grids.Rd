@@ -83,9 +83,12 @@ grid_size(laws, level, kind = c("sparse", "product"))
     bit, whenever \code{f}'s value for a row depends on that row alone.}
   \item{batch_size}{rows per batch; \code{NULL}: each level in at most 64
     batches of \code{ceiling(N / 64)} rows.}
-  \item{progress}{\code{TRUE} draws a \code{utils::txtProgressBar} on
-    stderr with the level, the evaluations so far, the estimate and its
-    error.}
+  \item{progress}{\code{TRUE} redraws a text bar on stderr, as
+    \code{utils::txtProgressBar} does, with the level, the evaluations so
+    far, the estimate and its error. For \code{expect_grid}, a
+    \code{function(level, evaluations, estimate, error)} instead is called
+    after each step, and its returning \code{FALSE} stops the run (reason
+    \code{"stopped"}).}
   \item{rtol, atol}{the tolerance: the run converges when its error
     estimate is within \eqn{\max(atol, rtol |E|)} and the estimate within
     the range of the values \code{f} returned.}
@@ -124,9 +127,9 @@ grid_size(laws, level, kind = c("sparse", "product"))
   \code{evaluations} (distinct nodes \code{f} was called on),
   \code{f_min} and \code{f_max} (the range of \code{f}'s values),
   \code{level}, \code{steps} and \code{reason} (\code{"converged"},
-  \code{"budget"}, \code{"levels"} or \code{"outside"}: the estimate
-  lies outside the range of \code{f}'s values, so the grid does not
-  resolve \code{f}), with a warning saying why when it did not converge.
+  \code{"budget"}, \code{"levels"}, \code{"stopped"} or \code{"outside"}:
+  the estimate lies outside the range of \code{f}'s values, so the grid
+  does not resolve \code{f}), with a warning saying why when it did not converge.
   \code{expect_grid_bytes}: the workspace \code{expect_grid} allocates.
   \code{qmc_expect}: randomised quasi-Monte Carlo for integrands no grid
   resolves (a jump, a kink, a singularity), over \code{laws} or

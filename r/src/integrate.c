@@ -61,10 +61,12 @@ static int report(void *context, const veltrane_expect_result *current) {
     SEXP call = PROTECT(Rf_lang2(self->report, step));
     int error = 0;
     SEXP y = PROTECT(R_tryEval(call, self->env, &error));
-    const int stop = error || y == R_NilValue;
-    if (stop) self->failed = 1;
+    const int failed = error || y == R_NilValue;
+    /* FALSE: the caller's progress function asks to stop (VELTRANE_ESTOPPED) */
+    const int asked = !failed && TYPEOF(y) == LGLSXP && XLENGTH(y) == 1 && LOGICAL(y)[0] == FALSE;
+    if (failed) self->failed = 1;
     UNPROTECT(3);
-    return stop;
+    return failed || asked;
 }
 
 static const char *reason_name(int reason) {
@@ -112,7 +114,7 @@ SEXP vr_grid_integrate(SEXP f, SEXP report_, SEXP env, SEXP kind_, SEXP a, SEXP 
     if (integrand.failed == 2) Rf_errorcall(R_NilValue, "'f' must return one double per row of its matrix");
     if (integrand.failed == 3) Rf_errorcall(R_NilValue, "the step has more rows than an R matrix holds");
     if (status == VELTRANE_EBADLAW) return Rf_ScalarInteger(VELTRANE_EBADLAW); /* R names the law */
-    if (status != VELTRANE_OK && status != VELTRANE_ENOTCONVERGED) vr_refuse(status);
+    if (status != VELTRANE_OK && status != VELTRANE_ENOTCONVERGED && status != VELTRANE_ESTOPPED) vr_refuse(status);
     const char *labels[] = {"value", "error", "converged", "evaluations", "f_min", "f_max", "level", "steps",
                             "reason"};
     SEXP out = PROTECT(Rf_allocVector(VECSXP, 9));

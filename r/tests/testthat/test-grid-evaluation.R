@@ -53,7 +53,17 @@ test_that("progress = TRUE reports each step on stderr", {
                                                              list(law_norm(), law_norm()), max_evaluations = 200,
                                                              progress = TRUE)), type = "message")
   expect_match(paste(out, collapse = ""), "\\|={10,}")  # the bar fills as the budget is spent
-  expect_error(expect_grid(function(x) x[, 1], law_norm(), progress = NA), "'progress' must be TRUE or FALSE")
+  expect_error(expect_grid(function(x) x[, 1], law_norm(), progress = NA), "'progress' must be TRUE, FALSE or a function")
+  seen <- list()
+  watch <- function(level, evaluations, estimate, error) {
+    seen[[length(seen) + 1]] <<- c(level, evaluations, estimate, error)
+    length(seen) < 4
+  }
+  expect_warning(r <- expect_grid(function(x) exp(x[, 1]), list(law_norm(), law_norm()), rtol = 1e-12,
+                                  progress = watch), "the progress function returned FALSE after")
+  expect_identical(list(r$reason, r$converged, r$steps), list("stopped", FALSE, 4L))
+  expect_identical(seen[[4]], c(r$level, r$evaluations, r$value, r$error))
+  expect_true(expect_grid(function(x) exp(x[, 1]), law_norm(), rtol = 1e-12, progress = function(...) NULL)$converged)
   expect_silent(expect_grid(function(x) x[, 1]^2, law_norm()))
 })
 
