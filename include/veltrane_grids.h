@@ -210,17 +210,18 @@ typedef int (*veltrane_xgrid_function)(void* context, size_t count, size_t d, co
  * decay is summed as such (HUGE_VAL before three estimates); over the
  * surpluses also at least the indicators (below) of the indices at a
  * dimension's last level, which nothing refines further. Adaptive: the
- * sum over the active set of each index's indicator: along each backward
- * direction k, with rho = max(|D(i)|/|D(i - e_k)|, |D(i - e_k)|/|D(i -
- * 2e_k)|), the larger of |D(i)| and what i - e_k's decay predicts for it,
- * divided by 1 - rho (the tail of that decay), the largest over k; plus
- * the indicators of old indices that stand at a dimension's last level
- * (their tail is never refined away); at least the change of the
- * estimate over each of the last three steps; and at least what the
- * estimates at every doubling of the evaluations (the first after the
- * three isotropic steps) predict, with their differences e_1, e_2 and
- * rate rho as above: max(e_1 rho, e_2 rho^2) / (1 - rho). The run cannot
- * converge before it has three such estimates. Either is raised to the rounding the sum
+ * sum over the active set of each index's indicator, the surpluses
+ * expected beyond it: along each backward direction k, with
+ * rho = min(0.9, max(|D(i)|/|D(i - e_k)|, |D(i - e_k)|/|D(i - 2e_k)|))
+ * and s the larger of |D(i)| and what i - e_k's decay predicts for it,
+ * s rho / (1 - rho), the largest over k; plus the indicators of old
+ * indices that stand at a dimension's last level (never refined further);
+ * at least the change of the estimate over each of the last three steps;
+ * and at least what the estimates at every doubling of the evaluations
+ * (the first after the three isotropic steps) predict, with their
+ * differences e_1, e_2 and rate rho as above but at most 1/2:
+ * max(e_1 rho, e_2 rho^2) / (1 - rho). The run cannot converge before it
+ * has four such estimates. Either error is raised to the rounding the sum
  * can see, 4 DBL_EPSILON sum |weight f|. The run converges when
  *   error <= max(atol, rtol |value|)       (grouping fixed)
  * and value lies within [f_min, f_max] widened by that tolerance and the

@@ -102,7 +102,7 @@ double ExtrapolatedError(const double* q, std::size_t n) {
     if (n < 3) return HUGE_VAL;
     double e[3];
     const std::size_t m = Differences(q, n, e);
-    const double rho = std::fmin(Rate(e, m), kMaxRate);
+    const double rho = std::fmin(Rate(e, m), kExtrapolationRate);
     return std::fmax(e[0] * rho / (1.0 - rho), e[1] * (rho * rho) / (1.0 - rho));
 }
 

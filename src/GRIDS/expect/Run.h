@@ -60,9 +60,13 @@ double SequenceError(const double* q, std::size_t n);
 
 // The error of the newest of n <= 4 estimates q[0], q[1], ... taken at
 // every doubling of the evaluations, as the geometric series of their
-// differences predicts it: with e_j and rho as in DifferencesError,
+// differences predicts it: with e_j and rho as in DifferencesError, rho at
+// most kExtrapolationRate,
 //   max(e_1 rho / (1 - rho), e_2 rho^2 / (1 - rho));
-// HUGE_VAL for n < 3.
+// HUGE_VAL for n < 3. The doublings are far apart: a rate above 1/2
+// between them says the run is not yet converging, and the error is then
+// taken as the last difference itself.
+constexpr double kExtrapolationRate = 0.5;
 double ExtrapolatedError(const double* q, std::size_t n);
 
 // Records the estimate and its error and judges them: converged (true)

@@ -52,6 +52,11 @@ namespace grids {
 namespace {
 
 constexpr std::size_t kWarmUp = 3;
+// The largest rate of decay an indicator assumes (a tail of at most 9
+// times its size), and the checkpoints the adaptive error needs: the
+// battery's choices (docs/grids.md, "Expectations").
+constexpr double kIndicatorRate = 0.9;
+constexpr std::size_t kCheckpoints = 4;
 constexpr std::uint32_t kEmpty = UINT32_MAX;
 
 std::size_t RoundUp(std::size_t bytes) { return (bytes + 7) / 8 * 8; }
@@ -258,7 +263,7 @@ class Engine {
     std::uint8_t* levels_;
     std::size_t* start_;
     double* surplus_;
-    double* tail_;  // |D(i)| with the tail of its decay (Run.h, WithTail): the indicator
+    double* tail_;  // the indicators: the surpluses expected beyond each index
     std::uint32_t* heap_;
     std::uint8_t* old_;
     std::uint32_t* hash_;
@@ -410,17 +415,19 @@ int Engine::Step(std::size_t first, bool* fits) {
         q_ = q_ + surplus_[id];  // in the order the indices were taken
         absolute_ = absolute_ + absolute;
     }
-    // The indicators (the error left in each index's directions): along
-    // each backward direction k, with p = i - e_k and pp = i - 2 e_k, the
-    // rate rho = max(|D(i)|/|D(p)|, |D(p)|/|D(pp)|), the size
-    // max(|D(i)|, min(|D(p)|/|D(pp)|, kMaxRate) |D(p)|) (what p's decay
-    // predicts, so that a surplus small by chance is not believed) and the
-    // tail of its decay; the largest over k.
+    // The indicators: the error left beyond each index. Along each
+    // backward direction k, with p = i - e_k and pp = i - 2 e_k, the rate
+    // rho = max(|D(i)|/|D(p)|, |D(p)|/|D(pp)|) (at most kIndicatorRate)
+    // and the size max(|D(i)|, min(|D(p)|/|D(pp)|, kIndicatorRate) |D(p)|)
+    // (what p's decay predicts, so that a surplus small by chance is not
+    // believed); the surpluses that follow i in that direction sum to
+    // size rho / (1 - rho). The indicator is the largest over k; the first
+    // index, which has no direction, keeps |D|.
     for (std::size_t id = first; id < n_; ++id) {
         std::uint8_t back[VELTRANE_XGRID_MAX_DIMENSION];
         std::memcpy(back, Levels(id), d_);
         const double magnitude = std::fabs(surplus_[id]);
-        double indicator = magnitude;
+        double indicator = id == 0 ? magnitude : 0.0;
         for (std::size_t k = 0; k < d_; ++k) {
             if (back[k] == 1) continue;
             --back[k];
@@ -431,10 +438,11 @@ int Engine::Step(std::size_t first, bool* fits) {
                 const double parent_rate = Ratio(parent, std::fabs(surplus_[Find(back)]));
                 ++back[k];
                 rate = std::fmax(rate, parent_rate);
-                size = std::fmax(size, std::fmin(parent_rate, kMaxRate) * parent);
+                size = std::fmax(size, std::fmin(parent_rate, kIndicatorRate) * parent);
             }
             ++back[k];
-            indicator = std::fmax(indicator, WithTail(size, rate));
+            rate = std::fmin(rate, kIndicatorRate);
+            indicator = std::fmax(indicator, size * rate / (1.0 - rate));
         }
         tail_[id] = indicator;
     }
@@ -590,7 +598,7 @@ int Engine::Adaptive() {
         }
     };
     const auto error = [&]() {
-        if (checkpointed < 3) return HUGE_VAL;  // nothing yet to judge by
+        if (checkpointed < kCheckpoints) return HUGE_VAL;  // nothing yet to judge by
         double e = stranded_;
         for (std::size_t i = 0; i < heap_n_; ++i) e = e + tail_[heap_[i]];  // in heap order
         e = std::fmax(e, std::fmax(increments[0], std::fmax(increments[1], increments[2])));
