@@ -105,7 +105,7 @@ bool ReadBytes(const std::string& text, std::size_t* bytes) {
 
 GridParseOutcome ParseGridArguments(int argc, const char* const* argv) {
     std::vector<std::string> positional;
-    std::optional<std::string> mean, cov, format, maxMemory;
+    std::optional<std::string> mean, cov, format, maxMemory, rule;
     bool noHeader = false, product = false;
 
     bool options_ended = false;
@@ -138,6 +138,7 @@ GridParseOutcome ParseGridArguments(int argc, const char* const* argv) {
                                            : name == "--cov"    ? &cov
                                            : name == "--format" ? &format
                                            : name == "--max-memory" ? &maxMemory
+                                           : name == "--rule"   ? &rule
                                                                 : nullptr;
         if (slot == nullptr) return Failure("unknown option " + Quoted(name) + kTryHelp);
         if (auto e = TakeValue(name, std::move(value), argc, argv, &i, slot)) return Failure(*e);
@@ -158,6 +159,13 @@ GridParseOutcome ParseGridArguments(int argc, const char* const* argv) {
         return Failure("unknown grid " + Quoted(kind) + " (expected product, smolyak or mvnorm)");
     }
     const bool mvnorm = r.kind == GridKind::kMvnorm;
+    if (rule) {
+        if (*rule != "gauss" && *rule != "nested")
+            return Failure("option '--rule' must be gauss or nested, got " + Quoted(*rule));
+        if (r.kind == GridKind::kProduct || (mvnorm && product))
+            return Failure("option '--rule' is for sparse grids (smolyak, mvnorm without '--product')");
+        r.nested = *rule == "nested";
+    }
     const std::string what = r.kind == GridKind::kProduct || (mvnorm && product) ? "N" : "LEVEL";
     if (positional.size() < 2) return Failure("missing " + what + " after " + Quoted(kind) + kTryHelp);
     if (auto e = ReadLevels(what, positional[1], &r)) return Failure(*e);

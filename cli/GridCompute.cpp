@@ -82,7 +82,9 @@ std::string LawRefusal(const GridRequest& r, int status) {
 
 std::string LevelRefusal(const GridRequest& r, int status) {
     for (std::size_t k = 0; k < r.levels.size(); ++k) {
-        if (SizeQuery(kStandardNormal, r.levels[k], r.LibraryKind()) != VELTRANE_OK) {
+        // A nested rule's last level is its law's.
+        const veltrane_law& law = r.kind == GridKind::kMvnorm ? kStandardNormal : r.laws[k].law;
+        if (SizeQuery(law, r.levels[k], r.LibraryKind()) != VELTRANE_OK) {
             return LevelArgument(r, k) + ": " + Words(status);
         }
     }

@@ -29,6 +29,7 @@ struct WrittenLaw {
 struct GridRequest {
     GridKind kind = GridKind::kSmolyak;
     bool product = false;                  // mvnorm: a product of standard normals
+    bool nested = false;                   // --rule nested: the laws' nested rules
     std::string levelsText;                // as written: "3" or "3,2"
     std::vector<std::string> levelTexts;   // its pieces
     std::vector<std::size_t> levels;       // one per dimension (a single level repeated)
@@ -45,8 +46,8 @@ struct GridRequest {
     // The library's kind of the grid that is built (for mvnorm, that of
     // its standard normals).
     int LibraryKind() const {
-        return kind == GridKind::kProduct || (kind == GridKind::kMvnorm && product) ? VELTRANE_XGRID_PRODUCT
-                                                                                      : VELTRANE_XGRID_SMOLYAK;
+        if (kind == GridKind::kProduct || (kind == GridKind::kMvnorm && product)) return VELTRANE_XGRID_PRODUCT;
+        return nested ? VELTRANE_XGRID_SMOLYAK_NESTED : VELTRANE_XGRID_SMOLYAK;
     }
 };
 

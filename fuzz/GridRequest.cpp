@@ -92,7 +92,7 @@ GridRequest DecodeGridRequest(ByteSource& in) {
         r.levels[k] = levels[((pick >> 2) & 3U) % nlevels];
     }
     const unsigned kind = in.Byte();
-    r.kind = kind < 0xf0 ? 1 + static_cast<int>(kind & 1U) : static_cast<int>(kind % 5) - 1;  // -1 .. 3
+    r.kind = kind < 0xf0 ? 1 + static_cast<int>(kind % 3) : static_cast<int>(kind % 6) - 1;  // -1 .. 4
     const unsigned storage = in.Byte();
     r.flush_high = (storage & 1U) != 0;
     const unsigned fault = (storage >> 1) & 15U;

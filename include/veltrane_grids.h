@@ -47,11 +47,34 @@
  *     I = { |i| <= L + d - 1 }, exact for every polynomial of total degree
  *     at most 2L - 1 in T. In general a monomial T^m is exact when
  *     sum_k floor(m_k/2)/(L_k - 1) <= 1. Weights may be negative.
+ *   VELTRANE_XGRID_SMOLYAK_NESTED: the same index set, coefficients and
+ *     levels, with U(l) the level-l rule of the law's nested sequence, whose
+ *     nodes contain level l - 1's:
+ *       law                  rule at level l                nodes    levels
+ *       norm                 Genz-Keister                   1, 3, 9, 19, 35     5
+ *       uniform, beta(1, 1)  Gauss-Patterson                2^l - 1  8
+ *       beta(a, b) otherwise Fejer's second rule's points   2^l - 1  8
+ *                            cos(k pi/2^l), the law's
+ *                            interpolatory weights
+ *       gamma, expon, chi2   weighted Leja points on the    1, then  8
+ *                            law's 32-node Gauss rule, the  2l
+ *                            law's interpolatory weights
+ *     A level above a law's last is VELTRANE_EBADLEVEL. The degree of
+ *     level l is 1, 5, 15, 29, 51 (Genz-Keister), 1 then 3 2^(l-1) - 1
+ *     (Gauss-Patterson), 2^l - 1 (Fejer, a == b), 2^l - 2 (Fejer, a != b)
+ *     and 2l - 1 (Leja). A
+ *     monomial T^m is exact when (lambda_1(m_1), ..., lambda_d(m_d)) lies in
+ *     I, lambda_k(p) the lowest level of dimension k whose degree is at
+ *     least p; every degree but Fejer's for a != b is at least 2l - 1, so
+ *     a grid of those laws is exact where the Gauss grid of the same levels
+ *     is. Every row of the isotropic grid of level L - 1 is a row of the
+ *     grid of level L, bar a node whose weight sums to exactly 0.
  *
  * Merging and order (results are reproducible to the bit). The terms are
  * taken with i in lexicographic order (the first dimension most
  * significant), the nodes of a term in tensor order (first dimension most
- * significant, each rule's nodes ascending); a term node's weight is
+ * significant, each rule's nodes ascending, a nested rule's in their order
+ * of first appearance); a term node's weight is
  * (((w_1 w_2) w_3) ... w_d) c(i) (c = 1 for a product). Each term node is
  * mapped to X, X_k = loc + scale * Y_k, grouped so, and term nodes whose
  * X_k are equal (==) in every dimension are one node: nodes distinct in T
@@ -64,7 +87,10 @@
  * round together.
  *
  * Storage. veltrane_xgrid_size gives a bound on count (the number of term
- * nodes before merging) and the workspace in bytes; veltrane_xgrid needs
+ * nodes before merging; for a nested grid the number of its distinct nodes
+ * in T, whose weights are summed in place: rows equal in X are then merged
+ * with their sums added in ascending order of T's positions) and the
+ * workspace in bytes; veltrane_xgrid needs
  * nodes of capacity * d doubles and weights of capacity doubles with
  * capacity at least that bound (the arrays serve as scratch beyond count),
  * and a workspace of work_size bytes aligned for double (as malloc gives).
@@ -83,13 +109,15 @@
  * (veltrane_xgrid_mvnorm). Nothing is written then. */
 /* d is 0 or above VELTRANE_XGRID_MAX_DIMENSION. */
 #define VELTRANE_EBADDIMENSION 16
-/* A kind that is neither VELTRANE_XGRID_PRODUCT nor VELTRANE_XGRID_SMOLYAK. */
+/* A kind that is none of VELTRANE_XGRID_PRODUCT, VELTRANE_XGRID_SMOLYAK and
+ * VELTRANE_XGRID_SMOLYAK_NESTED. */
 #define VELTRANE_EBADKIND 17
 /* A law of unknown kind, or a parameter outside its range, or a law whose
  * nodes X overflow (see above). */
 #define VELTRANE_EBADLAW 18
 /* A level or count of 0 or above VELTRANE_MAX_COUNT, or anisotropic levels
- * whose common multiple of L_k - 1 exceeds 2^40. */
+ * whose common multiple of L_k - 1 exceeds 2^40, or a nested grid's level
+ * above its law's last nested level. */
 #define VELTRANE_EBADLEVEL 19
 /* The grid's count bound exceeds 2^32 - 1, or its storage size_t. */
 #define VELTRANE_ETOOLARGE 20
@@ -126,6 +154,7 @@
 /* The kinds of grid. */
 #define VELTRANE_XGRID_PRODUCT 1
 #define VELTRANE_XGRID_SMOLYAK 2
+#define VELTRANE_XGRID_SMOLYAK_NESTED 3
 
 /* The kinds of law. */
 #define VELTRANE_LAW_BETA 1
@@ -172,9 +201,13 @@ typedef int (*veltrane_xgrid_function)(void* context, size_t count, size_t d, co
  *
  * Rules (options.rule):
  *   VELTRANE_XGRID_NESTED: each law's nested sequence of rules, whose
- *     every level holds the previous level's nodes (the laws' nested
- *     rules; a law that offers none uses its Gauss rules instead, as
- *     below). f is called once per distinct node of the whole run.
+ *     every level holds the previous level's nodes (the table under
+ *     VELTRANE_XGRID_SMOLYAK_NESTED; a law that offered none would take
+ *     its Gauss rules, as below). f is called once per distinct node of
+ *     the whole run; refined isotropically without weights, step l's
+ *     nodes are the rows of the nested sparse grid of level l. A run
+ *     needs no more levels than the sequences have: past a law's last
+ *     level the error keeps what is left there.
  *   VELTRANE_XGRID_GAUSS: the Gauss rules of veltrane_xgrid_expect, l
  *     nodes at level l (the fewest nodes for a degree, but hardly nested:
  *     a symmetric law's odd rules share their centre). Every node's value

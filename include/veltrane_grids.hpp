@@ -227,6 +227,15 @@ inline Grid smolyak(const std::vector<veltrane_law>& laws, const std::vector<std
     return detail::grid(laws, levels, VELTRANE_XGRID_SMOLYAK);
 }
 
+// The same index set over each law's nested sequence (veltrane_grids.h,
+// VELTRANE_XGRID_SMOLYAK_NESTED): level L's nodes contain level L - 1's.
+inline Grid smolyak_nested(const std::vector<veltrane_law>& laws, std::size_t level) {
+    return detail::grid(laws, std::vector<std::size_t>(laws.size(), level), VELTRANE_XGRID_SMOLYAK_NESTED);
+}
+inline Grid smolyak_nested(const std::vector<veltrane_law>& laws, const std::vector<std::size_t>& levels) {
+    return detail::grid(laws, levels, VELTRANE_XGRID_SMOLYAK_NESTED);
+}
+
 // N(mean, cov), cov d x d row-major: the product of n nodes per dimension,
 // or the sparse grid of level L, of standard normals moved by the Cholesky
 // factor. With allow_singular, cov may be positive semi-definite of rank r

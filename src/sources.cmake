@@ -29,10 +29,16 @@ set(VELTRANE_SOURCES
   src/GRIDS/GridLaws.cpp
   src/GRIDS/IndexSet.cpp
   src/GRIDS/Grid.cpp
+  src/GRIDS/NestedGrid.cpp
   src/GRIDS/MvNorm.cpp
   src/GRIDS/IsotropicLevels.cpp
   src/GRIDS/Expect.cpp
   src/GRIDS/nested/NestedRules.cpp
+  src/GRIDS/nested/GenzKeister.cpp
+  src/GRIDS/nested/GaussPatterson.cpp
+  src/GRIDS/nested/Fejer.cpp
+  src/GRIDS/nested/Leja.cpp
+  src/GRIDS/nested/Interpolatory.cpp
   src/GRIDS/expect/Sequences.cpp
   src/GRIDS/expect/Run.cpp
   src/GRIDS/expect/GaussLevels.cpp

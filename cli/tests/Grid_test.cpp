@@ -57,6 +57,7 @@ LibraryGrid Build(std::vector<veltrane_law> laws, std::vector<std::size_t> level
 
 constexpr int kProduct = VELTRANE_XGRID_PRODUCT;
 constexpr int kSmolyak = VELTRANE_XGRID_SMOLYAK;
+constexpr int kNested = VELTRANE_XGRID_SMOLYAK_NESTED;
 
 veltrane_law Law(int kind, double a, double b, double loc, double scale) { return {kind, a, b, loc, scale}; }
 const veltrane_law kNorm = Law(VELTRANE_LAW_NORM, 0, 0, 0, 1);
@@ -95,6 +96,12 @@ const GridCase kCases[] = {
      {kNorm, kNorm}, {3, 3}, kSmolyak, {1, -2}, {4, 1.2, 1.2, 2}},
     {{"mvnorm", "3,2,2", "--product", "--mean=0, 0.5, 1", "--cov=1,0.3,0; 0.3,2,0.1; 0,0.1,0.5"},
      {kNorm, kNorm, kNorm}, {3, 2, 2}, kProduct, {0, 0.5, 1}, {1, 0.3, 0, 0.3, 2, 0.1, 0, 0.1, 0.5}},
+    // The nested rules.
+    {{"smolyak", "4,3", "norm(1,2)", "beta(2,5)", "--rule", "nested"},
+     {Law(VELTRANE_LAW_NORM, 0, 0, 1, 2), Law(VELTRANE_LAW_BETA, 2, 5, 0, 1)}, {4, 3}, kNested, {}, {}},
+    {{"mvnorm", "3", "--rule=nested", "--mean", "1,-2", "--cov", "4,1.2;1.2,2"},
+     {kNorm, kNorm}, {3, 3}, kNested, {1, -2}, {4, 1.2, 1.2, 2}},
+    {{"smolyak", "3", "norm", "--rule", "gauss"}, {kNorm}, {3}, kSmolyak, {}, {}},
 };
 
 std::string Shown(const std::vector<std::string>& args) {
@@ -260,6 +267,11 @@ const BadCase kBadCases[] = {
      VELTRANE_ENOTPOSDEF},
     {{"mvnorm", "3", "--mean", "0,0,0", "--cov", "1,0,0;0,1,2;0,2,1"}, "its leading 3 x 3 block is not", 0},
     {{"mvnorm", "0", "--mean", "0", "--cov", "1"}, "LEVEL '0': ", VELTRANE_EBADLEVEL},
+    // The nested rules: the option's values and grids, and each law's last level.
+    {{"smolyak", "3", "norm", "--rule", "kronrod"}, "option '--rule' must be gauss or nested, got 'kronrod'", 0},
+    {{"product", "3", "norm", "--rule", "nested"}, "option '--rule' is for sparse grids", 0},
+    {{"smolyak", "2,6", "uniform", "norm", "--rule", "nested"}, "LEVEL '6': ", VELTRANE_EBADLEVEL},
+    {{"smolyak", "9", "gamma(2)", "--rule", "nested"}, "LEVEL '9': ", VELTRANE_EBADLEVEL},
 };
 
 TEST(Grid, RefusalsNameTheArgumentAndGiveTheLibrarysWords) {

@@ -128,9 +128,9 @@ class NonFinite(unittest.TestCase):
             return v
 
         with self.assertRaises(ValueError) as caught:
-            grids.expect(f, [grids.norm()] * 2)
+            grids.expect(f, [grids.norm()] * 2, rule="gauss", adaptive=False)
         error = caught.exception
-        self.assertEqual(len(calls), 3)  # levels 1, 2 have no node below -1.5; level 3 stops
+        self.assertEqual(len(calls), 3)  # levels 1, 2 have no node below -1.5; level 3 (-sqrt 3) stops
         self.assertRegex(str(error), r"expect: f returned nan at node \d+, x = \[-\d")
         self.assertTrue(error.node[0] < -1.5)
         with self.assertRaisesRegex(ValueError, r"f returned inf at node 0"):
@@ -145,7 +145,8 @@ class Progress(unittest.TestCase):
         err = io.StringIO()
         try:
             with contextlib.redirect_stderr(err):
-                r = grids.expect(lambda x: numpy.exp(x[:, 0]), [grids.norm()], rtol=1e-12, progress=True)
+                r = grids.expect(lambda x: numpy.exp(x[:, 0]), [grids.norm()], rtol=1e-12, rule="gauss",
+                                 adaptive=False, progress=True)
         finally:
             if saved == "absent":
                 del sys.modules["tqdm"]

@@ -97,6 +97,39 @@ class Exactness(unittest.TestCase):
 
 
 @unittest.skipIf(numpy is None, "numpy is needed")
+class Nested(unittest.TestCase):
+    def test_levels_nest_and_integrate_their_degree(self):
+        # Genz-Keister and Gauss-Patterson: degree 2L - 1 at least, and level
+        # L's rows contain level L - 1's bit for bit.
+        laws = [grids.norm(1.0, 2.0), grids.uniform(-1.0, 2.0)]
+        previous = None
+        for level in range(1, 5):
+            g = grids.smolyak(laws, level, rule="nested")
+            rows = {row.tobytes() for row in g.nodes}
+            if previous is not None:
+                self.assertTrue(previous <= rows, level)
+                self.assertGreater(len(rows), len(previous))
+            previous = rows
+            for p in range(2 * level):
+                for q in range(2 * level - p):
+                    got = g.expect(lambda x: ((x[:, 0] - 1.0) / 2.0) ** p * ((x[:, 1] + 1.0) / 2.0) ** q)
+                    exact = moment(grids.norm(), p) * moment(grids.uniform(), q)
+                    self.assertAlmostEqual(got, exact, delta=1e-13 * max(1.0, abs(exact)), msg=(level, p, q))
+        # Gauss is the default; the nested grid of ten normals at level 3.
+        self.assertEqual(len(grids.smolyak([grids.norm()] * 10, 3).weights), 221)
+        self.assertEqual(len(grids.smolyak([grids.norm()] * 10, 3, rule="nested").weights), 261)
+        self.assertEqual(grids.size([grids.norm()] * 10, 3, kind="nested").rows, 261)
+
+    def test_refusals(self):
+        with self.assertRaisesRegex(ValueError, "rule must be"):
+            grids.smolyak([grids.norm()], 2, rule="patterson")
+        with self.assertRaisesRegex(ValueError, "nested level"):
+            grids.smolyak([grids.norm()], 6, rule="nested")
+        with self.assertRaisesRegex(ValueError, "nested level"):
+            grids.smolyak([grids.gamma(2.0)], 9, rule="nested")
+
+
+@unittest.skipIf(numpy is None, "numpy is needed")
 class MvNorm(unittest.TestCase):
     def test_covariance_reproduced(self):
         mean, cov = numpy.array([1.0, -2.0, 0.5]), numpy.array([[4.0, 1.2, -0.6], [1.2, 2.0, 0.3], [-0.6, 0.3, 1.0]])
@@ -266,9 +299,13 @@ class Expect(unittest.TestCase):
             (grids.norm(), lambda x: numpy.cos(x[:, 0]), math.exp(-0.5), 1e-14),
         ]
         for laws, f, exact, rtol in cases:
-            options = [dict(), dict(rule="gauss", adaptive=False)]
-            if rtol < 1e-13:  # near the rounding the adaptive sum of surpluses can see: the Gauss levels alone
+            options = [dict(), dict(rule="gauss"), dict(rule="gauss", adaptive=False)]
+            if any(law.kind == "norm" for law in ([laws] if isinstance(laws, grids.Law) else laws)):
+                # The normal's nested sequence (Genz-Keister) ends at 35 nodes,
+                # short of these tolerances: said so below, not converged.
                 options = options[1:]
+            if rtol < 1e-13:  # near the rounding the adaptive sum of surpluses can see: the Gauss levels alone
+                options = options[-1:]
             for kwargs in options:
                 with warnings.catch_warnings():
                     warnings.simplefilter("error")
@@ -304,6 +341,13 @@ class Expect(unittest.TestCase):
             grids.expect(f, mean=[0.0, 0.0], cov=[[1.0, 1.0], [1.0, 1.0]])
         with self.assertRaisesRegex(TypeError, "give either laws or mean and cov"):
             grids.expect(f, [grids.norm()], mean=[0.0], cov=[[1.0]])
+
+    def test_the_end_of_the_nested_levels_is_said_so(self):
+        with self.assertWarnsRegex(grids.GridWarning, "the rules have no further level"):
+            r = grids.expect(lambda x: numpy.exp(0.5 * x[:, 0] + 0.25 * x[:, 1]), [grids.norm(1.0, 2.0), grids.gamma(2.0)],
+                             rtol=1e-12)
+        self.assertEqual((r.reason, r.converged), ("levels", False))
+        self.assertGreater(r.error, abs(r.value - math.e / 0.5625))  # the estimate is honest about it
 
     def test_unresolved_is_said_so(self):
         # Two normals and the indicator of X1 + X2 > 0 (value 1/2): every

@@ -118,7 +118,8 @@ def calls():
          grids.expect(lambda x: numpy.cos(x[:, 0]), [grids.norm()]).value),
         ("grids.expect(..., max_evaluations=30).converged", lambda: grids.expect(
             lambda x: (x[:, 0] > 0).astype(float), [grids.norm()] * 2, max_evaluations=30).converged, False),
-        ("grids.expect(cos, [norm]).converged", lambda: grids.expect(numpy.cos, [grids.norm()]).converged, True),
+        ("grids.expect(cos, [norm], rule=\"gauss\").converged",
+         lambda: grids.expect(numpy.cos, [grids.norm()], rule="gauss", adaptive=False).converged, True),
     ]
     if scipy is not None:
         # Our t**a (1-t)**b on [0, 1] is SciPy's (1-x)**b (1+x)**a on [-1, 1].

@@ -14,6 +14,8 @@ negative):
     smolyak(laws, level)          the Heiss-Winschel sparse grid of level L (or
                                   a level per dimension), exact for every
                                   polynomial of total degree <= 2L - 1
+    smolyak(laws, level, rule="nested")   over each law's nested rules: level
+                                  L's nodes contain level L - 1's
     mvnorm(mean, cov, level=..)   N(mean, cov) through the Cholesky factor of
     mvnorm(mean, cov, n=..)       cov, sparse (level) or product (n nodes each)
 
@@ -68,6 +70,8 @@ def __dir__():
 # veltrane_grids.h
 _LAW_KINDS = {"beta": 1, "gamma": 2, "norm": 3, "uniform": 4, "expon": 5, "chi2": 6}
 _PRODUCT, _SMOLYAK = 1, 2
+_SMOLYAK_NESTED = 3
+_RULES = {"gauss": _SMOLYAK, "nested": _SMOLYAK_NESTED}
 _OK, _BADLAW = 0, 18
 _MAX_DIMENSION = 64
 _MAX_COUNT = 100000
@@ -331,16 +335,17 @@ def _build(laws, levels, kind, caller, alone=False, max_nodes=None):
     return Grid(nodes, weights)
 
 
-_KINDS = {"product": (_PRODUCT, "n"), "smolyak": (_SMOLYAK, "level")}
+_KINDS = {"product": (_PRODUCT, "n"), "smolyak": (_SMOLYAK, "level"), "nested": (_SMOLYAK_NESTED, "level")}
 
 
 def size(laws, level, kind="smolyak"):
     """GridSize(rows, array_bytes, work_bytes, bytes) of smolyak(laws, level)
-    (kind="smolyak") or product(laws, level) (kind="product"), from the
+    (kind="smolyak"), smolyak(laws, level, rule="nested") (kind="nested") or
+    product(laws, level) (kind="product"), from the
     library's size query alone: nothing is built or allocated.  A grid
     whose count bound exceeds 2**32 - 1 is refused (ValueError) at once."""
     if kind not in _KINDS:
-        raise ValueError("size: kind must be \"smolyak\" or \"product\", got %r" % (kind,))
+        raise ValueError("size: kind must be \"smolyak\", \"nested\" or \"product\", got %r" % (kind,))
     code, name = _KINDS[kind]
     claws = _laws(laws, "size")
     return _size(claws, _levels(level, len(claws), "size", name), code, "size")
@@ -356,15 +361,21 @@ def product(laws, n, max_nodes=MAX_NODES):
     return _build(claws, _levels(n, len(claws), "product", "n"), _PRODUCT, "product", max_nodes=limit)
 
 
-def smolyak(laws, level, max_nodes=MAX_NODES):
+def smolyak(laws, level, max_nodes=MAX_NODES, rule="gauss"):
     """The Smolyak sparse grid of the laws at level L (an integer, or one per
     dimension for an anisotropic grid), from the Gauss rules with l nodes at
-    level l: exact for total degree <= 2L - 1.  Weights may be negative.
-    A grid of up to more than max_nodes rows (None: no limit) is refused
-    before anything is allocated."""
+    level l (rule="gauss"): exact for total degree <= 2L - 1.  rule="nested"
+    takes each law's nested sequence instead (Genz-Keister for norm, Gauss-
+    Patterson for uniform, Fejer points for beta, weighted Leja points for
+    gamma, expon and chi2): level L's nodes contain level L - 1's, for more
+    nodes at a level.
+    Weights may be negative.  A grid of up to more than max_nodes rows
+    (None: no limit) is refused before anything is allocated."""
+    if rule not in _RULES:
+        raise ValueError("smolyak: rule must be \"gauss\" or \"nested\", got %r" % (rule,))
     claws = _laws(laws, "smolyak")
     limit = _max_nodes(max_nodes, "smolyak")
-    return _build(claws, _levels(level, len(claws), "smolyak", "level"), _SMOLYAK, "smolyak", max_nodes=limit)
+    return _build(claws, _levels(level, len(claws), "smolyak", "level"), _RULES[rule], "smolyak", max_nodes=limit)
 
 
 def mvnorm(mean, cov, level=None, n=None, allow_singular=False):

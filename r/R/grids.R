@@ -112,11 +112,11 @@ grid_build <- function(laws, levels, kind, name, max_nodes, caller) {
 # nodes before equal nodes merge, so the rows at most), array_bytes (the
 # nodes and weights at that bound), work_bytes (the workspace as allocated)
 # and bytes, their sum. A bound above 2^32 - 1 is refused at once.
-grid_size <- function(laws, level, kind = c("sparse", "product")) {
+grid_size <- function(laws, level, kind = c("sparse", "product", "nested")) {
   kind <- match.arg(kind)
   v <- grid_law_vectors(laws)
   grid_size_of(v, grid_levels(level, length(v$kind), if (kind == "product") "n" else "level"),
-               if (kind == "product") 1 else 2)
+               switch(kind, product = 1, sparse = 2, nested = 3))
 }
 
 # The product of the laws' Gauss rules, n nodes per dimension (or one n per law).
@@ -125,8 +125,14 @@ product_grid <- function(laws, n, max_nodes = 2^28)
 
 # The Heiss-Winschel sparse grid of level L (or one level per law): exact
 # for every polynomial of total degree up to 2L - 1; weights may be negative.
-sparse_grid <- function(laws, level, max_nodes = 2^28)
-  grid_build(laws, level, 2, "level", max_nodes, "sparse_grid")
+# rule = "nested" builds it over each law's nested rules (Genz-Keister for
+# the normal, Gauss-Patterson for the uniform, Fejer points for beta,
+# weighted Leja points for gamma, exponential and chi-squared), level L's
+# nodes containing L - 1's.
+sparse_grid <- function(laws, level, max_nodes = 2^28, rule = c("gauss", "nested")) {
+  rule <- match.arg(rule)
+  grid_build(laws, level, if (rule == "nested") 3 else 2, "level", max_nodes, "sparse_grid")
+}
 
 # N(mean, cov): a sparse grid (level) or product (n) of standard normals
 # moved by the Cholesky factor of cov, which must be symmetric positive definite.

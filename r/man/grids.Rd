@@ -31,7 +31,7 @@ law_uniform(min = 0, max = 1)
 law_expon(rate = 1, loc = 0)
 law_chi2(df, loc = 0, scale = 1)
 product_grid(laws, n, max_nodes = 2^28)
-sparse_grid(laws, level, max_nodes = 2^28)
+sparse_grid(laws, level, max_nodes = 2^28, rule = c("gauss", "nested"))
 mvnorm_grid(mean, cov, level = NULL, n = NULL, allow_singular = FALSE)
 expect_grid(f, laws = NULL, rtol = 1e-10, atol = 0, rule = c("nested", "gauss"),
             adaptive = TRUE, max_evaluations = NULL, dimension_weights = NULL,
@@ -42,7 +42,7 @@ expect_grid_bytes(laws, rtol = 1e-10, atol = 0, rule = c("nested", "gauss"),
 qmc_expect(f, laws = NULL, rtol = 1e-3, atol = 0, randomizations = 16, points = 256,
            max_evaluations = 2^20, seed = NULL, mean = NULL, cov = NULL, cluster = NULL,
            batch_size = NULL, progress = FALSE)
-grid_size(laws, level, kind = c("sparse", "product"))
+grid_size(laws, level, kind = c("sparse", "product", "nested"))
 }
 \arguments{
   \item{shape1, shape2, shape, df}{the laws' shapes, as in \code{dbeta},
@@ -92,9 +92,15 @@ grid_size(laws, level, kind = c("sparse", "product"))
   \item{rtol, atol}{the tolerance: the run converges when its error
     estimate is within \eqn{\max(atol, rtol |E|)} and the estimate within
     the range of the values \code{f} returned.}
-  \item{rule}{\code{"nested"}: each law's nested sequence of rules, so that
-    \code{f} is called once per distinct node of the run; \code{"gauss"}:
-    the Gauss rules, \eqn{l} nodes at level \eqn{l}.}
+  \item{rule}{\code{"gauss"}: the Gauss rule of \eqn{l} nodes at level
+    \eqn{l}; \code{"nested"}: each law's nested rules (Genz-Keister for
+    the normal, levels 1 to 5 of 1, 3, 9, 19, 35 nodes; Gauss-Patterson for
+    the uniform, Fejer points for beta, levels 1 to 8 of \eqn{2^l - 1}
+    nodes; weighted Leja points for gamma, exponential and chi-squared,
+    levels 1 to 8 of 1, 4, 6, \dots, 16 nodes), so that level
+    \eqn{L}'s nodes contain level \eqn{L - 1}'s. In \code{expect_grid}
+    (default \code{"nested"}) \code{f} is then called once per distinct
+    node of the run.}
   \item{adaptive}{\code{TRUE}: dimension-adaptive refinement driven by the
     hierarchical surpluses; \code{FALSE}: the isotropic sparse grids of
     levels 1, 2, \dots}
@@ -116,7 +122,8 @@ grid_size(laws, level, kind = c("sparse", "product"))
     a larger grid is refused with its size and bytes before anything is
     allocated. The default \eqn{2^{28}} refuses no grid whose nodes and
     weights fit in 4 GiB.}
-  \item{kind}{\code{"sparse"} (\code{level} as for \code{sparse_grid}) or
+  \item{kind}{\code{"sparse"} (\code{level} as for \code{sparse_grid}),
+    \code{"nested"} (\code{sparse_grid} with \code{rule = "nested"}) or
     \code{"product"} (\code{level} the \code{n} of \code{product_grid}).}
 }
 \value{The grids: a list of \code{nodes}, an \eqn{N \times d}{N x d}

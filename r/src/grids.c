@@ -70,7 +70,7 @@ static SEXP grid_list(SEXP nodes, SEXP weights) {
 }
 
 /* The levels (d of them, each 1 to VELTRANE_MAX_COUNT) into levels; the
- * grid kind's code, 1 a product and 2 a sparse grid. */
+ * grid kind's code, 1 a product, 2 a sparse grid and 3 a nested one. */
 static int levels_of(SEXP levels_, SEXP grid_kind, size_t d, size_t *levels) {
     if (TYPEOF(levels_) != REALSXP || (size_t)XLENGTH(levels_) != d || TYPEOF(grid_kind) != REALSXP ||
         XLENGTH(grid_kind) != 1)
@@ -81,7 +81,8 @@ static int levels_of(SEXP levels_, SEXP grid_kind, size_t d, size_t *levels) {
             Rf_errorcall(R_NilValue, "levels must be whole numbers from 1 to %d", VELTRANE_MAX_COUNT);
         levels[k] = (size_t)l;
     }
-    return REAL(grid_kind)[0] == 1 ? VELTRANE_XGRID_PRODUCT : VELTRANE_XGRID_SMOLYAK;
+    if (REAL(grid_kind)[0] == 1) return VELTRANE_XGRID_PRODUCT;
+    return REAL(grid_kind)[0] == 3 ? VELTRANE_XGRID_SMOLYAK_NESTED : VELTRANE_XGRID_SMOLYAK;
 }
 
 /* What vr_grid allocates with R_alloc, from the size query alone: the

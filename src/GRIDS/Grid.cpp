@@ -18,6 +18,7 @@
 //      node mapped to X.
 // A product has one term and no two equal nodes (each rule's nodes are
 // strictly ascending), so it is written directly, in the order of step 4.
+// A nested sparse grid is built by NestedGrid.cpp.
 //
 // Where the numbers of distinct values u_k multiply to less than 2^64, the
 // ids of a term node are also packed into one key, sum_k id_k prod_{j>k} u_j
@@ -39,6 +40,7 @@
 
 #include "GridLaws.h"
 #include "IndexSet.h"
+#include "NestedGrid.h"
 #include "veltrane_grids.h"
 
 namespace veltrane {
@@ -207,6 +209,8 @@ using veltrane::grids::Plan;
 
 extern "C" int veltrane_xgrid_size(size_t d, const veltrane_law* laws, const size_t* levels, int kind,
                                    size_t* count_bound, size_t* work_size) {
+    if (kind == VELTRANE_XGRID_SMOLYAK_NESTED)
+        return veltrane::grids::NestedGridSize(d, laws, levels, count_bound, work_size);
     Plan plan;
     if (const int s = veltrane::grids::MakePlan(d, laws, levels, kind, &plan)) return s;
     if (count_bound == nullptr || work_size == nullptr) return VELTRANE_ENULL;
@@ -218,6 +222,8 @@ extern "C" int veltrane_xgrid_size(size_t d, const veltrane_law* laws, const siz
 extern "C" int veltrane_xgrid(size_t d, const veltrane_law* laws, const size_t* levels, int kind, double* nodes,
                               double* weights, size_t capacity, void* work, size_t work_size, size_t* count) {
     using namespace veltrane::grids;
+    if (kind == VELTRANE_XGRID_SMOLYAK_NESTED)
+        return NestedGridBuild(d, laws, levels, nodes, weights, capacity, work, work_size, count);
     Plan plan;
     if (const int s = MakePlan(d, laws, levels, kind, &plan)) return s;
     // Every grid has a node, and its workspace at least its rules.

@@ -101,7 +101,8 @@ bool CountGroups(const IndexSet& set, std::size_t j, std::uint64_t b, std::uint6
 
 int MakeIndexSet(std::size_t d, const std::size_t* levels, int kind, IndexSet* set) {
     if (d == 0 || d > VELTRANE_XGRID_MAX_DIMENSION) return VELTRANE_EBADDIMENSION;
-    if (kind != VELTRANE_XGRID_PRODUCT && kind != VELTRANE_XGRID_SMOLYAK) return VELTRANE_EBADKIND;
+    if (kind != VELTRANE_XGRID_PRODUCT && kind != VELTRANE_XGRID_SMOLYAK && kind != VELTRANE_XGRID_SMOLYAK_NESTED)
+        return VELTRANE_EBADKIND;
     if (levels == nullptr) return VELTRANE_ENULL;
     set->d = d;
     set->kind = kind;
@@ -124,7 +125,7 @@ int MakeIndexSet(std::size_t d, const std::size_t* levels, int kind, IndexSet* s
     std::uint64_t first = 0;
     for (std::size_t k = 0; k < d; ++k) {
         const std::size_t l = set->level[k];
-        set->step[k] = (kind == VELTRANE_XGRID_SMOLYAK && l >= 2) ? p / (l - 1) : 0;
+        set->step[k] = (kind != VELTRANE_XGRID_PRODUCT && l >= 2) ? p / (l - 1) : 0;
         const std::uint64_t g = set->step[k];
         if (g == 0) continue;
         set->step_sum += g;  // at most 64 steps of at most 2^40

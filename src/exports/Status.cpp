@@ -18,10 +18,11 @@ extern "C" const char* veltrane_strerror(int status) {
         case VELTRANE_ENULL: return "a pointer the call needs is null";
         case VELTRANE_EBADFAMILY: return "family is not one of the rule families";
         case VELTRANE_EBADDIMENSION: return "dimension is not from 1 to " VELTRANE_TEXT(VELTRANE_XGRID_MAX_DIMENSION);
-        case VELTRANE_EBADKIND: return "grid kind is neither product nor smolyak";
+        case VELTRANE_EBADKIND: return "grid kind is not product, smolyak or nested smolyak";
         case VELTRANE_EBADLAW: return "law is of unknown kind or has a parameter outside its range";
         case VELTRANE_EBADLEVEL: return "level is not a whole number from 1 to " VELTRANE_TEXT(VELTRANE_MAX_COUNT)
-                                        " or the levels have too large a common multiple";
+                                        " or the levels have too large a common multiple, or a nested grid's"
+                                        " level is above its law's last nested level";
         case VELTRANE_ETOOLARGE: return "grid has more than 2^32 - 1 term nodes";
         case VELTRANE_ESTORAGE: return "caller storage is smaller than the size query gives, or misaligned";
         case VELTRANE_ENOTSYMMETRIC: return "covariance is not symmetric or not finite";

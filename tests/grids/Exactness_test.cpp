@@ -22,6 +22,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "grids/Monomials.h"
 #include "veltrane_grids.hpp"
 
 namespace {
@@ -33,44 +34,9 @@ using veltrane::law::gamma;
 using veltrane::law::norm;
 using veltrane::law::uniform;
 
-long double Moment(const veltrane_law& law, int p) {
-    long double m = 1.0L;
-    switch (law.kind) {
-        case VELTRANE_LAW_BETA:
-            for (int j = 0; j < p; ++j) m *= (law.a + j) / (static_cast<long double>(law.a) + law.b + j);
-            return m;
-        case VELTRANE_LAW_GAMMA:
-            for (int j = 0; j < p; ++j) m *= law.a + j;
-            return m;
-        case VELTRANE_LAW_CHI2:
-            for (int j = 0; j < p; ++j) m *= 2.0L * (law.a / 2.0L + j);
-            return m;
-        case VELTRANE_LAW_NORM:
-            if (p % 2) return 0.0L;
-            for (int j = p - 1; j > 1; j -= 2) m *= j;
-            return m;
-        case VELTRANE_LAW_UNIFORM: return 1.0L / (p + 1);
-        case VELTRANE_LAW_EXPON:
-            for (int j = 2; j <= p; ++j) m *= j;
-            return m;
-    }
-    return NAN;
-}
+using veltrane_test::Moment;
 
-// Every exponent vector of total degree <= top, in d dimensions.
-void Monomials(std::size_t d, int top, std::vector<int>& m, std::size_t k, std::vector<std::vector<int>>& out) {
-    if (k == d) {
-        out.push_back(m);
-        return;
-    }
-    int used = 0;
-    for (std::size_t j = 0; j < k; ++j) used += m[j];
-    for (int p = 0; p + used <= top; ++p) {
-        m[k] = p;
-        Monomials(d, top, m, k + 1, out);
-    }
-    m[k] = 0;
-}
+using veltrane_test::Monomials;
 
 struct Error {
     double error;  // |Q - E|

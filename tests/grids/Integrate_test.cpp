@@ -448,3 +448,89 @@ TEST(Integrate, HonestOnClosedForms) {
 }
 
 }  // namespace
+
+namespace {
+
+// The nested isotropic steps against the nested sparse grids of
+// veltrane_xgrid (an independent construction: the combination technique
+// over the same sequences): after step l, the evaluations are the grid's
+// rows and the estimate its weighted sum, up to rounding.
+TEST(Integrate, NestedStepsAreTheNestedSparseGrids) {
+    const std::vector<veltrane_law> laws = {Norm(), Uniform(), Beta(2, 3), Gamma(1.5)};
+    const std::size_t d = laws.size();
+    Recorder rec;
+    rec.g = [](const double* x, std::size_t) { return std::exp(0.3 * x[0] - x[1] * x[2]) / (1.0 + 0.1 * x[3]); };
+    const Outcome o = Integrated(laws, Options(VELTRANE_XGRID_NESTED, VELTRANE_REFINE_ISOTROPIC, 0.0), &rec);
+    ASSERT_EQ(o.status, VELTRANE_ENOTCONVERGED);
+    ASSERT_GE(rec.step_values.size(), 5u);
+    for (std::size_t level = 1; level <= 5; ++level) {
+        const std::vector<std::size_t> levels(d, level);
+        std::size_t bound = 0, work = 0, count = 0;
+        ASSERT_EQ(veltrane_xgrid_size(d, laws.data(), levels.data(), VELTRANE_XGRID_SMOLYAK_NESTED, &bound, &work),
+                  VELTRANE_OK);
+        std::vector<double> x(bound * d), w(bound), scratch(work / 8 + 1);
+        ASSERT_EQ(veltrane_xgrid(d, laws.data(), levels.data(), VELTRANE_XGRID_SMOLYAK_NESTED, x.data(), w.data(),
+                                 bound, scratch.data(), work, &count),
+                  VELTRANE_OK);
+        double q = 0.0, absolute = 0.0;
+        for (std::size_t i = 0; i < count; ++i) {
+            q += w[i] * rec.g(&x[i * d], d);
+            absolute += std::fabs(w[i] * rec.g(&x[i * d], d));
+        }
+        EXPECT_EQ(rec.step_evaluations[level - 1], count) << "level " << level;
+        EXPECT_NEAR(rec.step_values[level - 1], q, 64 * 2.2e-16 * absolute) << "level " << level;
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// The bits every platform must give: the library's own results, pinned
+// (from an x86-64 build; the cross stage runs this test on ARM64, POWER
+// and s390x). The integrand is the pinned table's, prod_k 1/(1 + (x_k -
+// 1/4)^2), divisions and products only, correctly rounded everywhere; four
+// laws, every rule and refinement, a budget of 20 000 that ends each run.
+int Pinned(void*, std::size_t count, std::size_t d, const double* x, double* v) {
+    for (std::size_t i = 0; i < count; ++i) {
+        double p = 1.0;
+        for (std::size_t k = 0; k < d; ++k) {
+            const double t = x[i * d + k] - 0.25;
+            p = p / (1.0 + t * t);
+        }
+        v[i] = p;
+    }
+    return 0;
+}
+
+TEST(Integrate, TheSameBitsOnEveryPlatform) {
+    struct Case {
+        int rule, refinement, status;
+        std::uint64_t value, error;
+        std::size_t evaluations;
+    };
+    const Case cases[] = {
+        {1, 1, 24, 0x3fd2f8484ab1655aULL, 0x3fc50e24b9e42d27ULL, 10647},
+        {1, 2, 24, 0x3fd30283b48236b0ULL, 0x3f3d2971066a73b9ULL, 19974},
+        {2, 1, 24, 0x3fd2f54fc7d3b363ULL, 0x3f635e057385665eULL, 19536},
+        {2, 2, 24, 0x3fd2f74b10571052ULL, 0x3f652464de3eb492ULL, 19912},
+    };
+    const std::vector<veltrane_law> laws = {Norm(), Uniform(), Beta(2, 3), Gamma(1.5)};
+    for (const Case& c : cases) {
+        veltrane_expect_options o = Options(c.rule, c.refinement, 1e-7);
+        o.max_evaluations = 20000;
+        std::size_t bytes = 0;
+        ASSERT_EQ(veltrane_xgrid_integrate_size(4, laws.data(), &o, &bytes), VELTRANE_OK);
+        std::vector<double> work(bytes / 8 + 1);
+        veltrane_expect_result r;
+        EXPECT_EQ(veltrane_xgrid_integrate(4, laws.data(), &o, Pinned, nullptr, work.data(), bytes, &r), c.status);
+        std::uint64_t value = 0, error = 0;
+        std::memcpy(&value, &r.value, 8);
+        std::memcpy(&error, &r.error, 8);
+        EXPECT_EQ(value, c.value) << "rule " << c.rule << ", refinement " << c.refinement;
+        EXPECT_EQ(error, c.error) << "rule " << c.rule << ", refinement " << c.refinement;
+        EXPECT_EQ(r.evaluations, c.evaluations) << "rule " << c.rule << ", refinement " << c.refinement;
+    }
+}
+
+}  // namespace

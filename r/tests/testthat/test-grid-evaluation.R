@@ -32,7 +32,8 @@ test_that("a value that is not finite stops at once, naming the node", {
     calls <<- calls + 1
     ifelse(x[, 1] < -1.5, NaN, x[, 1]^4)
   }
-  e <- tryCatch(expect_grid(f, list(law_norm(), law_norm())), veltrane_nonfinite = function(e) e)
+  e <- tryCatch(expect_grid(f, list(law_norm(), law_norm()), rule = "gauss", adaptive = FALSE),
+                veltrane_nonfinite = function(e) e)
   expect_s3_class(e, "veltrane_nonfinite")
   expect_equal(calls, 3)  # levels 1 and 2 have no node below -1.5
   expect_match(conditionMessage(e), "^expect_grid: f returned NaN at node [0-9]+, x = c\\(-1\\.7")
@@ -41,8 +42,8 @@ test_that("a value that is not finite stops at once, naming the node", {
 })
 
 test_that("progress = TRUE reports each step on stderr", {
-  out <- capture.output(r <- expect_grid(function(x) exp(x[, 1]), law_norm(), rtol = 1e-12, progress = TRUE),
-                        type = "message")
+  out <- capture.output(r <- expect_grid(function(x) exp(x[, 1]), law_norm(), rtol = 1e-12, rule = "gauss",
+                                         adaptive = FALSE, progress = TRUE), type = "message")
   steps <- strsplit(paste(out, collapse = "\n"), "\r", fixed = TRUE)[[1]][-1]
   expect_length(steps, r$steps)
   expect_match(steps[1], "^  \\| {30}\\|   0% expect_grid: level 1, 1 evaluations, estimate 1, error -")
@@ -63,8 +64,9 @@ test_that("progress = TRUE reports each step on stderr", {
                                   progress = watch), "the progress function returned FALSE after")
   expect_identical(list(r$reason, r$converged, r$steps), list("stopped", FALSE, 4L))
   expect_identical(seen[[4]], c(r$level, r$evaluations, r$value, r$error))
-  expect_true(expect_grid(function(x) exp(x[, 1]), law_norm(), rtol = 1e-12, progress = function(...) NULL)$converged)
-  expect_silent(expect_grid(function(x) x[, 1]^2, law_norm()))
+  expect_true(expect_grid(function(x) exp(x[, 1]), law_norm(), rtol = 1e-12, rule = "gauss", adaptive = FALSE,
+                          progress = function(...) NULL)$converged)
+  expect_silent(expect_grid(function(x) x[, 1]^2, law_norm(), rule = "gauss", adaptive = FALSE))
 })
 
 test_that("laws are refused naming the law, the parameter as written and its value", {

@@ -51,6 +51,27 @@ test_that("a sparse grid is exact to total degree 2L - 1 and not beyond", {
   expect_equal(nrow(sparse_grid(rep(list(law_norm()), 10), 3)$nodes), 221L)
 })
 
+test_that("nested sparse grids contain the level below and keep the degree", {
+  laws <- list(law_norm(1, 2), law_uniform(-1, 1))
+  prev <- NULL
+  for (level in 1:4) {
+    g <- sparse_grid(laws, level, rule = "nested")
+    rows <- apply(g$nodes, 1, function(r) paste(sprintf("%a", r), collapse = " "))
+    if (!is.null(prev)) expect_true(all(prev %in% rows))
+    prev <- rows
+    z <- (g$nodes[, 1] - 1) / 2
+    u <- (g$nodes[, 2] + 1) / 2
+    for (p in 0:(2 * level - 1)) for (q in 0:(2 * level - 1 - p)) {
+      exact <- (if (p %% 2) 0 else prod(seq_len(p)[seq_len(p) %% 2 == 1])) / (q + 1)
+      expect_equal(sum(g$weights * z^p * u^q), exact, tolerance = 1e-13, label = sprintf("L %d z^%d u^%d", level, p, q))
+    }
+  }
+  expect_equal(nrow(sparse_grid(rep(list(law_norm()), 10), 3, rule = "nested")$nodes), 261L)
+  expect_equal(grid_size(rep(list(law_norm()), 10), 3, kind = "nested")$rows, 261)
+  expect_error(sparse_grid(list(law_norm()), 6, rule = "nested"), "nested level")
+  expect_error(sparse_grid(list(law_gamma(2)), 9, rule = "nested"), "nested level")
+})
+
 test_that("a covariance that is not symmetric positive definite is refused", {
   expect_error(mvnorm_grid(c(0, 0), matrix(c(1, 0.5, 0.4, 1), 2), level = 2), "not symmetric")
   expect_error(mvnorm_grid(c(0, 0), matrix(c(1, 2, 2, 1), 2), level = 2), "not positive definite")
@@ -113,17 +134,26 @@ test_that("a law is refused where it is made, naming the parameter and its value
 })
 
 test_that("expect_grid reaches the tolerance or says why not", {
-  for (opts in list(list(), list(rule = "gauss", adaptive = FALSE))) {
+  for (opts in list(list(), list(rule = "gauss"), list(rule = "gauss", adaptive = FALSE))) {
     r <- do.call(expect_grid, c(list(function(x) 1 / (1 + x[, 1] + x[, 2]), list(law_uniform(), law_uniform()),
                                      rtol = 1e-10), opts))
     expect_true(r$converged)
     expect_identical(r$reason, "converged")
     expect_lt(abs(r$value - (3 * log(3) - 4 * log(2))), 1e-9)
     expect_true(r$f_min <= r$value && r$value <= r$f_max)
+  }
+  for (opts in list(list(rule = "gauss"), list(rule = "gauss", adaptive = FALSE))) {
     r <- do.call(expect_grid, c(list(function(x) exp(x[, 1] / 2 + x[, 2] / 4), list(law_norm(1, 2), law_gamma(2)),
                                      rtol = 1e-12), opts))
+    expect_true(r$converged)
     expect_lt(abs(r$value - exp(1) / 0.5625), 1e-11)
   }
+  # The normal's nested sequence (Genz-Keister) ends at 35 nodes, short of
+  # rtol 1e-12: said so, and the error estimate covers the true error.
+  expect_warning(r <- expect_grid(function(x) exp(x[, 1] / 2 + x[, 2] / 4), list(law_norm(1, 2), law_gamma(2)),
+                                  rtol = 1e-12), "the rules have no further level")
+  expect_identical(r$reason, "levels")
+  expect_gt(r$error, abs(r$value - exp(1) / 0.5625))
   for (budget in c(50, 2000)) {
     expect_warning(r <- expect_grid(function(x) as.double(x[, 1] > 0.5), list(law_uniform(), law_norm()),
                                     rtol = 1e-12, max_evaluations = budget),

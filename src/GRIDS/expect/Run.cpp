@@ -32,6 +32,7 @@ int Evaluate(Run& run, std::size_t count, const double* nodes, double* values) {
     veltrane_expect_result& r = *run.result;
     ++r.calls;
     if (run.f(run.context, count, run.d, nodes, values) != 0) {
+        r.evaluations += count;  // f was called on them, though its values are not used
         r.reason = VELTRANE_EXPECT_CALLBACK;
         r.converged = 0;
         return VELTRANE_ECALLBACK;

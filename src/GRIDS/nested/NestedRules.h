@@ -20,7 +20,11 @@ namespace veltrane {
 namespace grids {
 
 // The number of levels the law's nested sequence offers (0 where it offers
-// none). The law must have passed CheckLaw.
+// none). The law must have passed CheckLaw. The sequences (NestedRules.cpp)
+// end where they must or where they stop paying: Genz-Keister (norm) at 5
+// levels, its last extension with real nodes of a higher degree; Gauss-
+// Patterson (uniform, beta(1, 1)), Fejer's points (beta) and the weighted
+// Leja points (gamma, expon, chi2) at 8.
 std::size_t NestedLevels(const veltrane_law& law);
 
 // The number of nodes of level l: 0 for l = 0 and for l above
@@ -37,6 +41,15 @@ std::size_t NestedWorkSize(const veltrane_law& law, std::size_t level);
 // NestedWorkSize(law, l), or the status of a rule builder it calls.
 int NestedRule(const veltrane_law& law, std::size_t level, double* t, double* w, void* work,
                std::size_t work_size);
+
+// Levels first .. top (1 <= first <= top <= NestedLevels(law)) at once:
+// the top level's nodes into t, level l's weights into w[l] (NestedCount(law,
+// l) entries; only w[first .. top] is read). The bits are NestedRule's level
+// by level; a sequence that builds each level from one shared computation
+// (the Leja points) does it once. Statuses as NestedRule's, with
+// NestedWorkSize(law, top).
+int NestedRuleLevels(const veltrane_law& law, std::size_t first, std::size_t top, double* t, double* const* w,
+                     void* work, std::size_t work_size);
 
 }  // namespace grids
 }  // namespace veltrane
