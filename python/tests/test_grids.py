@@ -333,9 +333,12 @@ class Expect(unittest.TestCase):
         grid = grids.mvnorm([1.0, 2.0], [[4.0, 1.2], [1.2, 2.0]], n=1)
         self.assertEqual(z[0].tobytes(), grid.nodes[0].tobytes())
         r = grids.expect(lambda x: numpy.exp(x[:, 0] + x[:, 1]), mean=[1.0, 2.0], cov=[[1.0, 1.0], [1.0, 1.0]],
-                         allow_singular=True, rtol=1e-12)
+                         allow_singular=True, rtol=1e-12, rule="gauss", adaptive=False)
+        self.assertTrue(r.converged)
         self.assertLess(abs(r.value - math.exp(5.0)), 1e-11 * math.exp(5.0))
-        r = grids.expect(lambda x: x[:, 0] * x[:, 1], mean=[1.0, 2.0], cov=numpy.zeros((2, 2)), allow_singular=True)
+        r = grids.expect(lambda x: x[:, 0] * x[:, 1], mean=[1.0, 2.0], cov=numpy.zeros((2, 2)), allow_singular=True,
+                         rule="gauss", adaptive=False)
+        self.assertTrue(r.converged)
         self.assertEqual((r.f_min, r.f_max), (2.0, 2.0))
         with self.assertRaisesRegex(ValueError, "not positive definite"):
             grids.expect(f, mean=[0.0, 0.0], cov=[[1.0, 1.0], [1.0, 1.0]])

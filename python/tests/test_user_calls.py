@@ -114,8 +114,9 @@ def calls():
          grids.smolyak([grids.norm()] * 2, 3).expect(lambda x: x[:, 0] ** 2)),
         ("grids.product(laws, 2).expect(lambda x: x)", lambda: grids.product(two, 2).expect(lambda x: x),
          (ValueError, "4 values for the nodes of shape (4, 2), got shape (4, 2)")),
-        ("grids.expect(np.cos, [grids.norm()])", lambda: grids.expect(numpy.cos, [grids.norm()]).value,
-         grids.expect(lambda x: numpy.cos(x[:, 0]), [grids.norm()]).value),
+        ("grids.expect(np.cos, [grids.norm()])",
+         lambda: grids.expect(numpy.cos, [grids.norm()], rule="gauss", adaptive=False).value,
+         grids.expect(lambda x: numpy.cos(x[:, 0]), [grids.norm()], rule="gauss", adaptive=False).value),
         ("grids.expect(..., max_evaluations=30).converged", lambda: grids.expect(
             lambda x: (x[:, 0] > 0).astype(float), [grids.norm()] * 2, max_evaluations=30).converged, False),
         ("grids.expect(cos, [norm], rule=\"gauss\").converged",

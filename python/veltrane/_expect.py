@@ -145,7 +145,10 @@ def _why(r, rtol, atol, budget):
                % (budget, r.error, tolerance))
     else:
         why = "the rules have no further level, with the error estimate %g above %s" % (r.error, tolerance)
-    return why + ("; " + outside if not r.f_min <= r.value <= r.f_max else "")
+    # Outside the range by more than the tolerance and the rounding of a sum
+    # of values within it (as the library widens it when it judges).
+    slack = max(atol, rtol * abs(r.value)) + 2.0 ** -40 * max(abs(r.f_min), abs(r.f_max))
+    return why + ("; " + outside if not r.f_min - slack <= r.value <= r.f_max + slack else "")
 
 
 def expect(f, laws=None, rtol=1e-10, atol=0.0, rule="nested", adaptive=True, max_evaluations=None,

@@ -295,7 +295,10 @@ grid_why <- function(r, rtol, atol, budget) {
     sprintf("the budget of %.0f evaluations ran out (max_evaluations) with the error estimate %g above %s", budget,
             r$error, tolerance)
   else sprintf("the rules have no further level, with the error estimate %g above %s", r$error, tolerance)
-  if (r$f_min <= r$value && r$value <= r$f_max) why else paste0(why, "; ", outside)
+  # Outside the range by more than the tolerance and the rounding of a sum
+  # of values within it (as the library widens it when it judges).
+  slack <- max(atol, rtol * abs(r$value)) + 2^-40 * max(abs(r$f_min), abs(r$f_max))
+  if (r$f_min - slack <= r$value && r$value <= r$f_max + slack) why else paste0(why, "; ", outside)
 }
 
 # After the checks passed, VELTRANE_EBADLAW from a run means a law's

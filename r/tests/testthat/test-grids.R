@@ -171,7 +171,8 @@ test_that("expect_grid reaches the tolerance or says why not", {
   expect_gt(expect_grid_bytes(list(law_uniform(), law_norm()), max_evaluations = 2000),
             expect_grid_bytes(list(law_uniform(), law_norm()), max_evaluations = 50))
   expect_error(expect_grid(function(x) 1, law_norm()), "one double per row")
-  expect_equal(expect_grid(function(x) rep(1L, nrow(x)), law_norm())$value, 1)  # integers are numbers
+  expect_equal(expect_grid(function(x) rep(1L, nrow(x)), law_norm(), rule = "gauss", adaptive = FALSE)$value,
+               1)  # integers are numbers
   expect_error(expect_grid(function(x) x[, 1], law_norm(), rule = "newton"), "should be one of")
   expect_error(expect_grid(function(x) x[, 1], list(law_norm(), law_norm()), dimension_weights = c(1, 2)),
                "for isotropic refinement")
@@ -187,9 +188,12 @@ test_that("expect_grid over N(mean, cov), singular or not", {
   expect_true(r$converged)
   expect_lt(abs(r$value - 3.2), 1e-12 * 3.2)
   r <- expect_grid(function(x) exp(x[, 1] + x[, 2]), mean = c(1, 2), cov = matrix(1, 2, 2), allow_singular = TRUE,
-                   rtol = 1e-12)
+                   rtol = 1e-12, rule = "gauss", adaptive = FALSE)
+  expect_true(r$converged)
   expect_lt(abs(r$value - exp(5)), 1e-11 * exp(5))
-  r <- expect_grid(function(x) x[, 1] * x[, 2], mean = c(1, 2), cov = matrix(0, 2, 2), allow_singular = TRUE)
+  r <- expect_grid(function(x) x[, 1] * x[, 2], mean = c(1, 2), cov = matrix(0, 2, 2), allow_singular = TRUE,
+                   rule = "gauss", adaptive = FALSE)
+  expect_true(r$converged)
   expect_identical(c(r$f_min, r$f_max), c(2, 2))
   expect_error(expect_grid(function(x) x[, 1], mean = c(0, 0), cov = matrix(1, 2, 2)), "not positive definite")
   expect_error(expect_grid(function(x) x[, 1], law_norm(), mean = 0, cov = matrix(1)), "give either")
