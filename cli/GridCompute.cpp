@@ -49,6 +49,20 @@ int SizeQuery(const veltrane_law& law, std::size_t level, int kind) {
     return veltrane_xgrid_size(1, &law, &level, kind, &bound, &work);
 }
 
+// What parameter p of a refused law must be (veltrane_grids.h's ranges):
+// a shape above 0 whose rule exponent stays above -1, loc finite, scale
+// finite and above 0; a scale that is all of that was refused because the
+// bounded law's upper end loc + scale overflows.
+std::string ParameterRange(const veltrane_law& law, std::size_t p) {
+    const std::string name = LawParameterName(law, p);
+    const double v = LawParameter(law, p);
+    if (name == "loc") return "must be finite";
+    if (!(std::isfinite(v) && v > 0.0)) return "must be finite and greater than 0";
+    if (name == "scale") return "the upper end loc + scale must be finite";
+    return "must be large enough that the rule's exponent stays above -1 (at least about " +
+           std::string(name == "df" ? "1.1e-16" : "5.6e-17") + ")";
+}
+
 // The law, and within it the first parameter, that the library refuses:
 // the first p for which the law with its first p parameters (the others at
 // admitted values) is refused.
@@ -58,7 +72,7 @@ std::string LawRefusal(const GridRequest& r, int status) {
         for (std::size_t p = 1; p <= LawParameterCount(w.law); ++p) {
             if (SizeQuery(LawPrefix(w.law, p), 1, VELTRANE_XGRID_PRODUCT) != VELTRANE_OK) {
                 return "law " + Quoted(w.text) + ": " + LawParameterName(w.law, p - 1) + " = " +
-                       w.parameterTexts[p - 1] + ": " + Words(status);
+                       w.parameterTexts[p - 1] + ": " + ParameterRange(w.law, p - 1);
             }
         }
         return "law " + Quoted(w.text) + ": " + Words(status);
@@ -125,7 +139,7 @@ std::optional<std::string> CheckMvnorm(const GridRequest& r) {
             for (std::size_t j = 0; j < d; ++j) {
                 if (veltrane_xgrid_mvnorm(1, &r.mean[j], &one, chol.data(), 0, nullptr) != VELTRANE_OK) {
                     return "option '--mean' " + Quoted(r.meanText) + ": value " + std::to_string(j + 1) + " = " +
-                           Trimmed(Split(r.meanText, ',')[j]) + ": " + Words(status);
+                           Trimmed(Split(r.meanText, ',')[j]) + ": the mean must be finite";
                 }
             }
             break;

@@ -48,6 +48,10 @@ class invalid_argument : public std::invalid_argument {
 public:
     explicit invalid_argument(int status, int argument = -1)
         : std::invalid_argument(veltrane_strerror(status)), status_(status), argument_(argument) {}
+    // A refusal whose text says more than the status (which law, which
+    // parameter, the value given).
+    invalid_argument(int status, const std::string& what)
+        : std::invalid_argument(what), status_(status), argument_(-1) {}
     int status() const noexcept { return status_; }
     // The position of the refused argument in the family's C function
     // (veltrane_refusal: 0 the count, 1 the first exponent, ...), -1 when

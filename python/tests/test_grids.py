@@ -267,16 +267,22 @@ class Sizes(unittest.TestCase):
             with self.assertRaises(ValueError):
                 grids.smolyak(model_laws(), 2, max_nodes=bad)
 
-    def test_expect_max_nodes(self):
-        laws = [grids.norm()] * 2
-        rows = grids.size(laws, 6).rows
-        f = lambda x: x[:, 0] ** 2 * x[:, 1] ** 2  # E = 1, reached before level 6
-        want = grids.expect(f, laws, max_level=6)
-        self.assertEqual(grids.expect(f, laws, max_level=6, max_nodes=rows), want)
-        self.assertEqual(grids.expect(f, laws, max_level=6, max_nodes=None), want)
-        with self.assertRaisesRegex(ValueError, "expect: the grid has up to %d rows, .* MB \\(workspace at level 6\\); "
-                                    "max_nodes is %d" % (rows, rows - 1)):
-            grids.expect(f, laws, max_level=6, max_nodes=rows - 1)
+    def test_expect_budget_and_workspace(self):
+        # A jump: the budget runs out; a budget below the next step's nodes
+        # ends the run before that step. The workspace is the size query's.
+        laws = [grids.uniform(), grids.norm()]
+        jump = lambda x: (x[:, 0] > 0.5).astype(float)  # noqa: E731
+        for budget in (50, 2000):
+            with self.assertWarnsRegex(grids.GridWarning, "expect: not converged: the budget of %d evaluations ran "
+                                       "out" % budget):
+                r = grids.expect(jump, laws, rtol=1e-12, max_evaluations=budget)
+            self.assertEqual(r.reason, "budget")
+            self.assertLessEqual(r.evaluations, budget)
+            self.assertFalse(r.converged)
+        self.assertGreater(grids.expect_bytes(laws, max_evaluations=2000), grids.expect_bytes(laws, max_evaluations=50))
+        for bad, kind in ((0, ValueError), (2.5, ValueError), (True, TypeError)):
+            with self.assertRaises(kind):
+                grids.expect(jump, laws, max_evaluations=bad)
 
 
 @unittest.skipIf(numpy is None, "numpy is needed")
@@ -289,27 +295,86 @@ class Expect(unittest.TestCase):
             # E[exp(X/2 + G/4)], X ~ N(1, 4), G ~ Gamma(2): e / 0.75^2
             ([grids.norm(1.0, 2.0), grids.gamma(2.0)], lambda x: numpy.exp(0.5 * x[:, 0] + 0.25 * x[:, 1]),
              math.e / 0.5625, 1e-12),
-            # one law: E[cos X] = exp(-1/2), raising n
+            # one law: E[cos X] = exp(-1/2), raising n of the Gauss rule
             (grids.norm(), lambda x: numpy.cos(x[:, 0]), math.exp(-0.5), 1e-14),
         ]
         for laws, f, exact, rtol in cases:
-            with warnings.catch_warnings():
-                warnings.simplefilter("error")
-                r = grids.expect(f, laws, rtol=rtol)
-            self.assertLessEqual(abs(r.value - exact), 10 * rtol * abs(exact))
-            self.assertLessEqual(r.error, rtol * abs(r.value))
+            options = [dict(), dict(rule="gauss"), dict(rule="gauss", adaptive=False)]
+            if any(law.kind == "norm" for law in ([laws] if isinstance(laws, grids.Law) else laws)):
+                # The normal's nested sequence (Genz-Keister) ends at 35 nodes,
+                # short of these tolerances: said so below, not converged.
+                options = options[1:]
+            if rtol < 1e-13:  # near the rounding the adaptive sum of surpluses can see: the Gauss levels alone
+                options = options[-1:]
+            for kwargs in options:
+                with warnings.catch_warnings():
+                    warnings.simplefilter("error")
+                    r = grids.expect(f, laws, rtol=rtol, **kwargs)
+                self.assertLessEqual(abs(r.value - exact), 10 * rtol * abs(exact), kwargs)
+                self.assertLessEqual(r.error, rtol * abs(r.value))
+                self.assertTrue(r.converged)
+                self.assertEqual(r.reason, "converged")
+                self.assertLessEqual(r.f_min, r.value)
+                self.assertLessEqual(r.value, r.f_max)
 
-    def test_warns_at_the_limit(self):
-        with self.assertWarns(grids.GridWarning):
-            r = grids.expect(lambda x: (x[:, 0] > 0.5).astype(float), [grids.uniform(), grids.norm()], rtol=1e-12,
-                             max_level=8)
-        self.assertEqual(r.level, 8)
-        self.assertGreater(r.error, 1e-6)
+    def test_normal_with_a_covariance(self):
+        # E[X1 X2] = cov12 + m1 m2; E[exp(X1 + X2)] = exp(m1 + m2 + (1 + 1 + 2)/2)
+        # for a rank-1 cov; the rank-0 cov is the point mass at mean.
+        seen = []
+
+        def f(x):
+            seen.append(x.copy())
+            return x[:, 0] * x[:, 1]
+
+        r = grids.expect(f, mean=[1.0, 2.0], cov=[[4.0, 1.2], [1.2, 2.0]], rtol=1e-12)
+        self.assertTrue(r.converged)
+        self.assertLess(abs(r.value - 3.2), 1e-12 * 3.2)
+        z = numpy.concatenate(seen)  # the library's move, the grids' bits
+        grid = grids.mvnorm([1.0, 2.0], [[4.0, 1.2], [1.2, 2.0]], n=1)
+        self.assertEqual(z[0].tobytes(), grid.nodes[0].tobytes())
+        r = grids.expect(lambda x: numpy.exp(x[:, 0] + x[:, 1]), mean=[1.0, 2.0], cov=[[1.0, 1.0], [1.0, 1.0]],
+                         allow_singular=True, rtol=1e-12, rule="gauss", adaptive=False)
+        self.assertTrue(r.converged)
+        self.assertLess(abs(r.value - math.exp(5.0)), 1e-11 * math.exp(5.0))
+        r = grids.expect(lambda x: x[:, 0] * x[:, 1], mean=[1.0, 2.0], cov=numpy.zeros((2, 2)), allow_singular=True,
+                         rule="gauss", adaptive=False)
+        self.assertTrue(r.converged)
+        self.assertEqual((r.f_min, r.f_max), (2.0, 2.0))
+        with self.assertRaisesRegex(ValueError, "not positive definite"):
+            grids.expect(f, mean=[0.0, 0.0], cov=[[1.0, 1.0], [1.0, 1.0]])
+        with self.assertRaisesRegex(TypeError, "give either laws or mean and cov"):
+            grids.expect(f, [grids.norm()], mean=[0.0], cov=[[1.0]])
+
+    def test_the_end_of_the_nested_levels_is_said_so(self):
+        with self.assertWarnsRegex(grids.GridWarning, "the rules have no further level"):
+            r = grids.expect(lambda x: numpy.exp(0.5 * x[:, 0] + 0.25 * x[:, 1]), [grids.norm(1.0, 2.0), grids.gamma(2.0)],
+                             rtol=1e-12)
+        self.assertEqual((r.reason, r.converged), ("levels", False))
+        self.assertGreater(r.error, abs(r.value - math.e / 0.5625))  # the estimate is honest about it
+
+    def test_unresolved_is_said_so(self):
+        # Two normals and the indicator of X1 + X2 > 0 (value 1/2): every
+        # rule and refinement ends unconverged and says why.
+        f = lambda x: (x[:, 0] + x[:, 1] > 0.0).astype(float)  # noqa: E731
+        for rule in ("nested", "gauss"):
+            for adaptive in (True, False):
+                with self.assertWarnsRegex(grids.GridWarning, "expect: not converged: "):
+                    r = grids.expect(f, [grids.norm()] * 2, rtol=1e-8, rule=rule, adaptive=adaptive,
+                                     max_evaluations=4000)
+                self.assertFalse(r.converged, (rule, adaptive))
+                self.assertIn(r.reason, ("budget", "levels", "outside"))
+                self.assertEqual((r.f_min, r.f_max), (0.0, 1.0))
+        # The Gauss sparse grids' negative weights take the estimate out of
+        # [0, 1]; the warning says so beside the budget.
+        with self.assertWarnsRegex(grids.GridWarning, r"budget of 20000 evaluations ran out .*; the estimate "
+                                   r"-0\.55\d* lies outside the range \[0\.0, 1\.0\] .* grids\.qmc_expect"):
+            r = grids.expect(f, [grids.norm()] * 2, rule="gauss", adaptive=False, max_evaluations=20000)
+        self.assertLess(r.value, 0.0)
 
     def test_interrupt_arrives_as_an_interrupt(self):
         # SIGINT while the library runs between two calls of f (a timer
-        # started by the first call; the one-law run to n = 3000 spends its
-        # time building rules), and SIGINT inside f: each a KeyboardInterrupt,
+        # started by the first call; an adaptive run in ten dimensions with
+        # a cheap f spends its time in the library), and SIGINT inside f: each a KeyboardInterrupt,
         # and f not called again after it.
         import signal
         import threading
@@ -322,8 +387,8 @@ class Expect(unittest.TestCase):
             return (x[:, 0] > 0.3).astype(float)
 
         with self.assertRaises(KeyboardInterrupt):
-            grids.expect(slow_library, grids.norm(), rtol=0.0, max_level=3000)
-        self.assertLess(len(calls), 3000)
+            grids.expect(slow_library, [grids.norm()] * 10, rtol=0.0, max_evaluations=10 ** 6)
+        self.assertLess(len(calls), 10000)  # of about 12000 calls, most of the time in the library
         after = len(calls)
 
         reached = []
@@ -377,9 +442,14 @@ class Expect(unittest.TestCase):
                  (lambda: grids.product([grids.uniform(), grids.norm(0.0, 1e307)], [2, 100]),
                   r"product: law 1, norm\(loc=0.0, scale=1e\+307\), has nodes beyond the double range"),
                  (lambda: grids.mvnorm([0.0, math.nan], numpy.eye(2), level=2), r"mvnorm: mean\[1\] must be finite"),
-                 (lambda: grids.expect(lambda x: (x[:, 0] > 5e305) * 1.0, grids.expon(scale=1e306), rtol=0.0,
-                                       max_level=300),
-                  r"expect: law 0, expon\(loc=0.0, scale=1e\+306\), has nodes beyond the double range")]
+                 (lambda: grids.expect(lambda x: (x[:, 0] > 0.3) * 1.0, [grids.norm(), grids.expon(scale=1e306)],
+                                       rtol=0.0, rule="gauss", adaptive=False, max_evaluations=10 ** 6),
+                  r"expect: law 1, expon\(loc=0.0, scale=1e\+306\), has nodes beyond the double range"),
+                 (lambda: grids.expect(math.cos, grids.norm(), rule="newton"), "expect: rule must be"),
+                 (lambda: grids.expect(math.cos, [grids.norm()] * 2, dimension_weights=[1.0, 2.0]),
+                  "dimension_weights are for isotropic refinement"),
+                 (lambda: grids.expect(math.cos, [grids.norm()] * 2, adaptive=False, dimension_weights=[1.0, 0.0]),
+                  r"dimension_weights\[1\] must be finite and greater than 0, got 0.0")]
         for make, message in cases:
             with self.assertRaisesRegex(ValueError, message):
                 make()

@@ -114,11 +114,13 @@ def calls():
          grids.smolyak([grids.norm()] * 2, 3).expect(lambda x: x[:, 0] ** 2)),
         ("grids.product(laws, 2).expect(lambda x: x)", lambda: grids.product(two, 2).expect(lambda x: x),
          (ValueError, "4 values for the nodes of shape (4, 2), got shape (4, 2)")),
-        ("grids.expect(np.cos, [grids.norm()])", lambda: grids.expect(numpy.cos, [grids.norm()]).value,
-         grids.expect(lambda x: numpy.cos(x[:, 0]), [grids.norm()]).value),
-        ("grids.expect(..., max_level=3).converged", lambda: grids.expect(
-            lambda x: (x[:, 0] > 0).astype(float), [grids.norm()] * 2, max_level=3).converged, False),
-        ("grids.expect(cos, [norm]).converged", lambda: grids.expect(numpy.cos, [grids.norm()]).converged, True),
+        ("grids.expect(np.cos, [grids.norm()])",
+         lambda: grids.expect(numpy.cos, [grids.norm()], rule="gauss", adaptive=False).value,
+         grids.expect(lambda x: numpy.cos(x[:, 0]), [grids.norm()], rule="gauss", adaptive=False).value),
+        ("grids.expect(..., max_evaluations=30).converged", lambda: grids.expect(
+            lambda x: (x[:, 0] > 0).astype(float), [grids.norm()] * 2, max_evaluations=30).converged, False),
+        ("grids.expect(cos, [norm], rule=\"gauss\").converged",
+         lambda: grids.expect(numpy.cos, [grids.norm()], rule="gauss", adaptive=False).converged, True),
     ]
     if scipy is not None:
         # Our t**a (1-t)**b on [0, 1] is SciPy's (1-x)**b (1+x)**a on [-1, 1].

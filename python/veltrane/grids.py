@@ -23,17 +23,23 @@ negative):
     size(laws, n, kind="product")       work_bytes, bytes), the rows at most and the
                                   memory the build takes
 
-product, smolyak and expect refuse a grid of more than max_nodes rows (by
-default 2**28, which every grid whose arrays fit in 4 GiB stays under)
-before allocating anything, naming its size and bytes.
+product and smolyak refuse a grid of more than max_nodes rows (by default
+2**28, which every grid whose arrays fit in 4 GiB stays under) before
+allocating anything, naming its size and bytes.
 
-    expect(f, laws, rtol=1e-10, atol=0.0, max_level=None)
-        E[f(X)]: f takes the (N, d) array of nodes and returns N values; the
-        level (one law: the number of nodes) is raised until two successive
-        estimates agree within max(atol, rtol |E|).  Returns
-        Expectation(value, error, level, count, converged); a GridWarning,
-        and converged False, when the last level is reached without
-        agreement.
+    expect(f, laws, rtol=1e-10, atol=0.0, rule="nested", adaptive=True,
+           max_evaluations=None, executor=None, progress=False)
+        E[f(X)]: f takes the (N, d) array of a step's new nodes and returns
+        N values, once per distinct node of the run; nested rules and
+        dimension-adaptive refinement by default.  Returns
+        Expectation(value, error, converged, evaluations, f_min, f_max,
+        level, steps, reason), and a GridWarning saying why when it did not
+        converge.  executor= sends batches of nodes to any
+        concurrent.futures.Executor (a process pool, a Dask cluster), with
+        the serial run's bits.
+    qmc_expect(f, laws, rtol=1e-3, ...)
+        randomised quasi-Monte Carlo with a 99 % interval from independent
+        randomisations, for integrands no grid resolves.
 
 All of it is the library's (veltrane_grids.h, which documents the
 construction, the node order and how equal nodes merge); the bits are the
@@ -42,9 +48,6 @@ C interface's, the same as from C++ and R.
 
 import ctypes
 import math
-import signal
-import threading
-import warnings
 from typing import NamedTuple
 
 from . import _modules
@@ -53,9 +56,11 @@ numpy = _modules.numpy_for(__name__)
 
 from . import _checks
 from ._loader import library
+from ._qmc import QMCExpectation, qmc_expect
 
 __all__ = ["beta", "gamma", "norm", "uniform", "expon", "chi2", "Law", "Grid", "Expectation", "GridWarning",
-           "GridSize", "size", "product", "smolyak", "mvnorm", "expect"]
+           "GridSize", "size", "product", "smolyak", "mvnorm", "expect", "expect_bytes", "qmc_expect",
+           "QMCExpectation"]
 
 
 def __dir__():
@@ -67,7 +72,7 @@ _LAW_KINDS = {"beta": 1, "gamma": 2, "norm": 3, "uniform": 4, "expon": 5, "chi2"
 _PRODUCT, _SMOLYAK = 1, 2
 _SMOLYAK_NESTED = 3
 _RULES = {"gauss": _SMOLYAK, "nested": _SMOLYAK_NESTED}
-_OK, _BADLAW, _NOTCONVERGED, _CALLBACK = 0, 18, 24, 25
+_OK, _BADLAW = 0, 18
 _MAX_DIMENSION = 64
 _MAX_COUNT = 100000
 # Rows above 2**28 take at least 2**28 * (d + 1) * 8 >= 2**32 bytes of nodes
@@ -104,14 +109,6 @@ class Grid(NamedTuple):
         return float(numpy.sum(self.weights * values))
 
 
-class Expectation(NamedTuple):
-    value: float
-    error: float
-    level: int
-    count: int
-    converged: bool = True  # False: the last level was reached without agreement (a GridWarning too)
-
-
 class GridSize(NamedTuple):
     """What a build takes: rows, the library's count bound (the term nodes
     before equal nodes merge, so the rows at most; len(weights) <= rows);
@@ -133,11 +130,6 @@ class _CLaw(ctypes.Structure):
                 ("scale", ctypes.c_double)]
 
 
-class _CEstimate(ctypes.Structure):
-    _fields_ = [("value", ctypes.c_double), ("error", ctypes.c_double), ("level", ctypes.c_size_t),
-                ("count", ctypes.c_size_t)]
-
-
 _FUNCTION = ctypes.CFUNCTYPE(ctypes.c_int, ctypes.c_void_p, ctypes.c_size_t, ctypes.c_size_t,
                              ctypes.POINTER(ctypes.c_double), ctypes.POINTER(ctypes.c_double))
 _SIZE_P = ctypes.POINTER(ctypes.c_size_t)
@@ -149,10 +141,6 @@ _SIGNATURES = {
     "veltrane_xgrid_mvnorm": (ctypes.c_size_t, _DOUBLE_P, _DOUBLE_P, _DOUBLE_P, ctypes.c_size_t, _DOUBLE_P),
     "veltrane_xgrid_mvnorm_singular": (ctypes.c_size_t, _DOUBLE_P, _DOUBLE_P, _DOUBLE_P, _SIZE_P, ctypes.c_size_t,
                                        _DOUBLE_P),
-    "veltrane_xgrid_expect": (ctypes.c_size_t, ctypes.POINTER(_CLaw), ctypes.c_size_t, ctypes.c_double,
-                              ctypes.c_double, _FUNCTION, ctypes.c_void_p, ctypes.c_void_p, ctypes.c_size_t,
-                              ctypes.POINTER(_CEstimate)),
-    "veltrane_xgrid_expect_size": (ctypes.c_size_t, ctypes.POINTER(_CLaw), ctypes.c_size_t, _SIZE_P, _SIZE_P),
     "veltrane_strerror": (ctypes.c_int,),
 }
 _functions = {}
@@ -338,8 +326,13 @@ def _build(laws, levels, kind, caller, alone=False, max_nodes=None):
     if status == _BADLAW and not alone:
         _overflowing_law(laws, levels, caller)
     _raise(status, caller)
+    # Shrunk in place to the rows written (realloc: no second copy of the
+    # grid, whose arrays were allocated at the count bound).
+    del scratch
     n = count.value
-    return Grid(nodes[:n].copy(), weights[:n].copy())
+    nodes.resize((n, d), refcheck=False)
+    weights.resize(n, refcheck=False)
+    return Grid(nodes, weights)
 
 
 _KINDS = {"product": (_PRODUCT, "n"), "smolyak": (_SMOLYAK, "level"), "nested": (_SMOLYAK_NESTED, "level")}
@@ -443,112 +436,16 @@ def _mvnorm_singular(mean, cov, level, n):
         laws = [norm()] * r
         grid = smolyak(laws, level) if n is None else product(laws, n)
         weights, z = grid.weights, grid.nodes
-    nodes = numpy.empty(z.shape[0] * d, dtype=numpy.float64)
-    nodes[:z.size] = z.ravel()
-    widen(z.shape[0], nodes)
-    return Grid(nodes.reshape(z.shape[0], d), weights)
+    # The rows of r values widen in place: z grown to count * d doubles
+    # (realloc, no second copy of the grid), its first count * r the rows.
+    count = z.shape[0]
+    nodes = z
+    nodes.resize(count * d, refcheck=False)
+    widen(count, nodes)
+    return Grid(nodes.reshape(count, d), weights)
 
 
 # ---------------------------------------------------------------- expectations
 
-def _catch_interrupts(handler):
-    """Installs handler for SIGINT where Python's own is in force (the main
-    thread, no handler of the user's): the previous handler, or None."""
-    if threading.current_thread() is not threading.main_thread():
-        return None
-    previous = signal.getsignal(signal.SIGINT)
-    if previous is not signal.default_int_handler:
-        return None
-    signal.signal(signal.SIGINT, handler)
-    return previous
-
-
-def expect(f, laws, rtol=1e-10, atol=0.0, max_level=None, max_nodes=MAX_NODES):
-    """E[f(X)] for X with the given independent laws, to a tolerance.
-
-    f(nodes) receives an (N, d) array (a copy) and returns N values.  The
-    isotropic sparse grids of levels 1, 2, ... (one law: the Gauss rules of
-    n = 1, 2, ...) are tried until two successive estimates agree within
-    max(atol, rtol |E|), up to max_level (None: the largest level up to 64
-    with at most 2**20 nodes).  f may return N values or an (N, 1) column.
-    Returns Expectation(value, error, level, count, converged), error the
-    difference of the last two estimates; when they never agree, warns with
-    a GridWarning and returns the last estimate with converged False.
-    A max_level whose grid has up to more than max_nodes rows (None: no
-    limit) is refused before anything is allocated.
-    """
-    claws = _laws(laws, "expect")
-    rtol = _real(rtol, "expect", "rtol")
-    atol = _real(atol, "expect", "atol")
-    if rtol < 0.0 or atol < 0.0:
-        raise ValueError("expect: rtol and atol must be 0 or more, got %r and %r" % (rtol, atol))
-    if max_level is None:
-        top = 0
-    else:
-        top = _levels(max_level, 1, "expect", "max_level")[0]
-    d = len(claws)
-    work, level = ctypes.c_size_t(), ctypes.c_size_t()
-    _raise(_c("veltrane_xgrid_expect_size")(d, claws, top, ctypes.byref(work), ctypes.byref(level)), "expect")
-    limit = _max_nodes(max_nodes, "expect")
-    if limit is not None:
-        rows = _size(claws, (ctypes.c_size_t * d)(*[level.value] * d), _SMOLYAK, "expect").rows
-        _limit(rows, _work_doubles(work.value) * 8, "workspace at level %d" % level.value, limit, "expect")
-    scratch = numpy.empty(_work_doubles(work.value), dtype=numpy.float64)
-    failure = []
-    # An exception that leaves the callback is lost: ctypes prints it and
-    # the library sees a return value it did not get. So everything f
-    # raises is stored and the library stopped by the status, then the
-    # stored exception raised as it was once the library has returned. A
-    # Ctrl-C is made to land inside the callback's try too: while the
-    # library runs, SIGINT only sets a flag, except while f itself runs,
-    # where it raises KeyboardInterrupt as usual; the flag stops the next
-    # call, or is raised after the library returns.
-    inside, interrupted = [False], [False]
-
-    def on_interrupt(signum, frame):
-        if inside[0]:
-            raise KeyboardInterrupt
-        interrupted[0] = True
-
-    def call(context, count, dims, nodes, values):
-        try:
-            inside[0] = True
-            if interrupted[0]:
-                raise KeyboardInterrupt
-            x = numpy.ctypeslib.as_array(nodes, shape=(count, dims)).copy()
-            v = numpy.asarray(f(x), dtype=numpy.float64)
-            if v.shape == (count, 1):  # a column, as np.cos(x) of one law's (N, 1) nodes gives
-                v = v[:, 0]
-            if v.shape != (count,):
-                raise ValueError("expect: f must return %d values (one per row, or a column of them), got shape %s"
-                                 % (count, v.shape))
-            numpy.ctypeslib.as_array(values, shape=(count,))[:] = v
-            return 0
-        except BaseException as error:  # re-raised below, after the library has returned
-            inside[0] = False
-            failure.append(error)
-            return 1
-        finally:
-            inside[0] = False
-
-    result = _CEstimate()
-    previous = _catch_interrupts(on_interrupt)
-    try:
-        status = _c("veltrane_xgrid_expect")(d, claws, level.value, rtol, atol, _FUNCTION(call), None,
-                                             scratch.ctypes.data_as(ctypes.c_void_p), scratch.nbytes,
-                                             ctypes.byref(result))
-    finally:
-        if previous is not None:
-            signal.signal(signal.SIGINT, previous)
-    if failure:
-        raise failure[0]
-    if interrupted[0]:
-        raise KeyboardInterrupt
-    if status == _BADLAW:
-        _overflowing_law(claws, [level.value] * d, "expect")
-    if status == _NOTCONVERGED:
-        warnings.warn("expect: no two successive estimates agreed within rtol=%g, atol=%g up to level %d "
-                      "(last difference %g)" % (rtol, atol, result.level, result.error), GridWarning, stacklevel=2)
-    elif status != _OK:
-        _raise(status, "expect")
-    return Expectation(result.value, result.error, int(result.level), int(result.count), status != _NOTCONVERGED)
+# After everything above: _expect reads this module's helpers.
+from ._expect import Expectation, expect, expect_bytes  # noqa: E402

@@ -1,6 +1,6 @@
 /* The .Call routines of the grids (R/grids.R): a product or sparse grid of
- * the given laws, the multivariate normal's move of a grid, and the
- * expectation to a tolerance with an R function as the integrand. Each
+ * the given laws and the multivariate normal's move of a grid (the
+ * expectation is integrate.c's). Each
  * takes the laws as five vectors of one length d (kind codes of
  * veltrane_grids.h, a, b, loc, scale), which the R functions have checked;
  * the library checks them again and its refusals become R errors with its
@@ -17,11 +17,11 @@
 #include "grids_r.h"
 #include "veltrane_grids.h"
 
-static void refuse(int status) {
+void vr_refuse(int status) {
     if (status != VELTRANE_OK) Rf_errorcall(R_NilValue, "%s", veltrane_strerror(status));
 }
 
-static size_t laws_of(SEXP kind, SEXP a, SEXP b, SEXP loc, SEXP scale, veltrane_law *out) {
+size_t vr_laws_of(SEXP kind, SEXP a, SEXP b, SEXP loc, SEXP scale, veltrane_law *out) {
     const R_xlen_t d = XLENGTH(kind);
     if (TYPEOF(kind) != REALSXP || TYPEOF(a) != REALSXP || TYPEOF(b) != REALSXP || TYPEOF(loc) != REALSXP ||
         TYPEOF(scale) != REALSXP || XLENGTH(a) != d || XLENGTH(b) != d || XLENGTH(loc) != d || XLENGTH(scale) != d ||
@@ -92,10 +92,10 @@ static int levels_of(SEXP levels_, SEXP grid_kind, size_t d, size_t *levels) {
 SEXP vr_grid_size(SEXP kind_, SEXP a, SEXP b, SEXP loc, SEXP scale, SEXP levels_, SEXP grid_kind) {
     veltrane_law laws[VELTRANE_XGRID_MAX_DIMENSION];
     size_t levels[VELTRANE_XGRID_MAX_DIMENSION];
-    const size_t d = laws_of(kind_, a, b, loc, scale, laws);
+    const size_t d = vr_laws_of(kind_, a, b, loc, scale, laws);
     const int kind = levels_of(levels_, grid_kind, d, levels);
     size_t bound = 0, work = 0;
-    refuse(veltrane_xgrid_size(d, laws, levels, kind, &bound, &work));
+    vr_refuse(veltrane_xgrid_size(d, laws, levels, kind, &bound, &work));
     const double arrays = (double)bound * (double)(d + 1) * (double)sizeof(double);
     const double scratch = (double)(work / sizeof(double) + 1) * (double)sizeof(double);
     SEXP out = PROTECT(Rf_allocVector(VECSXP, 4));
@@ -111,52 +111,56 @@ SEXP vr_grid_size(SEXP kind_, SEXP a, SEXP b, SEXP loc, SEXP scale, SEXP levels_
     return out;
 }
 
-/* max_level: 0 (the library's default) or a whole number up to the largest rule. */
-static size_t max_level_of(SEXP max_level_) {
-    const double top = Rf_asReal(max_level_);
-    if (!(top >= 0 && top <= VELTRANE_MAX_COUNT) || top != floor(top))
-        Rf_errorcall(R_NilValue, "max_level must be a whole number from 1 to %d", VELTRANE_MAX_COUNT);
-    return (size_t)top;
+/* Storage of the C heap (R_Calloc) held by an external pointer: released
+ * by release() as soon as it is read, or by the finalizer if an R error
+ * (an allocation that fails) leaves the call first. Each owned() call
+ * PROTECTs its holder. */
+static void release(SEXP holder) {
+    void *p = R_ExternalPtrAddr(holder);
+    if (p) R_Free(p);
+    R_ClearExternalPtr(holder);
 }
 
-/* The level vr_grid_expect goes up to for max_level (0: the library's
- * default) and its workspace in bytes as allocated: c(level, bytes). */
-SEXP vr_grid_expect_size(SEXP kind_, SEXP a, SEXP b, SEXP loc, SEXP scale, SEXP max_level_) {
-    veltrane_law laws[VELTRANE_XGRID_MAX_DIMENSION];
-    const size_t d = laws_of(kind_, a, b, loc, scale, laws);
-    const size_t top = max_level_of(max_level_);
-    size_t work = 0, level = 0;
-    refuse(veltrane_xgrid_expect_size(d, laws, top, &work, &level));
-    SEXP out = PROTECT(Rf_allocVector(REALSXP, 2));
-    REAL(out)[0] = (double)level;
-    REAL(out)[1] = (double)(work / sizeof(double) + 1) * (double)sizeof(double);
-    UNPROTECT(1);
-    return out;
+static double *owned(size_t n, SEXP *holder) {
+    *holder = PROTECT(R_MakeExternalPtr(NULL, R_NilValue, R_NilValue));
+    R_RegisterCFinalizer(*holder, release);
+    double *p = R_Calloc(n, double);
+    R_SetExternalPtrAddr(*holder, p);
+    return p;
 }
 
+/* The grid as list(nodes = N x d matrix, weights). The library writes at
+ * the count bound, row-major, into C-heap storage that goes as soon as it
+ * is read, so that at most the bound's arrays and the result's nodes are
+ * held at once: the workspace before the result is allocated, the rows
+ * once they are transposed into it. */
 SEXP vr_grid(SEXP kind_, SEXP a, SEXP b, SEXP loc, SEXP scale, SEXP levels_, SEXP grid_kind) {
     veltrane_law laws[VELTRANE_XGRID_MAX_DIMENSION];
     size_t levels[VELTRANE_XGRID_MAX_DIMENSION];
-    const size_t d = laws_of(kind_, a, b, loc, scale, laws);
+    const size_t d = vr_laws_of(kind_, a, b, loc, scale, laws);
     const int kind = levels_of(levels_, grid_kind, d, levels);
     size_t bound = 0, work = 0, count = 0;
-    refuse(veltrane_xgrid_size(d, laws, levels, kind, &bound, &work));
-    double *rows = (double *)R_alloc(bound * d, sizeof(double));
-    double *w = (double *)R_alloc(bound, sizeof(double));
-    void *scratch = R_alloc(work / sizeof(double) + 1, sizeof(double));
+    vr_refuse(veltrane_xgrid_size(d, laws, levels, kind, &bound, &work));
+    SEXP rows_holder, w_holder, scratch_holder;
+    double *rows = owned(bound * d, &rows_holder);
+    double *w = owned(bound, &w_holder);
+    double *scratch = owned(work / sizeof(double) + 1, &scratch_holder);
     const int built = veltrane_xgrid(d, laws, levels, kind, rows, w, bound, scratch,
                                      (work / sizeof(double) + 1) * sizeof(double), &count);
+    release(scratch_holder);
     if (built == VELTRANE_EBADLAW) overflowing_law(laws, levels, d);
-    refuse(built);
+    vr_refuse(built);
     if (count > INT_MAX) Rf_errorcall(R_NilValue, "the grid has more rows than an R matrix holds");
-    SEXP nodes = PROTECT(Rf_allocMatrix(REALSXP, (int)count, (int)d));
     SEXP weights = PROTECT(Rf_allocVector(REALSXP, (R_xlen_t)count));
+    if (count) memcpy(REAL(weights), w, count * sizeof(double));
+    release(w_holder);
+    SEXP nodes = PROTECT(Rf_allocMatrix(REALSXP, (int)count, (int)d));
     double *px = REAL(nodes);
     for (size_t i = 0; i < count; ++i)
         for (size_t k = 0; k < d; ++k) px[k * count + i] = rows[i * d + k];
-    if (count) memcpy(REAL(weights), w, count * sizeof(double));
+    release(rows_holder);
     SEXP out = grid_list(nodes, weights);
-    UNPROTECT(2);
+    UNPROTECT(5);
     return out;
 }
 
@@ -187,7 +191,7 @@ SEXP vr_grid_mvnorm(SEXP nodes_, SEXP mean, SEXP cov) {
     /* R's matrix is column-major: the transpose; both are needed symmetric. */
     for (size_t j = 0; j < d; ++j)
         for (size_t k = 0; k < d; ++k) c[j * d + k] = REAL(cov)[k * d + j];
-    refuse(veltrane_xgrid_mvnorm(d, REAL(mean), c, chol, n, rows));
+    vr_refuse(veltrane_xgrid_mvnorm(d, REAL(mean), c, chol, n, rows));
     return rows_matrix(rows, n, d);
 }
 
@@ -204,7 +208,7 @@ SEXP vr_grid_mvnorm_singular(SEXP nodes_, SEXP mean, SEXP cov) {
     for (size_t j = 0; j < d; ++j)
         for (size_t k = 0; k < d; ++k) c[j * d + k] = REAL(cov)[k * d + j];
     size_t r = 0;
-    refuse(veltrane_xgrid_mvnorm_singular(d, REAL(mean), c, factor, &r, 0, NULL));
+    vr_refuse(veltrane_xgrid_mvnorm_singular(d, REAL(mean), c, factor, &r, 0, NULL));
     if (nodes_ == R_NilValue) return Rf_ScalarInteger((int)r);
     const SEXP dim = Rf_getAttrib(nodes_, R_DimSymbol);
     if (TYPEOF(nodes_) != REALSXP || XLENGTH(dim) != 2 || (size_t)INTEGER(dim)[1] != r)
@@ -214,85 +218,6 @@ SEXP vr_grid_mvnorm_singular(SEXP nodes_, SEXP mean, SEXP cov) {
     const double *px = REAL(nodes_);
     for (size_t i = 0; i < n; ++i)
         for (size_t k = 0; k < r; ++k) rows[i * r + k] = px[k * n + i];
-    refuse(veltrane_xgrid_mvnorm_singular(d, REAL(mean), c, factor, &r, n, rows));
+    vr_refuse(veltrane_xgrid_mvnorm_singular(d, REAL(mean), c, factor, &r, n, rows));
     return rows_matrix(rows, n, d);
-}
-
-/* The integrand: f(nodes matrix) evaluated with R_tryEval, so that an R
- * error ends the expectation through the library's status rather than by
- * a jump across its frames. f is expect_grid's wrapper, which catches the
- * user's error or interrupt itself (keeping the condition for R to signal
- * again) and then returns NULL: that, too, stops the library. */
-struct integrand {
-    SEXP f;
-    SEXP env;
-    int failed;
-};
-
-static int call_f(void *context, size_t count, size_t d, const double *rows, double *values) {
-    struct integrand *self = (struct integrand *)context;
-    if (count > INT_MAX) {
-        self->failed = 3;
-        return 1;
-    }
-    SEXP x = PROTECT(Rf_allocMatrix(REALSXP, (int)count, (int)d));
-    double *px = REAL(x);
-    for (size_t i = 0; i < count; ++i)
-        for (size_t k = 0; k < d; ++k) px[k * count + i] = rows[i * d + k];
-    SEXP call = PROTECT(Rf_lang2(self->f, x));
-    int error = 0;
-    SEXP y = R_tryEval(call, self->env, &error);
-    if (error) {
-        self->failed = 1;
-        UNPROTECT(2);
-        return 1;
-    }
-    PROTECT(y);
-    if (y == R_NilValue) {
-        self->failed = 4;
-        UNPROTECT(3);
-        return 1;
-    }
-    if (TYPEOF(y) != REALSXP || (size_t)XLENGTH(y) != count) {
-        self->failed = 2;
-        UNPROTECT(3);
-        return 1;
-    }
-    memcpy(values, REAL(y), count * sizeof(double));
-    UNPROTECT(3);
-    return 0;
-}
-
-SEXP vr_grid_expect(SEXP f, SEXP env, SEXP kind_, SEXP a, SEXP b, SEXP loc, SEXP scale, SEXP max_level_,
-                          SEXP rtol_, SEXP atol_) {
-    veltrane_law laws[VELTRANE_XGRID_MAX_DIMENSION];
-    const size_t d = laws_of(kind_, a, b, loc, scale, laws);
-    const size_t top = max_level_of(max_level_);
-    const double rtol = Rf_asReal(rtol_), atol = Rf_asReal(atol_);
-    size_t work = 0, level = 0;
-    refuse(veltrane_xgrid_expect_size(d, laws, top, &work, &level));
-    const size_t doubles = work / sizeof(double) + 1;
-    void *scratch = R_alloc(doubles, sizeof(double));
-    struct integrand integrand = {f, env, 0};
-    veltrane_xgrid_estimate r;
-    const int status = veltrane_xgrid_expect(d, laws, level, rtol, atol, call_f, &integrand, scratch,
-                                             doubles * sizeof(double), &r);
-    /* R signals f's own condition again (4), or an interrupt that stopped
-     * the evaluation before the wrapper's tryCatch was in force (1). */
-    if (integrand.failed == 4 || integrand.failed == 1) return R_NilValue;
-    if (integrand.failed == 2) Rf_errorcall(R_NilValue, "'f' must return one double per row of its matrix");
-    if (integrand.failed == 3) Rf_errorcall(R_NilValue, "the grid has more rows than an R matrix holds");
-    if (status != VELTRANE_OK && status != VELTRANE_ENOTCONVERGED) refuse(status);
-    SEXP out = PROTECT(Rf_allocVector(VECSXP, 5));
-    SEXP names = PROTECT(Rf_allocVector(STRSXP, 5));
-    const char *labels[] = {"value", "error", "level", "count", "converged"};
-    SET_VECTOR_ELT(out, 0, Rf_ScalarReal(r.value));
-    SET_VECTOR_ELT(out, 1, Rf_ScalarReal(r.error));
-    SET_VECTOR_ELT(out, 2, Rf_ScalarInteger((int)r.level));
-    SET_VECTOR_ELT(out, 3, Rf_ScalarReal((double)r.count));
-    SET_VECTOR_ELT(out, 4, Rf_ScalarLogical(status == VELTRANE_OK));
-    for (int i = 0; i < 5; ++i) SET_STRING_ELT(names, i, Rf_mkChar(labels[i]));
-    Rf_setAttrib(out, R_NamesSymbol, names);
-    UNPROTECT(2);
-    return out;
 }

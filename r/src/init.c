@@ -18,10 +18,9 @@ static const R_CallMethodDef call_methods[] = {
     {"limits", (DL_FUNC)&vr_limits, 0},
     {"grid", (DL_FUNC)&vr_grid, 7},
     {"grid_size", (DL_FUNC)&vr_grid_size, 7},
-    {"grid_expect_size", (DL_FUNC)&vr_grid_expect_size, 6},
     {"grid_mvnorm", (DL_FUNC)&vr_grid_mvnorm, 3},
     {"grid_mvnorm_singular", (DL_FUNC)&vr_grid_mvnorm_singular, 3},
-    {"grid_expect", (DL_FUNC)&vr_grid_expect, 10},
+    {"grid_integrate", (DL_FUNC)&vr_grid_integrate, 10},
     {NULL, NULL, 0}};
 
 void attribute_visible R_init_veltrane(DllInfo *dll) {

@@ -72,16 +72,17 @@ TEST(Counts, SizeQueryRefusals) {
         EXPECT_EQ(bound, 7u);  // untouched on a refusal
     }
     // Laws outside their ranges.
+    // (Written as structs: veltrane::law's constructors refuse them first.)
     const veltrane_law bad[] = {{99, 1, 1, 0, 1},
-                                veltrane::law::beta(0.0, 1.0),
-                                veltrane::law::beta(1.0, 1e-300),  // b - 1 rounds to -1
-                                veltrane::law::gamma(-1.0),
-                                veltrane::law::chi2(0.0),
-                                veltrane::law::norm(0.0, 0.0),
-                                veltrane::law::norm(HUGE_VAL, 1.0),
-                                veltrane::law::uniform(0.0, NAN),
-                                veltrane::law::uniform(1e308, 1e308),  // the upper end overflows
-                                veltrane::law::beta(2.0, 3.0, 1e308, 1e308)};
+                                {VELTRANE_LAW_BETA, 0.0, 1.0, 0.0, 1.0},
+                                {VELTRANE_LAW_BETA, 1.0, 1e-300, 0.0, 1.0},  // b - 1 rounds to -1
+                                {VELTRANE_LAW_GAMMA, -1.0, 0.0, 0.0, 1.0},
+                                {VELTRANE_LAW_CHI2, 0.0, 0.0, 0.0, 1.0},
+                                {VELTRANE_LAW_NORM, 0.0, 0.0, 0.0, 0.0},
+                                {VELTRANE_LAW_NORM, 0.0, 0.0, HUGE_VAL, 1.0},
+                                {VELTRANE_LAW_UNIFORM, 0.0, 0.0, 0.0, NAN},
+                                {VELTRANE_LAW_UNIFORM, 0.0, 0.0, 1e308, 1e308},  // the upper end overflows
+                                {VELTRANE_LAW_BETA, 2.0, 3.0, 1e308, 1e308}};
     for (const veltrane_law& b : bad) {
         const veltrane_law two[] = {veltrane::law::norm(), b};
         const std::size_t levels[] = {2, 2};

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdio>
 #include <stdexcept>
+#include <string>
 #include <vector>
 
 #include "veltrane_grids.hpp"
@@ -84,6 +85,26 @@ TEST(Expect, IntegrandErrorsAndRefusals) {
     EXPECT_THROW(veltrane::expect([](const double*) { return 1.0; }, laws, -1.0), std::invalid_argument);
     EXPECT_THROW(veltrane::expect([](const double*) { return 1.0; }, laws, NAN), std::invalid_argument);
     EXPECT_THROW(veltrane::expect([](const double*) { return 1.0; }, {}), std::invalid_argument);
+}
+
+TEST(Expect, NonFiniteValueStopsAtItsNode) {
+    // x^4 below -1.5, NaN there: levels 1 and 2 (nodes 0 and +-1 in each
+    // dimension) disagree (0, 1), and level 3's rule has -sqrt(3).
+    int calls = 0;
+    const auto f = [&calls](const double* x) {
+        ++calls;
+        return x[0] < -1.5 ? NAN : x[0] * x[0] * x[0] * x[0];
+    };
+    try {
+        veltrane::expect(f, {norm(), norm()});
+        ADD_FAILURE() << "a NaN was accepted";
+    } catch (const veltrane::nonfinite_value& e) {
+        EXPECT_TRUE(std::isnan(e.value()));
+        ASSERT_EQ(e.node().size(), 2u);
+        EXPECT_EQ(e.node()[0], -std::sqrt(3.0));
+        EXPECT_EQ(static_cast<std::size_t>(calls), e.index() + 1);  // nothing evaluated past it
+        EXPECT_EQ(std::string(e.what()).rfind("veltrane::expect: f returned nan at node ", 0), 0u) << e.what();
+    }
 }
 
 }  // namespace

@@ -133,17 +133,70 @@ test_that("a law is refused where it is made, naming the parameter and its value
                "law 2 \\(law_norm, loc 0, scale 1e\\+307\\) has nodes beyond the double range at 100 nodes")
 })
 
-test_that("expect_grid reaches the tolerance or warns", {
-  r <- expect_grid(function(x) 1 / (1 + x[, 1] + x[, 2]), list(law_uniform(), law_uniform()), rtol = 1e-10)
-  expect_true(r$converged)
-  expect_lt(abs(r$value - (3 * log(3) - 4 * log(2))), 1e-9)
-  r <- expect_grid(function(x) exp(x[, 1] / 2 + x[, 2] / 4), list(law_norm(1, 2), law_gamma(2)), rtol = 1e-12)
-  expect_lt(abs(r$value - exp(1) / 0.5625), 1e-11)
-  expect_warning(r <- expect_grid(function(x) as.double(x[, 1] > 0.5), list(law_uniform(), law_norm()),
-                                  rtol = 1e-12, max_level = 8), "no two successive")
-  expect_false(r$converged)
+test_that("expect_grid reaches the tolerance or says why not", {
+  for (opts in list(list(), list(rule = "gauss"), list(rule = "gauss", adaptive = FALSE))) {
+    r <- do.call(expect_grid, c(list(function(x) 1 / (1 + x[, 1] + x[, 2]), list(law_uniform(), law_uniform()),
+                                     rtol = 1e-10), opts))
+    expect_true(r$converged)
+    expect_identical(r$reason, "converged")
+    expect_lt(abs(r$value - (3 * log(3) - 4 * log(2))), 1e-9)
+    expect_true(r$f_min <= r$value && r$value <= r$f_max)
+  }
+  for (opts in list(list(rule = "gauss"), list(rule = "gauss", adaptive = FALSE))) {
+    r <- do.call(expect_grid, c(list(function(x) exp(x[, 1] / 2 + x[, 2] / 4), list(law_norm(1, 2), law_gamma(2)),
+                                     rtol = 1e-12), opts))
+    expect_true(r$converged)
+    expect_lt(abs(r$value - exp(1) / 0.5625), 1e-11)
+  }
+  # The normal's nested sequence (Genz-Keister) ends at 35 nodes, short of
+  # rtol 1e-12: said so, and the error estimate covers the true error.
+  expect_warning(r <- expect_grid(function(x) exp(x[, 1] / 2 + x[, 2] / 4), list(law_norm(1, 2), law_gamma(2)),
+                                  rtol = 1e-12), "the rules have no further level")
+  expect_identical(r$reason, "levels")
+  expect_gt(r$error, abs(r$value - exp(1) / 0.5625))
+  for (budget in c(50, 2000)) {
+    expect_warning(r <- expect_grid(function(x) as.double(x[, 1] > 0.5), list(law_uniform(), law_norm()),
+                                    rtol = 1e-12, max_evaluations = budget),
+                   sprintf("expect_grid: not converged: the budget of %d evaluations ran out", budget))
+    expect_false(r$converged)
+    expect_identical(r$reason, "budget")
+    expect_lte(r$evaluations, budget)
+  }
+  # The Gauss sparse grids' negative weights take the indicator's estimate
+  # out of [0, 1]; the warning says so beside the budget.
+  expect_warning(r <- expect_grid(function(x) as.double(x[, 1] + x[, 2] > 0), list(law_norm(), law_norm()),
+                                  rule = "gauss", adaptive = FALSE, max_evaluations = 20000),
+                 "ran out .*; the estimate -0\\.55[0-9]* lies outside the range \\[0, 1\\] .*qmc_expect")
+  expect_lt(r$value, 0)
+  expect_gt(expect_grid_bytes(list(law_uniform(), law_norm()), max_evaluations = 2000),
+            expect_grid_bytes(list(law_uniform(), law_norm()), max_evaluations = 50))
   expect_error(expect_grid(function(x) 1, law_norm()), "one double per row")
-  expect_equal(expect_grid(function(x) rep(1L, nrow(x)), law_norm())$value, 1)  # integers are numbers
+  expect_equal(expect_grid(function(x) rep(1L, nrow(x)), law_norm(), rule = "gauss", adaptive = FALSE)$value,
+               1)  # integers are numbers
+  expect_error(expect_grid(function(x) x[, 1], law_norm(), rule = "newton"), "should be one of")
+  expect_error(expect_grid(function(x) x[, 1], list(law_norm(), law_norm()), dimension_weights = c(1, 2)),
+               "for isotropic refinement")
+  expect_error(expect_grid(function(x) x[, 1], law_norm(), max_evaluations = 0), "'max_evaluations'")
+  expect_error(expect_grid(function(x) as.double(x[, 1] > 0.3), list(law_norm(), law_expon(1e-306)), rtol = 0,
+                           rule = "gauss", adaptive = FALSE, max_evaluations = 1e6),
+               "law 2 \\(law_expon, loc 0, scale 1e\\+306\\) has nodes beyond the double range")
+})
+
+test_that("expect_grid over N(mean, cov), singular or not", {
+  cv <- matrix(c(4, 1.2, 1.2, 2), 2)
+  r <- expect_grid(function(x) x[, 1] * x[, 2], mean = c(1, 2), cov = cv, rtol = 1e-12)
+  expect_true(r$converged)
+  expect_lt(abs(r$value - 3.2), 1e-12 * 3.2)
+  r <- expect_grid(function(x) exp(x[, 1] + x[, 2]), mean = c(1, 2), cov = matrix(1, 2, 2), allow_singular = TRUE,
+                   rtol = 1e-12, rule = "gauss", adaptive = FALSE)
+  expect_true(r$converged)
+  expect_lt(abs(r$value - exp(5)), 1e-11 * exp(5))
+  r <- expect_grid(function(x) x[, 1] * x[, 2], mean = c(1, 2), cov = matrix(0, 2, 2), allow_singular = TRUE,
+                   rule = "gauss", adaptive = FALSE)
+  expect_true(r$converged)
+  expect_identical(c(r$f_min, r$f_max), c(2, 2))
+  expect_error(expect_grid(function(x) x[, 1], mean = c(0, 0), cov = matrix(1, 2, 2)), "not positive definite")
+  expect_error(expect_grid(function(x) x[, 1], law_norm(), mean = 0, cov = matrix(1)), "give either")
 })
 
 test_that("f's condition reaches the caller as itself", {
@@ -203,16 +256,4 @@ test_that("sizes too large are refused at once, and by the default max_nodes bef
                "product_grid: the grid has up to 1000000000 rows, 8[0-9]{4}\\.[0-9] MB .*max_nodes is 268435456")
   for (bad in list(0, -1, 2.5, NA, "a")) expect_error(sparse_grid(model_laws(), 2, max_nodes = bad), "max_nodes")
   expect_identical(sparse_grid(model_laws(), 2, max_nodes = NULL), sparse_grid(model_laws(), 2))
-})
-
-test_that("expect_grid refuses a max_level beyond max_nodes", {
-  laws <- rep(list(law_norm()), 2)
-  rows <- grid_size(laws, 6)$rows
-  f <- function(x) x[, 1]^2 * x[, 2]^2  # E = 1, reached before level 6
-  want <- expect_grid(f, laws, max_level = 6)
-  expect_identical(expect_grid(f, laws, max_level = 6, max_nodes = rows), want)
-  expect_identical(expect_grid(f, laws, max_level = 6, max_nodes = NULL), want)
-  expect_error(expect_grid(f, laws, max_level = 6, max_nodes = rows - 1),
-               sprintf("expect_grid: the grid has up to %.0f rows, [0-9.]+ MB \\(workspace at level 6\\); max_nodes is %.0f",
-                       rows, rows - 1))
 })
