@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "veltrane_grids.h"
+#include "veltrane_laws.h"
 #include "veltrane_rules.h"
 
 #define VELTRANE_TEXT_(v) #v
@@ -29,6 +30,11 @@ extern "C" const char* veltrane_strerror(int status) {
         case VELTRANE_ENOTCONVERGED: return "no two successive estimates agreed within the tolerance";
         case VELTRANE_ECALLBACK: return "the integrand stopped the expectation";
         case VELTRANE_EBADTOLERANCE: return "tolerance is negative or NaN";
+        case VELTRANE_ENOMOMENT:
+            return "the law has no finite moment of the order a rule of this count needs";
+        case VELTRANE_EDISCRETIZATION: return "the discretization did not converge within its workspace";
+        case VELTRANE_EDENSITY: return "the density is NaN, negative or infinite somewhere, or 0 at its center";
+        case VELTRANE_EOVERFLOW: return "a coefficient, node or weight overflows double";
         default: return "unknown status";
     }
 }
