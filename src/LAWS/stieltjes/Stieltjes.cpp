@@ -25,8 +25,6 @@
 
 #include <cmath>
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 
 #include "LAWS/stieltjes/Discretization.h"
 #include "SPECIAL/Special.h"
@@ -187,7 +185,6 @@ CoefficientStatus StieltjesCoefficients(const Measure& m, int n, void* work, std
         if (have_previous) {
             agreement = Agreement(n, alpha, beta, beta_n, w.previous_alpha, w.previous_beta);
             report->agreement = agreement;
-            if (std::getenv("VLDEBUG")) std::fprintf(stderr, "level %d count %zu agreement %g t0 %g t1 %g\n", level, count, agreement, layout.piece[0].t0, layout.piece[layout.pieces-1].t1);
         }
         if (agreement <= kAgreement) {
             // Converged on this cut: the probes decide whether the cut holds.
