@@ -15,7 +15,7 @@
 //
 // Levels: each doubles every panel count. A level is accepted when its
 // coefficients agree with the previous level's to a quarter of 2^-53
-// relative (alpha_k against |alpha_k| + sqrt(beta_k) + sqrt(beta_{k+1}),
+// relative (the measure's agreement: more for a density in double) (alpha_k against |alpha_k| + sqrt(beta_k) + sqrt(beta_{k+1}),
 // its natural scale, so that alpha_k = 0 of a symmetric law is compared
 // absolutely), and the probes at the cuts of fast-decaying ends show
 // every q_k below 2^-55 there, that is the integrands' mass beyond the
@@ -36,7 +36,6 @@ namespace {
 
 constexpr int kMaxLevel = 14;
 constexpr int kMaxExtensions = 24;
-constexpr double kAgreement = 0.25;        // in units of 2^-53
 constexpr double kProbeBound = 0x1p-110;   // q_k(probe)^2
 
 struct Workspace {
@@ -186,7 +185,7 @@ CoefficientStatus StieltjesCoefficients(const Measure& m, int n, void* work, std
             agreement = Agreement(n, alpha, beta, beta_n, w.previous_alpha, w.previous_beta);
             report->agreement = agreement;
         }
-        if (agreement <= kAgreement) {
+        if (agreement <= m.agreement) {
             // Converged on this cut: the probes decide whether the cut holds.
             bool moved = false;
             int p = 0;
