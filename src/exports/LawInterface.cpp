@@ -2,6 +2,7 @@
 // coefficients and rules of built-in laws and of a caller's density, all
 // through LAWS/LawCoefficients.h.
 #include <cmath>
+#include <limits>
 #include <cstring>
 
 #include "LAWS/LawCoefficients.h"
@@ -10,6 +11,9 @@
 #include "veltrane_laws.h"
 
 namespace {
+
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+
 
 using veltrane::laws::DD;
 
@@ -35,13 +39,13 @@ void Fill(std::size_t n, double* x, double* w, double v) {
 int Rule(int status, std::size_t n, const DD* a, const DD* b, double* x, double* w) {
     if (status != VELTRANE_OK) {
         if (status == VELTRANE_EDISCRETIZATION || status == VELTRANE_EOVERFLOW || status == VELTRANE_EDENSITY) {
-            Fill(n, x, w, NAN);
+            Fill(n, x, w, kNaN);
         }
         return status;
     }
     if (n == 0) return VELTRANE_OK;
     if (!veltrane::laws::RuleFromCoefficients(n, a, b, x, w)) {
-        Fill(n, x, w, NAN);
+        Fill(n, x, w, kNaN);
         return VELTRANE_EUNRESOLVED;
     }
     return VELTRANE_OK;
