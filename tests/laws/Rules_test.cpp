@@ -9,9 +9,12 @@
 #include <string>
 #include <vector>
 
+#include "LAWS/LawCoefficients.h"
+#include "LAWS/RuleFromCoefficients.h"
 #include "SPECIAL/Special.h"
 #include "laws/LawReference.h"
 #include "veltrane_laws.h"
+#include "veltrane_rules.h"
 
 namespace {
 
@@ -166,6 +169,61 @@ TEST(LawRules, IntegrateTheirMomentsExactly) {
             const double want = c.moment(c.p, k);
             EXPECT_LE(std::fabs(sum - want), 1e-12 * abs_sum) << veltrane_law_table(c.law)->name << " k " << k;
         }
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// The classical laws through the discretized path come out within the
+// same bounds as the named laws of their classical rules (veltrane_rules.h):
+// beta(a, b) against jacobi(n, a - 1, b - 1), gamma(a) against
+// laguerre(n, a - 1), norm against hermite(n, 0) scaled by sqrt(2).
+TEST(LawRules, ClassicalLawsThroughTheDiscretizationMatchTheirRules) {
+    struct Case {
+        int law;
+        std::vector<double> p;
+        std::size_t n;
+    };
+    const Case cases[] = {
+        {VELTRANE_LAW_BETA, {0.5, 2.0, 0, 1}, 100},
+        {VELTRANE_LAW_BETA, {3.0, 1.25, 0, 1}, 40},
+        {VELTRANE_LAW_GAMMA, {0.5, 0, 1}, 100},
+        {VELTRANE_LAW_GAMMA, {4.0, 0, 1}, 60},
+        {VELTRANE_LAW_NORM, {0, 1}, 100},
+    };
+    for (const Case& c : cases) {
+        const std::size_t n = c.n;
+        std::vector<char> work(veltrane_law_workspace_size(n));
+        veltrane::special::DD *a = nullptr, *b = nullptr;
+        veltrane_law_report r;
+        ASSERT_EQ(veltrane::laws::LawCoefficientsDD(c.law, n, c.p.data(), true, true, work.data(), work.size(), &a,
+                                                    &b, &r),
+                  VELTRANE_OK);
+        std::vector<double> x(n), w(n), rx(n), rw(n);
+        const std::size_t used = veltrane::laws::CoefficientBytes(n);
+        ASSERT_EQ(veltrane::laws::RuleFromCoefficients(n, a, b, x.data(), w.data(), work.data() + used,
+                                                       work.size() - used),
+                  VELTRANE_OK);
+        double scale = 1.0;
+        if (c.law == VELTRANE_LAW_BETA) {
+            ASSERT_EQ(veltrane_jacobi(n, c.p[0] - 1.0, c.p[1] - 1.0, rx.data(), rw.data()), VELTRANE_OK);
+        } else if (c.law == VELTRANE_LAW_GAMMA) {
+            ASSERT_EQ(veltrane_laguerre(n, c.p[0] - 1.0, rx.data(), rw.data()), VELTRANE_OK);
+        } else {
+            ASSERT_EQ(veltrane_hermite(n, 0.0, rx.data(), rw.data()), VELTRANE_OK);
+            scale = 0x1.6a09e667f3bcdp+0;  // sqrt 2, to within half an ulp
+        }
+        double node = 0.0, weight = 0.0;
+        for (std::size_t i = 0; i < n; ++i) {
+            // Both sides rounded: the classical rule's own error and sqrt 2's
+            // half ulp are inside the bound.
+            node = std::fmax(node, UlpsOff(x[i], DD{rx[i] * scale, 0.0}));
+            if (std::fabs(rw[i]) >= 0x1p-1022) weight = std::fmax(weight, UlpsOff(w[i], DD{rw[i], 0.0}));
+        }
+        EXPECT_LE(node, kNodeUlps) << veltrane_law_table(c.law)->name << " n " << n;
+        EXPECT_LE(weight, kWeightUlpsPerNode * static_cast<double>(n)) << veltrane_law_table(c.law)->name;
     }
 }
 
