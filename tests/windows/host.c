@@ -66,7 +66,7 @@ static const char* const export_names[] = {
     "veltrane_radau", "veltrane_strerror", "veltrane_symmetric", "veltrane_version",
     "veltrane_xgrid", "veltrane_xgrid_expect", "veltrane_xgrid_expect_size", "veltrane_xgrid_mvnorm",
     "veltrane_xgrid_size", "veltrane_family", "veltrane_rule", "veltrane_rule_check",
-    "veltrane_xgrid_mvnorm_singular",
+    "veltrane_xgrid_mvnorm_singular", "veltrane_recurrence_work_size", "veltrane_from_recurrence", "veltrane_discrete_work_size", "veltrane_discrete_recurrence", "veltrane_discrete", "veltrane_mixture_work_size", "veltrane_mixture",
 };
 #define EXPORT_COUNT (sizeof export_names / sizeof export_names[0])
 
