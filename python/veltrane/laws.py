@@ -61,8 +61,9 @@ from . import _checks
 from ._mirror import mirror as _mirror, two_sum as _two_sum
 from ._rule import Rule
 from ._rules import hermite, jacobi, laguerre, lobatto_jacobi, radau_jacobi, symmetric
+from ._userlaws import discrete, from_recurrence, mixture
 
-__all__ = ["beta", "gamma", "norm", "uniform", "expon", "chi2"]
+__all__ = ["beta", "gamma", "norm", "uniform", "expon", "chi2", "from_recurrence", "discrete", "mixture"]
 
 
 def __dir__():

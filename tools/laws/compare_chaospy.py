@@ -3,7 +3,7 @@
 Run with an interpreter that imports chaospy and numpoly (built from their
 public repositories, docs/accuracy.md says how):
 
-    /tmp/venv/bin/python tools/laws/compare_chaospy.py > chaospy.json
+    /tmp/venv/bin/python tools/laws/compare_chaospy.py [--shard i/k] > chaospy.json
 
 Each rule of ref_laws.txt is asked of chaospy.generate_quadrature(n - 1,
 dist, rule="gaussian") with its defaults (the analytical recurrence where
@@ -26,7 +26,7 @@ import warnings
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import law_tables  # noqa: E402
 
-LIMIT_SECONDS = 300
+LIMIT_SECONDS = 120
 
 
 def chaospy_law(block):
@@ -95,7 +95,13 @@ def measure(block, queue):
 
 
 def main():
-    for block in law_tables.rules():
+    # --shard i/k: every k-th rule from the i-th, to run k processes at once.
+    shard, shards = 0, 1
+    if len(sys.argv) > 2 and sys.argv[1] == "--shard":
+        shard, shards = (int(v) for v in sys.argv[2].split("/"))
+    for index, block in enumerate(law_tables.rules()):
+        if index % shards != shard:
+            continue
         queue = multiprocessing.Queue()
         child = multiprocessing.Process(target=measure, args=(block, queue))
         child.start()
