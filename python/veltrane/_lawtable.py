@@ -1,6 +1,6 @@
 """The library's law table and the rules of its laws, as the package reads them.
 
-Every named law is a row of the table in libveltrane (veltrane_law): its
+Every named law is a row of the table in libveltrane (veltrane_law_table): its
 scipy.stats name, its parameters' names in scipy.stats' order (shape
 parameters, then loc and scale), their defaults, their ranges in words and,
 for a law whose moments run out, the limit on n.  The package takes all of
@@ -58,7 +58,7 @@ class _Bound:
 
     def __init__(self):
         handle = _loader.library().handle
-        self.law = handle.veltrane_law
+        self.law = handle.veltrane_law_table
         self.law.argtypes = (ctypes.c_int,)
         self.law.restype = ctypes.POINTER(LawInfo)
         self.workspace_size = handle.veltrane_law_workspace_size
@@ -91,7 +91,7 @@ def row(name):
     info = _rows.get(name)
     if info is None:
         lib = bound()
-        law = 0
+        law = 1  # the laws are numbered from 1
         while True:
             found = lib.law(law)
             if not found:

@@ -19,7 +19,7 @@ from ._rule import Rule
 
 numpy = _modules.numpy_for(__name__)
 
-__all__ = ["from_recurrence", "discrete", "mixture"]
+__all__ = ["from_recurrence", "from_pdf", "discrete", "mixture"]
 
 _SIZE = ctypes.c_size_t
 _ADDRESS = ctypes.c_void_p
@@ -275,4 +275,109 @@ def mixture(rules, probs, n):
                 return "rules[%d].nodes[%d] = %r" % (j, i, float(all_x[k]))
             return "rules[%d].weights[%d] = %r" % (j, i, float(all_w[k]))
         _raise(status, caller, index.value, where, n)
+    return Rule(x, w)
+
+
+_PDF = ctypes.CFUNCTYPE(ctypes.c_double, ctypes.c_double, ctypes.c_void_p)
+_PDF_DD = ctypes.CFUNCTYPE(None, ctypes.c_double, ctypes.c_double, ctypes.POINTER(ctypes.c_double),
+                           ctypes.POINTER(ctypes.c_double), ctypes.c_void_p)
+
+
+def _frozen(pdf):
+    """A SciPy frozen continuous distribution (scipy.stats.norm(0, 1) and the like)."""
+    return hasattr(pdf, "pdf") and hasattr(pdf, "support") and hasattr(pdf, "ppf")
+
+
+def from_pdf(pdf, n, support=None, center=None, width=None, pdf_dd=None):
+    """The n-node Gauss rule of the law with density pdf: as accurate as the density.
+
+    pdf is a function of one float returning the density there (it need not
+    integrate to 1), or a SciPy frozen continuous distribution
+    (scipy.stats.gumbel_l(2.0, 0.5)), whose pdf, support, median and
+    standard deviation are used.  support is (lower, upper), either end
+    infinite; it defaults to the distribution's support, or to the real
+    line.  center (a point of the bulk, where the density is positive) and
+    width (its scale) tell the discretization where to start; by default
+    the distribution's median and standard deviation, or the library's
+    choice.
+
+    The library computes the law's recurrence coefficients by a discretized
+    Stieltjes procedure that refines until two levels agree, and the rule
+    from them, so the rule is as accurate as the density: a density correct
+    to double precision gives nodes and weights within a few units of its
+    own rounding, amplified where the density is steep or the tails heavy;
+    one computed with cancellation or a truncated series (many SciPy
+    densities far in a tail) gives what it gives.  For the built-in laws'
+    full accuracy, use their functions (truncnorm, ...), or give pdf_dd, the
+    density in double-double: pdf_dd(x_hi, x_lo) returns (f_hi, f_lo) for the
+    point x_hi + x_lo.  The density must be smooth inside the support,
+    finite at a finite end, and decay faster than any power at an infinite
+    end; otherwise the discretization may not converge (ValueError with the
+    agreement reached).  The density is called once per point, from Python:
+    thousands of calls, so a SciPy density takes a second or so.
+
+    >>> from veltrane import laws
+    >>> import math
+    >>> rule = laws.from_pdf(lambda x: math.exp(-x * x / 2), 3)
+    >>> [round(v, 12) for v in rule.nodes.tolist()]  # the normal law's rule
+    [-1.732050807569, 0.0, 1.732050807569]
+    """
+    caller = "from_pdf"
+    from ._limits import MAX_COUNT
+    n = _count(n, caller, MAX_COUNT)
+    density = pdf
+    if _frozen(pdf):
+        density = pdf.pdf
+        if support is None:
+            support = tuple(float(v) for v in pdf.support())
+        if center is None:
+            center = float(pdf.median())
+        if width is None:
+            std = float(pdf.std())
+            width = std if math.isfinite(std) and std > 0 else float(pdf.ppf(0.75) - pdf.ppf(0.25))
+    elif not callable(pdf):
+        raise TypeError("%s: pdf must be a function or a SciPy frozen distribution, not %s" % (caller, type(pdf).__name__))
+    lower, upper = (-math.inf, math.inf) if support is None else support
+    lower = _checks.real(lower, caller, "support[0]")
+    upper = _checks.real(upper, caller, "support[1]")
+    center = math.nan if center is None else _checks.real(center, caller, "center")
+    width = math.nan if width is None else _checks.real(width, caller, "width")
+    raised = []
+
+    def call(x, _context):
+        if raised:
+            return math.nan
+        try:
+            return float(density(x))
+        except BaseException as error:  # re-raised below, once the library has returned
+            raised.append(error)
+            return math.nan
+
+    def call_dd(x_hi, x_lo, f_hi, f_lo, _context):
+        if raised:
+            f_hi[0], f_lo[0] = math.nan, 0.0
+            return
+        try:
+            hi, lo = pdf_dd(x_hi, x_lo)
+            f_hi[0], f_lo[0] = float(hi), float(lo)
+        except BaseException as error:
+            raised.append(error)
+            f_hi[0], f_lo[0] = math.nan, 0.0
+
+    from . import _lawtable
+    lib = _lawtable.bound()
+    function = lib.density_rule
+    function.argtypes = (_PDF, _PDF_DD, _ADDRESS, ctypes.c_double, ctypes.c_double, ctypes.c_double, ctypes.c_double,
+                         _SIZE, _ADDRESS, _ADDRESS, _ADDRESS, _SIZE, ctypes.POINTER(_lawtable.LawReport))
+    size = lib.workspace_size(n)
+    block, work = _work(size)
+    x, w = numpy.empty(n), numpy.empty(n)
+    report = _lawtable.LawReport()
+    status = function(_PDF(call), _PDF_DD(call_dd) if pdf_dd is not None else _PDF_DD(), None, lower, upper, center,
+                      width, n, _address(x), _address(w), work, size, ctypes.byref(report))
+    if raised:
+        raise raised[0]
+    if status:
+        shown = "support=(%r, %r)" % (lower, upper)
+        raise ValueError(_lawtable.message(status, caller, n, shown, report))
     return Rule(x, w)

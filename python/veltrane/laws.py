@@ -61,9 +61,13 @@ from . import _checks
 from ._mirror import mirror as _mirror, two_sum as _two_sum
 from ._rule import Rule
 from ._rules import hermite, jacobi, laguerre, lobatto_jacobi, radau_jacobi, symmetric
-from ._userlaws import discrete, from_recurrence, mixture
+from ._named import (chi, gumbel_l, gumbel_r, halfnorm, invgamma, laplace, logistic, lognorm, rayleigh, t, truncbeta,
+                     truncexpon, truncgamma, truncnorm, weibull_min)
+from ._userlaws import discrete, from_pdf, from_recurrence, mixture
+from . import _named
 
-__all__ = ["beta", "gamma", "norm", "uniform", "expon", "chi2", "from_recurrence", "discrete", "mixture"]
+__all__ = ["beta", "gamma", "norm", "uniform", "expon", "chi2"] + _named.__all__ + [
+    "from_recurrence", "from_pdf", "discrete", "mixture"]
 
 
 def __dir__():

@@ -51,7 +51,8 @@ Laws, their parameters in scipy.stats' names and the moments used:
 Laws whose moments run out (t, invgamma) have rules for 2n - 1 below the
 last finite moment only: n < (df + 1) / 2, n < (a + 1) / 2.
 
-Files written (DIGITS significant digits, parameters as hex floats):
+Files written (COEFFICIENT_DIGITS and DIGITS significant digits, parameters
+as hex floats):
     tests/data/ref_law_coefficients.txt   alpha_k, beta_k of X, k < N
     tests/data/ref_laws.txt               the rules, n in RULE_NS (those that exist)
 
@@ -71,7 +72,8 @@ import numpy as np
 from scipy.linalg import eigh_tridiagonal
 
 RULE_NS = (5, 10, 20, 50, 100, 200)
-DIGITS = 25            # significant digits written per number
+DIGITS = 25            # significant digits written per node and weight
+COEFFICIENT_DIGITS = 36  # per coefficient: enough to judge double-double coefficients
 AGREE_DIGITS = 50      # the two Chebyshev runs must agree to this many digits
 RULE_DPS = 60          # first rule computation; the check runs 60 digits higher
 CHECK_DIGITS = 42      # agreement of the two rule computations, moments, sum
@@ -543,8 +545,8 @@ def compare_rules(r1, r2, tag):
 
 # --------------------------------------------------------------------------
 
-def fmt(x):
-    return mpmath.nstr(x, DIGITS, min_fixed=1, max_fixed=0, strip_zeros=False)
+def fmt(x, digits=DIGITS):
+    return mpmath.nstr(x, digits, min_fixed=1, max_fixed=0, strip_zeros=False)
 
 
 def run_case(case):
@@ -564,7 +566,7 @@ def run_case(case):
         for k in range(count):
             ak = L + S * a2[k]
             bk = S * S * b2[k] if k > 0 else mpf(1)
-            coef_lines.append("%d %s %s" % (k, fmt(ak), fmt(bk)))
+            coef_lines.append("%d %s %s" % (k, fmt(ak, COEFFICIENT_DIGITS), fmt(bk, COEFFICIENT_DIGITS)))
         m = LAWS[law][1](params, 2 * count)
     check_against_scipy(law, params, m, header(law, params, loc, scale))
     for n in ns:
