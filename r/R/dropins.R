@@ -21,7 +21,18 @@ gauss.quad <- function(n, kind = "legendre", alpha = 0, beta = 0) {
 
 dists <- c("uniform", "beta1", "beta2", "normal", "beta", "gamma")
 
-gauss.quad.prob <- function(n, dist = "uniform", l = 0, u = 1, mu = 0, sigma = 1, alpha = 1, beta = 1) {
+# Beyond statmod's six: dist may name one of R's d-functions of the laws
+# in r_laws (laws.R), exactly ("lnorm", "t", "logis", "weibull",
+# "truncnorm", "laplace", "gumbel", "invgamma", "hnorm", "rayleigh"), with
+# that function's own arguments in ...: gauss.quad.prob(10, "lnorm",
+# sdlog = 0.5). Those names are matched exactly, before statmod's
+# abbreviations of the six, which keep their meaning ("g" is still gamma).
+gauss.quad.prob <- function(n, dist = "uniform", l = 0, u = 1, mu = 0, sigma = 1, alpha = 1, beta = 1, ...) {
+  if (is.character(dist) && length(dist) == 1L && !is.na(dist) && !is.null(r_laws[[dist]]))
+    return(r_law_prob(n, dist, list(...)))
+  if (...length())
+    stop(sprintf("gauss.quad.prob: arguments beyond 'beta' are for the laws %s, not dist = %s",
+                 paste(dQuote(names(r_laws), FALSE), collapse = ", "), deparse(dist)[1L]), call. = FALSE)
   r <- .Call(C_quad_prob, n, dist, l, u, mu, sigma, alpha, beta)
   if (is.integer(r))
     r <- again(r, gauss.quad.prob, dists, "dist",
