@@ -24,6 +24,11 @@ namespace {
 // n = 1000 (docs/laws.md has the points each law used).
 std::size_t DefaultPoints(std::size_t n) { return 32768 + 512 * n; }
 
+// The agreement that ends the doubling for a density in double: its own
+// rounding, and the rounding of the double-double point to the double it
+// is called with, leave successive levels a few units of 2^-53 apart.
+constexpr double kDoubleDensityAgreement = 8.0;
+
 void ClearReport(veltrane_law_report* r) {
     r->parameter = -1;
     r->value = 0.0;
@@ -167,6 +172,7 @@ int DensityCoefficientsDD(const UserDensity& f, double lo, double hi, double cen
     m.kink = 0.0;
     m.log_density = UserLogDensity;
     m.context = &f;
+    m.agreement = f.pdf_dd != nullptr ? 0.25 : kDoubleDensityAgreement;
     const int status = Discretized(m, n, work, work_size, a, b, report);
     if (status == VELTRANE_EDENSITY) return status;
     return Finish(n, a, b, status);

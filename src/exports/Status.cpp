@@ -4,6 +4,7 @@
 
 #include "veltrane_grids.h"
 #include "veltrane_recurrence.h"
+#include "veltrane_laws.h"
 #include "veltrane_rules.h"
 
 #define VELTRANE_TEXT_(v) #v
@@ -35,6 +36,11 @@ extern "C" const char* veltrane_strerror(int status) {
         case VELTRANE_EPROBABILITY: return "a probability is negative, or all are 0";
         case VELTRANE_ESUPPORT: return "count is above the number of distinct points with positive probability";
         case VELTRANE_ECOMPONENT: return "a mixture component's probability is negative or not finite, or it has no nodes";
+        case VELTRANE_ENOMOMENT:
+            return "the law has no finite moment of the order a rule of this count needs";
+        case VELTRANE_EDISCRETIZATION: return "the discretization did not converge within its workspace";
+        case VELTRANE_EDENSITY: return "the density is NaN, negative or infinite somewhere, or 0 at its center";
+        case VELTRANE_EOVERFLOW: return "a coefficient, node or weight overflows double";
         default: return "unknown status";
     }
 }

@@ -152,6 +152,7 @@ void Set(Measure* m, double lo, double hi, EndSpec lower, EndSpec upper, double 
     m->has_kink = false;
     m->kink = 0.0;
     m->log_density = f;
+    m->agreement = 0.25;
 }
 
 double Max(double a, double b) { return a > b ? a : b; }

@@ -6,6 +6,7 @@
 #define VELTRANE_LAWS_STIELTJES_DISCRETIZATION_H
 
 #include <cstddef>
+#include <cstdint>
 
 #include "LAWS/stieltjes/Measure.h"
 #include "LAWS/stieltjes/PanelRule.h"
@@ -26,17 +27,31 @@ struct BaseRules {
     bool lower_jacobi, upper_jacobi;
 };
 
-// The layout of the support for a count n: where the core is cut from an
-// infinite end (kFast: where the integrand of degree 2n has fallen far
-// below its peak; kAlgebraic: a few widths out, a tail map beyond), the
-// panel counts at level 0, and the base rules. Its cut points move out
-// by Extend when the tail test asks for more.
+// How a core piece is parametrised (Discretization.cpp).
+enum class PieceMap {
+    kCubic,       // both ends finite edges: y = A + W s^2 (3 - 2s), s in [0, 1]
+    kSinh,        // no edge: y = C + w sinh t, t in [t0, t1]
+    kSinhSquare,  // a finite edge e: y = e +- w sinh^2 t, t in [0, t1]
+};
+
+struct Piece {
+    PieceMap map;
+    bool upper_edge;  // kSinhSquare: the edge is the support's upper end
+    double t0, t1;    // the variable's range (kCubic: 0, 1)
+};
+
+// The layout of the support for a count n: the core's pieces (their cut
+// where an end is infinite: kFast where the integrand of degree 2n has
+// fallen far below its peak, kAlgebraic twice beyond that peak, with a
+// tail map beyond), the panel counts at level 0, and the base rules. The
+// cuts move out by Extend when the tail test asks for more.
 struct Layout {
-    double core_lo, core_hi;  // the core, [lo, hi] cut where an end is infinite
-    int pieces;               // 1, or 2 when the core is split at a kink
+    int pieces;
+    Piece piece[2];
     int core_panels;          // per piece, at level 0
     int tail_panels;          // per algebraic tail, at level 0
     double log_f_center;      // log f at the center: the weights' scale
+    double map_width;         // w of the sinh maps
     BaseRules rules;
 };
 
@@ -51,11 +66,15 @@ void Extend(const Measure& m, bool upper, Layout* layout);
 // The number of points at a level (every panel count times 2^level).
 std::size_t PointCount(const Measure& m, const Layout& layout, int level);
 
+// The largest shift of a square-root weight (below, the weight is 0).
+constexpr double kMaxShift = 4000.0;
+
 // The points and square-root weights of a level into y[0 .. count-1] and
-// v[0 .. count-1], followed by the probes of the fast-decaying ends
+// v[0 .. count-1], each weight sqrt(lambda_i) = v_i 2^-shift_i (shift_i >= 0,
+// v_i within the double range), followed by the probes of the fast-decaying ends
 // (their weights f(Y) |Y - center|, never part of the measure).
 // Returns false if the density fails at a point (the status of the call).
-bool FillLevel(const Measure& m, const Layout& layout, int level, DD* y, DD* v);
+bool FillLevel(const Measure& m, const Layout& layout, int level, DD* y, DD* v, std::int32_t* shift);
 
 // The number of probes (fast-decaying infinite ends).
 int ProbeCount(const Measure& m);

@@ -50,6 +50,11 @@ struct Measure {
     double kink;
     LogDensity log_density;
     const void* context;
+    // The agreement of two levels that ends the doubling, in units of 2^-53
+    // relative: a quarter for a density in double-double; more for one in
+    // double, whose own rounding (and that of the point it is called at)
+    // leaves levels a few units apart however fine they are.
+    double agreement;
 };
 
 }  // namespace laws

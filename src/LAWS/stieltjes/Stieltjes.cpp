@@ -15,7 +15,7 @@
 //
 // Levels: each doubles every panel count. A level is accepted when its
 // coefficients agree with the previous level's to a quarter of 2^-53
-// relative (alpha_k against |alpha_k| + sqrt(beta_k) + sqrt(beta_{k+1}),
+// relative (the measure's agreement: more for a density in double) (alpha_k against |alpha_k| + sqrt(beta_k) + sqrt(beta_{k+1}),
 // its natural scale, so that alpha_k = 0 of a symmetric law is compared
 // absolutely), and the probes at the cuts of fast-decaying ends show
 // every q_k below 2^-55 there, that is the integrands' mass beyond the
@@ -24,6 +24,7 @@
 #include "LAWS/stieltjes/Stieltjes.h"
 
 #include <cmath>
+#include <cstdint>
 
 #include "LAWS/stieltjes/Discretization.h"
 #include "SPECIAL/Special.h"
@@ -35,26 +36,40 @@ namespace {
 
 constexpr int kMaxLevel = 14;
 constexpr int kMaxExtensions = 24;
-constexpr double kAgreement = 0.25;        // in units of 2^-53
 constexpr double kProbeBound = 0x1p-110;   // q_k(probe)^2
 
 struct Workspace {
     DD* previous_alpha;
     DD* previous_beta;
     DD* y;
-    DD* q;   // q_k
-    DD* r;   // q_{k-1}, then r
+    DD* q;               // q_k
+    DD* r;               // q_{k-1}, then r
+    std::int32_t* sh;    // q_true = q 2^-sh
 };
 
+// The value of a stored q: q 2^-shift, 0 where that is below 2^-600 of the
+// largest stored value (whose square could not reach the sums' last bit).
+inline DD Unshifted(DD q, std::int32_t shift) {
+    if (shift == 0) return q;
+    if (shift > 700) return D(0.0);
+    return special::Scale(q, std::ldexp(1.0, -shift));
+}
+
 // Runs the procedure on count points followed by probes probe points.
-// Writes the coefficients and the largest q_k^2 of each probe.
-bool Run(int n, std::size_t count, int probes, const Workspace& w, DD* alpha, DD* beta, double* probe_max) {
+// Writes the coefficients and the largest q_k^2 of each probe. A point of
+// shift > 0 has its pair (q_k, q_{k-1}) scaled by 2^shift; once p_k has
+// grown its stored value past 2^100 the pair is brought back by up to
+// 2^-300 (exact: powers of two), so that the stored values stay in range
+// and the point joins the sums as its true value grows.
+bool Run(int n, std::size_t count, int probes, const Workspace& w, DD* alpha, DD* beta, DD* beta_n,
+         double* probe_max) {
     DD* y = w.y;
     DD* q = w.q;
     DD* r = w.r;
+    std::int32_t* sh = w.sh;
     const std::size_t all = count + static_cast<std::size_t>(probes);
     DD mass = D(0.0);
-    for (std::size_t i = 0; i < count; ++i) mass = mass + special::Square(q[i]);
+    for (std::size_t i = 0; i < count; ++i) mass = mass + special::Square(Unshifted(q[i], sh[i]));
     if (!(mass.hi > 0.0) || !std::isfinite(mass.hi)) return false;
     DD scale = 1.0 / special::Sqrt(mass);  // 1/sqrt(beta_k) for the next q_k
     DD root_beta = D(0.0);                 // sqrt(beta_k)
@@ -67,24 +82,34 @@ bool Run(int n, std::size_t count, int probes, const Workspace& w, DD* alpha, DD
         for (std::size_t i = 0; i < count; ++i) {
             const DD qi = q[i] * scale;
             q[i] = qi;
-            a = a + (y[i] * qi) * qi;
+            const DD c = Unshifted(qi, sh[i]);
+            a = a + (y[i] * c) * c;
         }
         for (std::size_t i = count; i < all; ++i) {
             q[i] = q[i] * scale;
-            const double q2 = q[i].hi * q[i].hi;
-            if (q2 > probe_max[i - count]) probe_max[i - count] = q2;
+            const double c = Unshifted(q[i], sh[i]).hi;
+            if (c * c > probe_max[i - count]) probe_max[i - count] = c * c;
         }
         alpha[k] = a;
-        if (k + 1 == n) break;
         // r = (y - alpha_k) q_k - sqrt(beta_k) q_{k-1}, into q_{k-1}'s place.
         DD b = D(0.0);
-        for (std::size_t i = 0; i < count; ++i) {
-            const DD ri = (y[i] - a) * q[i] - root_beta * r[i];
+        for (std::size_t i = 0; i < all; ++i) {
+            DD ri = (y[i] - a) * q[i] - root_beta * r[i];
+            if (sh[i] > 0 && std::fabs(ri.hi) > 0x1p100) {
+                const std::int32_t d = sh[i] < 300 ? sh[i] : 300;
+                const double f = std::ldexp(1.0, -d);
+                ri = special::Scale(ri, f);
+                q[i] = special::Scale(q[i], f);
+                sh[i] -= d;
+            }
             r[i] = ri;
-            b = b + special::Square(ri);
+            if (i < count) b = b + special::Square(Unshifted(ri, sh[i]));
         }
-        for (std::size_t i = count; i < all; ++i) r[i] = (y[i] - a) * q[i] - root_beta * r[i];
         if (!(b.hi > 0.0) || !std::isfinite(b.hi)) return false;
+        if (k + 1 == n) {
+            *beta_n = b;  // the scale of alpha_{n-1} in the agreement test
+            break;
+        }
         beta[k + 1] = b;
         root_beta = special::Sqrt(b);
         scale = 1.0 / root_beta;
@@ -95,12 +120,11 @@ bool Run(int n, std::size_t count, int probes, const Workspace& w, DD* alpha, DD
     return true;
 }
 
-double Agreement(int n, const DD* alpha, const DD* beta, const DD* pa, const DD* pb) {
+double Agreement(int n, const DD* alpha, const DD* beta, DD beta_n, const DD* pa, const DD* pb) {
     double worst = 0.0;
     for (int k = 0; k < n; ++k) {
-        double scale = std::fabs(alpha[k].hi) + std::sqrt(beta[k].hi);
-        if (k == 0) scale = std::fabs(alpha[k].hi);
-        if (k + 1 < n) scale += std::sqrt(beta[k + 1].hi);
+        double scale = std::fabs(alpha[k].hi) + std::sqrt((k + 1 < n ? beta[k + 1] : beta_n).hi);
+        if (k > 0) scale += std::sqrt(beta[k].hi);
         if (scale > 0.0) {
             const double da = std::fabs(special::ToDouble(alpha[k] - pa[k])) / scale;
             if (!(da <= worst)) worst = da;
@@ -115,14 +139,17 @@ double Agreement(int n, const DD* alpha, const DD* beta, const DD* pa, const DD*
 
 }  // namespace
 
+// Per point: y, q, r and the shift.
+constexpr std::size_t kPointBytes = 3 * sizeof(DD) + sizeof(std::int32_t);
+
 std::size_t BudgetPoints(std::size_t work_bytes, int n) {
     const std::size_t fixed = 2 * static_cast<std::size_t>(n) * sizeof(DD);
     if (work_bytes <= fixed) return 0;
-    return (work_bytes - fixed) / (3 * sizeof(DD));
+    return (work_bytes - fixed) / kPointBytes;
 }
 
 std::size_t WorkBytes(std::size_t points, int n) {
-    return 2 * static_cast<std::size_t>(n) * sizeof(DD) + 3 * points * sizeof(DD);
+    return 2 * static_cast<std::size_t>(n) * sizeof(DD) + points * kPointBytes;
 }
 
 CoefficientStatus StieltjesCoefficients(const Measure& m, int n, void* work, std::size_t work_bytes, DD* alpha,
@@ -140,23 +167,25 @@ CoefficientStatus StieltjesCoefficients(const Measure& m, int n, void* work, std
     w.y = base + 2 * n;
     w.q = w.y + budget;
     w.r = w.q + budget;
+    w.sh = reinterpret_cast<std::int32_t*>(w.r + budget);
     const int probes = ProbeCount(m);
     bool have_previous = false;
     int extensions = 0;
     for (int level = 0; level <= kMaxLevel;) {
         const std::size_t count = PointCount(m, layout, level);
         if (count + static_cast<std::size_t>(probes) > budget) break;
-        if (!FillLevel(m, layout, level, w.y, w.q)) return CoefficientStatus::kDensity;
+        if (!FillLevel(m, layout, level, w.y, w.q, w.sh)) return CoefficientStatus::kDensity;
         double probe_max[2] = {0.0, 0.0};
-        if (!Run(n, count, probes, w, alpha, beta, probe_max)) return CoefficientStatus::kDensity;
+        DD beta_n;
+        if (!Run(n, count, probes, w, alpha, beta, &beta_n, probe_max)) return CoefficientStatus::kDensity;
         ++report->levels;
         report->points = count;
         double agreement = special::kInf;
         if (have_previous) {
-            agreement = Agreement(n, alpha, beta, w.previous_alpha, w.previous_beta);
+            agreement = Agreement(n, alpha, beta, beta_n, w.previous_alpha, w.previous_beta);
             report->agreement = agreement;
         }
-        if (agreement <= kAgreement) {
+        if (agreement <= m.agreement) {
             // Converged on this cut: the probes decide whether the cut holds.
             bool moved = false;
             int p = 0;
