@@ -45,17 +45,16 @@ std::string FormatLaw(const LawRequest& request, const QuadratureRule& rule) {
     if (request.format != OutputFormat::kJson) return TableOrCsv(rule, request.format, request.header);
     const veltrane_law_info& row = LawRow(request.law);
     // Names are the table's plain words and need no escaping; every number
-    // of a computed rule is finite, a parameter may be inf (truncnorm's b).
+    // of a computed rule is finite, but a parameter may be infinite
+    // (truncnorm's b): JSON has no infinity, so it is the string "inf".
     std::string out = "{\n";
     out += "  \"law\": \"" + std::string(row.name) + "\",\n";
     out += "  \"n\": " + std::to_string(request.n) + ",\n";
-    out += "  \"parameters\": {";
     for (std::size_t k = 0; k < row.parameter_count; ++k) {
         const double v = request.parameters[k];
         const std::string value = v == v && v - v == 0.0 ? JsonNumber(v) : "\"" + Number(v) + "\"";
-        out += std::string(k == 0 ? "" : ", ") + "\"" + row.parameter_names[k] + "\": " + value;
+        out += "  \"" + std::string(row.parameter_names[k]) + "\": " + value + ",\n";
     }
-    out += "},\n";
     out += "  \"nodes\": " + JsonArray(rule.nodes.data(), rule.nodes.size()) + ",\n";
     out += "  \"weights\": " + JsonArray(rule.weights.data(), rule.weights.size()) + "\n";
     return out + "}\n";

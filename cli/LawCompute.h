@@ -19,8 +19,8 @@ namespace veltrane_cli {
 std::optional<std::string> ComputeLaw(const LawRequest& request, QuadratureRule* rule);
 
 // table and csv as the rule command writes them; json: one object with
-// law, n, parameters (an object of the law's parameters by name) and the
-// arrays nodes and weights.
+// law, n, each of the law's parameters by its name (an infinite one as the
+// string "inf" or "-inf") and the arrays nodes and weights.
 std::string FormatLaw(const LawRequest& request, const QuadratureRule& rule);
 
 }  // namespace veltrane_cli

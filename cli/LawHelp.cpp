@@ -1,6 +1,8 @@
 #include "LawHelp.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "Format.h"
 #include "LawArguments.h"
@@ -29,7 +31,8 @@ const char kOptions[] =
     "                          where the law admits it (truncnorm's --b inf)\n"
     "  --format F, --format=F  table (default), csv or json, as for the rules\n"
     "                          (veltrane --help); json: one object with law, n,\n"
-    "                          parameters and the arrays nodes and weights\n"
+    "                          the parameters by name (inf as \"inf\") and the\n"
+    "                          arrays nodes and weights\n"
     "  --no-header             table and csv: only the rows of numbers\n"
     "  -h, --help              this text; after LAW, the help of that law\n"
     "  --                      the end of the options\n"
@@ -55,10 +58,12 @@ std::string LawHelpText() {
         "8N ulps of the exact rule. Every number has 17 significant digits.\n"
         "\n"
         "Laws (V: a value that must be given; [--NAME D]: default D):\n";
+    std::size_t width = 0;  // the longest name, then two spaces
+    for (int law = 1; law < VELTRANE_LAW_COUNT; ++law) width = std::max(width, std::strlen(LawRow(law).name));
     for (int law = 1; law < VELTRANE_LAW_COUNT; ++law) {
         const veltrane_law_info& row = LawRow(law);
         const std::string name = row.name;
-        text += "  " + name + std::string(name.size() < 12 ? 12 - name.size() : 1, ' ') + Parameters(row) + "\n";
+        text += "  " + name + std::string(width + 2 - name.size(), ' ') + Parameters(row) + "\n";
     }
     text +=
         "\n"

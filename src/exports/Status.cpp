@@ -3,8 +3,8 @@
 #include <cmath>
 
 #include "veltrane_grids.h"
-#include "veltrane_recurrence.h"
 #include "veltrane_laws.h"
+#include "veltrane_recurrence.h"
 #include "veltrane_rules.h"
 
 #define VELTRANE_TEXT_(v) #v
