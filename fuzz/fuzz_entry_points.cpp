@@ -16,8 +16,9 @@
 // A request whose first byte is 0xf0 or above is one of the by-value
 // interface instead: 0xf0-0xf5 veltrane_rule and veltrane_rule_check on
 // the family table (FamilyRule.h, FamilyRuleCheck.h), 0xf6-0xfe the grids
-// (GridRequest.h: a grid, a multivariate normal, an expectation). A grid
-// request may spend half of what is left of the budget.
+// (GridRequest.h: a grid, a multivariate normal, an expectation), 0xff the
+// laws (LawRequest.h). A grid request may spend half of what is left of the
+// budget.
 #include <cstddef>
 #include <cstdint>
 
@@ -33,6 +34,7 @@
 #include "GuardStop.h"
 #include "InterfaceAgreement.h"
 #include "LaneAgreement.h"
+#include "LawRequest.h"
 #include "MvNormCheck.h"
 #include "Oracle.h"
 #include "Request.h"
@@ -113,6 +115,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             if (cost > budget) break;
             budget -= cost;
             RunFamily(r);
+        } else if (first == kLawRequestFirst) {
+            const LawRequest r = DecodeLawRequest(in);
+            const std::int64_t cost = LawCost(r);
+            if (cost > budget) break;
+            budget -= cost;
+            CheckLawRequest(r);
         } else if (first >= kGridRequestFirst && first <= kGridRequestLast) {
             const GridRequest r = DecodeGridRequest(in);
             const std::int64_t share = budget / 2;

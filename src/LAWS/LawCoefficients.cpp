@@ -164,8 +164,8 @@ int DensityCoefficientsDD(const UserDensity& f, double lo, double hi, double cen
     Measure m;
     m.lo = lo;
     m.hi = hi;
-    m.lower = finite_lo ? EndSpec{End::kEdge, D(0.0)} : EndSpec{End::kFast, D(0.0)};
-    m.upper = finite_hi ? EndSpec{End::kEdge, D(0.0)} : EndSpec{End::kFast, D(0.0)};
+    m.lower = finite_lo ? EndSpec{End::kEdge, D(0.0), false} : EndSpec{End::kFast, D(0.0), false};
+    m.upper = finite_hi ? EndSpec{End::kEdge, D(0.0), false} : EndSpec{End::kFast, D(0.0), false};
     m.center = center;
     m.width = width;
     m.has_kink = false;

@@ -6,6 +6,8 @@
 // d^gamma keeps its relative accuracy next to the end.
 #include "LAWS/densities/Densities.h"
 
+#include <cmath>
+
 #include "SPECIAL/Special.h"
 #include "veltrane_laws.h"
 
@@ -137,9 +139,9 @@ bool Chi(const Point& p, const void* c, DD* f) {
     return true;
 }
 
-EndSpec Edge(DD exponent) { return EndSpec{End::kEdge, exponent}; }
-EndSpec Fast() { return EndSpec{End::kFast, D(0.0)}; }
-EndSpec Algebraic(DD tau) { return EndSpec{End::kAlgebraic, tau}; }
+EndSpec Edge(DD exponent) { return EndSpec{End::kEdge, exponent, false}; }
+EndSpec Fast() { return EndSpec{End::kFast, D(0.0), false}; }
+EndSpec Algebraic(DD tau) { return EndSpec{End::kAlgebraic, tau, false}; }
 
 void Set(Measure* m, double lo, double hi, EndSpec lower, EndSpec upper, double center, double width,
          LogDensity f) {
@@ -239,6 +241,9 @@ void StandardMeasure(int law, const double* p, Shape* s, Measure* m) {
         case VELTRANE_LAW_WEIBULL_MIN:
             s->k1 = special::TwoSum(p[0], -1.0);
             Set(m, 0.0, kInf, Edge(s->k1), Fast(), 1.0, 1.0, Weibull);
+            // y^(c-1) e^(-y^c): under y ~ t^2 the second factor has t^(2c),
+            // smooth only for a whole 2c.
+            m->lower.graded = 2.0 * p[0] != std::floor(2.0 * p[0]);
             break;
         case VELTRANE_LAW_LAPLACE:
             Set(m, -kInf, kInf, Fast(), Fast(), 0.0, 1.0, Laplace);

@@ -174,6 +174,16 @@ void PieceEnd(const Measure& m, const Layout& layout, const Piece& pc, bool uppe
     }
 }
 
+// The panel at a graded edge is cut into kGradedPanels panels of lengths
+// 2^-(kGradedPanels-1), 2^-(kGradedPanels-1), 2^-(kGradedPanels-2), ... 1/2
+// of it from the edge, the innermost Gauss-Jacobi, the others
+// Gauss-Legendre: a density with a second, weaker singularity at the edge
+// (weibull_min's e^(-y^c) is 1 - y^c + ..., which the Jacobi factor does
+// not remove when 2c is not a whole number) converges geometrically on
+// such panels, each the same problem at its own scale, and the innermost
+// holds a share of the mass far below the double-double unit.
+constexpr int kGradedPanels = 40;
+
 // One core piece with P panels.
 bool FillPiece(const Measure& m, const Layout& layout, const Piece& pc, int panels, DD* y, DD* v,
                std::int32_t* shift, std::size_t* at) {
@@ -183,64 +193,82 @@ bool FillPiece(const Measure& m, const Layout& layout, const Piece& pc, int pane
     const DD span = special::TwoSum(pc.t1, -pc.t0);
     const DD width = special::TwoSum(m.hi, -m.lo);  // kCubic only (both finite)
     for (int j = 0; j < panels; ++j) {
-        bool jac_lo = false, jac_hi = false;
+        bool edge_lo = false, edge_hi = false;
         if (pc.map == PieceMap::kCubic) {
-            jac_lo = j == 0 && r.lower_jacobi;
-            jac_hi = j == panels - 1 && r.upper_jacobi;
+            edge_lo = j == 0 && r.lower_jacobi;
+            edge_hi = j == panels - 1 && r.upper_jacobi;
         } else if (pc.map == PieceMap::kSinhSquare && j == 0) {
-            jac_lo = !pc.upper_edge && r.lower_jacobi;
-            jac_hi = pc.upper_edge && r.upper_jacobi;
+            edge_lo = !pc.upper_edge && r.lower_jacobi;
+            edge_hi = pc.upper_edge && r.upper_jacobi;
         }
-        const DD* bt = jac_lo ? r.lower_t : (jac_hi ? r.upper_t : r.legendre_t);
-        const DD* bw = jac_lo ? r.lower_w : (jac_hi ? r.upper_w : r.legendre_w);
-        const bool jac = jac_lo || jac_hi;
-        const DD g = jac_lo ? r.lower_g : r.upper_g;
-        for (int i = 0; i < kPanelNodes; ++i) {
-            MapPoint q;
-            if (pc.map == PieceMap::kCubic) {
-                // t from the panel's left, tb from its right; a Jacobi panel
-                // at the upper end has its node measured from the right.
-                const DD t = jac_hi ? 1.0 - bt[i] : bt[i];
-                const DD tb = jac_hi ? bt[i] : 1.0 - bt[i];
-                const DD s = special::Scale(t + static_cast<double>(j), inv_p);
-                const DD sb = special::Scale(tb + static_cast<double>(panels - 1 - j), inv_p);
-                const DD phi = (s * s) * (1.0 + sb * 2.0);
-                const DD phib = (sb * sb) * (1.0 + s * 2.0);
-                q.to_lo = width * phi;
-                q.to_hi = width * phib;
-                q.y = phi.hi <= 0.5 ? q.to_lo + m.lo : m.hi - q.to_hi;
-                q.dy = width * ((s * sb) * 6.0);
-            } else {
-                // Jacobi panels of kSinhSquare sit at t = 0, nodes from there.
-                const DD t = (span * special::Scale(bt[i] + static_cast<double>(j), inv_p)) + pc.t0;
-                DD sh, ch;
-                SinhCosh(t, &sh, &ch);
-                if (pc.map == PieceMap::kSinh) {
-                    q.y = sh * w + m.center;
-                    q.to_lo = DistanceFromLo(m, q.y);
-                    q.to_hi = DistanceToHi(m, q.y);
-                    q.dy = ch * w;
-                } else {
-                    const DD d = (sh * sh) * w;
-                    q.dy = (sh * ch) * (2.0 * w);
-                    if (pc.upper_edge) {
-                        q.y = m.hi - d;
-                        q.to_hi = d;
-                        q.to_lo = DistanceFromLo(m, q.y);
-                    } else {
-                        q.y = d + m.lo;
-                        q.to_lo = d;
-                        q.to_hi = DistanceToHi(m, q.y);
-                    }
-                }
-                q.dy = q.dy * span;
+        // In the variable u of the piece ([0, 1] for kCubic, t for the sinh
+        // maps over span), the panel is [j, j + 1]/P; an edge panel of a
+        // kSinhSquare piece is at u = 0 (the edge) whichever end it is.
+        const bool from_right = pc.map == PieceMap::kCubic && edge_hi;
+        const bool graded = (edge_lo && m.lower.graded) || (edge_hi && m.upper.graded);
+        const int subpanels = graded ? kGradedPanels : 1;
+        for (int sp = 0; sp < subpanels; ++sp) {
+            // The sub-panel [offset, offset + length] of the panel, measured
+            // from its edge (or its left end); the innermost is Jacobi.
+            double offset = 0.0, length = 1.0;
+            if (graded && sp > 0) {
+                offset = std::ldexp(1.0, sp - kGradedPanels);
+                length = offset;
+            } else if (graded) {
+                length = std::ldexp(1.0, 1 - kGradedPanels);
             }
-            DD lf;
-            if (!LogF(m, q.y, q.to_lo, q.to_hi, &lf)) return false;
-            const DD scale_w = (bw[i] * inv_p) * q.dy;
-            if (!SquareRootWeight(scale_w, lf, layout.log_f_center, jac, g, bt[i], v + *at, shift + *at)) return false;
-            y[*at] = q.y;
-            ++*at;
+            const bool jac = (edge_lo || edge_hi) && sp == 0;
+            const DD* bt = jac ? (edge_lo ? r.lower_t : r.upper_t) : r.legendre_t;
+            const DD* bw = jac ? (edge_lo ? r.lower_w : r.upper_w) : r.legendre_w;
+            const DD g = edge_lo ? r.lower_g : r.upper_g;
+            for (int i = 0; i < kPanelNodes; ++i) {
+                const DD e = bt[i] * length + offset;  // from the panel's edge (or left end)
+                MapPoint q;
+                if (pc.map == PieceMap::kCubic) {
+                    // s from the piece's left, sb from its right.
+                    const DD t = from_right ? 1.0 - e : e;
+                    const DD tb = from_right ? e : 1.0 - e;
+                    const DD s = special::Scale(t + static_cast<double>(j), inv_p);
+                    const DD sb = special::Scale(tb + static_cast<double>(panels - 1 - j), inv_p);
+                    const DD phi = (s * s) * (1.0 + sb * 2.0);
+                    const DD phib = (sb * sb) * (1.0 + s * 2.0);
+                    q.to_lo = width * phi;
+                    q.to_hi = width * phib;
+                    q.y = phi.hi <= 0.5 ? q.to_lo + m.lo : m.hi - q.to_hi;
+                    q.dy = width * ((s * sb) * 6.0);
+                } else {
+                    const DD t = (span * special::Scale(e + static_cast<double>(j), inv_p)) + pc.t0;
+                    DD sh, ch;
+                    SinhCosh(t, &sh, &ch);
+                    if (pc.map == PieceMap::kSinh) {
+                        q.y = sh * w + m.center;
+                        q.to_lo = DistanceFromLo(m, q.y);
+                        q.to_hi = DistanceToHi(m, q.y);
+                        q.dy = ch * w;
+                    } else {
+                        const DD d = (sh * sh) * w;
+                        q.dy = (sh * ch) * (2.0 * w);
+                        if (pc.upper_edge) {
+                            q.y = m.hi - d;
+                            q.to_hi = d;
+                            q.to_lo = DistanceFromLo(m, q.y);
+                        } else {
+                            q.y = d + m.lo;
+                            q.to_lo = d;
+                            q.to_hi = DistanceToHi(m, q.y);
+                        }
+                    }
+                    q.dy = q.dy * span;
+                }
+                DD lf;
+                if (!LogF(m, q.y, q.to_lo, q.to_hi, &lf)) return false;
+                const DD scale_w = (bw[i] * (length * inv_p)) * q.dy;
+                if (!SquareRootWeight(scale_w, lf, layout.log_f_center, jac, g, bt[i], v + *at, shift + *at)) {
+                    return false;
+                }
+                y[*at] = q.y;
+                ++*at;
+            }
         }
     }
     return true;
@@ -372,7 +400,10 @@ std::size_t PointCount(const Measure& m, const Layout& layout, int level) {
     std::size_t panels = static_cast<std::size_t>(layout.pieces) * static_cast<std::size_t>(layout.core_panels);
     const int tails = (m.lower.kind == End::kAlgebraic ? 1 : 0) + (m.upper.kind == End::kAlgebraic ? 1 : 0);
     panels += static_cast<std::size_t>(tails) * static_cast<std::size_t>(layout.tail_panels);
-    return panels * scale * kPanelNodes;
+    std::size_t graded = 0;
+    if (m.lower.kind == End::kEdge && m.lower.graded && layout.rules.lower_jacobi) graded += kGradedPanels - 1;
+    if (m.upper.kind == End::kEdge && m.upper.graded && layout.rules.upper_jacobi) graded += kGradedPanels - 1;
+    return (panels * scale + graded) * kPanelNodes;
 }
 
 bool FillLevel(const Measure& m, const Layout& layout, int level, DD* y, DD* v, std::int32_t* sh) {

@@ -67,7 +67,7 @@ void Extend(const Measure& m, bool upper, Layout* layout);
 std::size_t PointCount(const Measure& m, const Layout& layout, int level);
 
 // The largest shift of a square-root weight (below, the weight is 0).
-constexpr double kMaxShift = 4000.0;
+constexpr double kMaxShift = 100000.0;
 
 // The points and square-root weights of a level into y[0 .. count-1] and
 // v[0 .. count-1], each weight sqrt(lambda_i) = v_i 2^-shift_i (shift_i >= 0,

@@ -37,6 +37,9 @@ enum class End {
 struct EndSpec {
     End kind;
     DD exponent;
+    // kEdge with exponent != 0: f / d^exponent is not smooth either (a
+    // second power of d in its expansion); the edge panel is graded.
+    bool graded;
 };
 
 struct Measure {
