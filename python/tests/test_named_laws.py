@@ -67,7 +67,7 @@ class NamedLaws(unittest.TestCase):
                 check_rule(self, law_call(block), block)
 
     def test_array_parameters_give_the_scalar_rules(self):
-        a = numpy.array([[-1.0, 0.0, 2.0]])
+        a = numpy.array([[-1.0, 0.0, 1.5]])
         b = numpy.array([[2.0], [numpy.inf]])
         rules = veltrane.laws.truncnorm(6, a, b, loc=1.0, scale=0.5)
         self.assertEqual(rules.nodes.shape, (2, 3, 6))
