@@ -11,7 +11,8 @@ them:
 Prints two Markdown tables: one row per law and parameter set, the worst
 node error (ulps), the worst weight error (in units of n ulps: the bound is
 8) and the time of the largest rule; then, with chaospy's lines, the
-side-by-side table per law and n.
+side-by-side table per law at n = 10, 50 and the largest n of its
+references.
 """
 
 import json
@@ -43,6 +44,15 @@ def shown_params(block):
     if block.loc != 0.0 or block.scale != 1.0:
         parts += ["loc=%g" % block.loc, "scale=%g" % block.scale]
     return "%s(%s)" % (block.law, ", ".join(parts))
+
+
+def short_error(text):
+    """chaospy's failure in a few words."""
+    if "Invalid recurrence coefficients" in text:
+        return "LinAlgError, invalid recurrence coefficients"
+    if "infs or NaNs" in text:
+        return "ValueError, NaN or inf in its matrix"
+    return text[:50]
 
 
 def cell(result, key, fmt):
@@ -84,13 +94,16 @@ def main():
     print()
     print("| law | n | Veltrane: nodes (ulps) | weights (relative) | chaospy 4.3.21: nodes (ulps) | weights (relative) |")
     print("|---|---|---|---|---|---|")
+    largest = {key: max(b.size for b in members) for key, members in groups.items()}
     for b in blocks:
+        if b.size not in (10, 50) and b.size != largest[b.key()[:4]]:
+            continue
         v = ours[b.key()]
         c = theirs.get(b.key(), {"error": "not run"})
         if "error" not in c and "node_ulps" not in c:
             c = {"error": "%d nodes returned%s" % (c["returned"], "" if c.get("finite", True) else ", not finite")}
-        ce = c.get("error", "")
-        c_nodes = ("fails: " + ce[:50]) if ce else "%.3g" % c["node_ulps"]
+        ce = short_error(c.get("error", ""))
+        c_nodes = ("fails: " + ce) if ce else "%.3g" % c["node_ulps"]
         c_weights = "" if ce else "%.2g" % c["weight_rel"]
         print("| %s | %d | %s | %s | %s | %s |" % (shown_params(b), b.size, cell(v, "node_ulps", "%.1f"),
                                                  cell(v, "weight_rel", "%.1e") if "error" not in v else "",
