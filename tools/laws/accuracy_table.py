@@ -8,7 +8,9 @@ them:
     PYTHONPATH=python VELTRANE_LIBRARY=build/libveltrane.so \\
         /usr/bin/python3 tools/laws/accuracy_table.py [chaospy.json ...]
 
-Prints two Markdown tables: one row per law and parameter set, the worst
+With --update-docs, writes them between the markers of docs/laws.md and
+docs/accuracy.md instead (the second only with chaospy's lines). Prints
+two Markdown tables: one row per law and parameter set, the worst
 node error (ulps), the worst weight error (in units of n ulps: the bound is
 8) and the time of the largest rule; then, with chaospy's lines, the
 side-by-side table per law at n = 10, 50 and the largest n of its
@@ -61,7 +63,42 @@ def cell(result, key, fmt):
     return fmt % result[key]
 
 
+BEGIN = "<!-- table of tools/laws/accuracy_table.py: %s -->"
+END = "<!-- end of table -->"
+
+
+def update(path, which, lines):
+    """Replaces the text between the markers of table which in path by lines."""
+    with open(path, encoding="utf-8") as f:
+        text = f.read()
+    begin = BEGIN % which
+    head, found, rest = text.partition(begin)
+    if not found:
+        raise SystemExit("%s has no marker %s" % (path, begin))
+    _, found, tail = rest.partition(END)
+    if not found:
+        raise SystemExit("%s: no %s after %s" % (path, END, begin))
+    with open(path, "w", encoding="utf-8") as f:
+        f.write(head + begin + "\n" + "\n".join(lines) + "\n" + END + tail)
+
+
 def main():
+    args = sys.argv[1:]
+    write = "--update-docs" in args
+    args = [a for a in args if a != "--update-docs"]
+    out = []
+    emit = out.append if write else print
+    laws_table, chaospy_table = run(args, emit)
+    if write:
+        docs = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "docs")
+        update(os.path.join(docs, "laws.md"), "accuracy", out[:laws_table])
+        if chaospy_table:
+            update(os.path.join(docs, "accuracy.md"), "chaospy", out[laws_table + 1:])
+
+
+def run(args, print):
+    """Emits the tables line by line through print; returns the number of
+    lines of the first and whether the second was made."""
     blocks = law_tables.rules()
     ours = {b.key(): measure_veltrane(b) for b in blocks}
     print("| law | n | worst node error (ulps) | worst weight error (n ulps) | time of the largest n |")
@@ -82,16 +119,17 @@ def main():
             ", ".join(map(str, refused)), results[ns.index(refused[0])]["error"])
         print("| %s | %s | %.1f | %.2f | %s%s |" % (shown_params(members[0]), ", ".join(map(str, ns)), node, weight,
                                                   timing, note))
+    first = 2 + len(groups)
     theirs = {}
-    for path in sys.argv[1:]:
+    for path in args:
         with open(path) as lines:
             for line in lines:
                 d = json.loads(line)
                 key = (d["law"], tuple(sorted(d["params"].items())), d["loc"], d["scale"], d["n"])
                 theirs[key] = d
     if not theirs:
-        return
-    print()
+        return first, False
+    print("")
     print("| law | n | Veltrane: nodes (ulps) | weights (relative) | chaospy 4.3.21: nodes (ulps) | weights (relative) |")
     print("|---|---|---|---|---|---|")
     largest = {key: max(b.size for b in members) for key, members in groups.items()}
@@ -108,6 +146,7 @@ def main():
         print("| %s | %d | %s | %s | %s | %s |" % (shown_params(b), b.size, cell(v, "node_ulps", "%.1f"),
                                                  cell(v, "weight_rel", "%.1e") if "error" not in v else "",
                                                  c_nodes, c_weights))
+    return first, True
 
 
 if __name__ == "__main__":
