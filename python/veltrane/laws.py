@@ -12,6 +12,11 @@ expect(f) is E[f(X)], exact for every polynomial of degree up to 2n - 1
     expon(n, loc=0, scale=1)
     chi2(n, df, loc=0, scale=1)
 
+and those of veltrane._named (truncnorm, lognorm, t, logistic,
+weibull_min, laplace, gumbel_r, gumbel_l, invgamma, truncexpon, truncgamma,
+truncbeta, halfnorm, rayleigh, chi: the library's law table) and
+veltrane._userlaws (from_recurrence, from_pdf, discrete, mixture).
+
 n is the number of nodes of the whole rule, fixed nodes included.  kind
 "radau" fixes one node at the lower end of the support (end="upper": at
 the upper end, by reflection), "lobatto" fixes both ends.  Every parameter
