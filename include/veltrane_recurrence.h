@@ -51,9 +51,11 @@
  * pointer the call needs for a positive n), the statuses below on the
  * law's description, VELTRANE_ESTORAGE (work smaller than the size
  * function gives, or misaligned);
- * VELTRANE_EUNRESOLVED when double precision does not separate the nodes
- * (two that round to the same double, or a node beyond the largest double:
- * x and w then hold NaN).
+ * VELTRANE_EUNRESOLVED when double precision does not hold the rule (two
+ * nodes that round to the same double, a node beyond the largest double,
+ * or weights that do not sum to 1 within VELTRANE_WEIGHT_SUM_BOUND, which
+ * coefficients spanning hundreds of binades can cause): x and w then hold
+ * NaN.
  */
 #ifndef VELTRANE_RECURRENCE_H
 #define VELTRANE_RECURRENCE_H
@@ -111,7 +113,12 @@ VELTRANE_API size_t veltrane_discrete_work_size(size_t n, size_t m);
  * n must not exceed the number of distinct points with positive
  * probability (VELTRANE_ESUPPORT). Points and probabilities are checked in
  * the order i = 0, 1, ...: the point finite, the probability finite
- * (VELTRANE_ENONFINITE) and not negative (VELTRANE_EPROBABILITY). */
+ * (VELTRANE_ENONFINITE) and not negative (VELTRANE_EPROBABILITY); then the
+ * storage (the points are sorted in work), then the support. The process
+ * runs on the points divided by a power of two, so any finite points are
+ * accepted; VELTRANE_EUNRESOLVED (nothing written) where a coefficient of
+ * the law itself is beyond the range of double (beta_k about the square of
+ * the points' spread). */
 VELTRANE_API int veltrane_discrete_recurrence(size_t n, size_t m, const double* points, const double* probs,
                                               double* alpha, double* beta, double* alpha_lo, double* beta_lo,
                                               void* work, size_t work_size, size_t* index);

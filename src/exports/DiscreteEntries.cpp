@@ -1,6 +1,7 @@
 // The by-value entries of veltrane_recurrence.h for discrete laws and
 // mixtures: the caller's arrays as a PointSource (LAWS/discrete/), the
 // count and the pointers checked here.
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 
@@ -68,11 +69,25 @@ public:
         }
         return VELTRANE_OK;
     }
+    // The products of the weights and the probabilities each divided by
+    // the power of two of its largest (one common factor, which the
+    // normalisation removes), so that no product overflows; a positive
+    // product that underflows keeps the least positive double.
     void Fill(WeightedPoint* out) const override {
+        double heaviest_weight = 0.0, heaviest_prob = 0.0;
+        for (std::size_t i = 0; i < total_; ++i) heaviest_weight = std::max(heaviest_weight, weights_[i]);
+        for (std::size_t j = 0; j < c_; ++j) heaviest_prob = std::max(heaviest_prob, probs_[j]);
+        int ew = 0, ep = 0;
+        std::frexp(heaviest_weight, &ew);
+        std::frexp(heaviest_prob, &ep);
         std::size_t i = 0;
         for (std::size_t j = 0; j < c_; ++j) {
+            const double prob = std::ldexp(probs_[j], -ep);
             for (std::size_t e = 0; e < counts_[j]; ++e, ++i) {
-                out[i] = WeightedPoint{nodes_[i], veltrane::special::TwoProd(weights_[i], probs_[j])};
+                const double weight = std::ldexp(weights_[i], -ew);
+                DD mass = veltrane::special::TwoProd(weight, prob);
+                if (mass.hi == 0.0 && weights_[i] > 0.0 && probs_[j] > 0.0) mass = DD{0x1p-1074, 0.0};
+                out[i] = WeightedPoint{nodes_[i], mass};
             }
         }
     }
@@ -97,23 +112,37 @@ extern "C" int veltrane_discrete_recurrence(size_t n, size_t m, const double* po
                                             void* work, size_t work_size, size_t* index) {
     if (n > VELTRANE_MAX_COUNT) return Report(index, kNoIndex, VELTRANE_ETOOMANY);
     if (n == 0) return Report(index, kNoIndex, VELTRANE_OK);
-    if (points == nullptr || probs == nullptr || alpha == nullptr || beta == nullptr || alpha_lo == nullptr ||
-        beta_lo == nullptr || work == nullptr) {
+    if ((m > 0 && (points == nullptr || probs == nullptr)) || alpha == nullptr || beta == nullptr ||
+        alpha_lo == nullptr || beta_lo == nullptr || work == nullptr) {
         return Report(index, kNoIndex, VELTRANE_ENULL);
     }
     const ArraySource source(m, points, probs);
     // The coefficients go to work past the sorted points first, then to the
     // caller's four arrays, which may be the caller's inputs.
     std::size_t at = kNoIndex;
-    const int status = veltrane::laws::DiscreteCoefficients(n, source, nullptr, nullptr, work, work_size, &at);
+    int e = 0;
+    double hull[2] = {0.0, 0.0};
+    const int status =
+        veltrane::laws::DiscreteCoefficients(n, source, nullptr, nullptr, &e, hull, work, work_size, &at);
     if (status != VELTRANE_OK) return Report(index, at, status);
     const DD* const a = reinterpret_cast<const DD*>(static_cast<unsigned char*>(work) + m * sizeof(WeightedPoint));
     const DD* const b = a + n;
+    // The law's own scale: alpha times 2^e, beta (past beta_0) times 2^(2e);
+    // a coefficient beyond the range of double, or a beta_k rounded to 0, is
+    // a law double precision does not hold.
     for (std::size_t k = 0; k < n; ++k) {
-        alpha[k] = a[k].hi;
-        alpha_lo[k] = a[k].lo;
-        beta[k] = b[k].hi;
-        beta_lo[k] = b[k].lo;
+        const int eb = k == 0 ? 0 : 2 * e;
+        if (!std::isfinite(std::ldexp(a[k].hi, e)) || !std::isfinite(std::ldexp(b[k].hi, eb)) ||
+            !(std::ldexp(b[k].hi, eb) > 0.0)) {
+            return Report(index, kNoIndex, VELTRANE_EUNRESOLVED);
+        }
+    }
+    for (std::size_t k = 0; k < n; ++k) {
+        const int eb = k == 0 ? 0 : 2 * e;
+        alpha[k] = std::ldexp(a[k].hi, e);
+        alpha_lo[k] = std::ldexp(a[k].lo, e);
+        beta[k] = std::ldexp(b[k].hi, eb);
+        beta_lo[k] = std::ldexp(b[k].lo, eb);
     }
     return Report(index, kNoIndex, VELTRANE_OK);
 }
@@ -122,7 +151,7 @@ extern "C" int veltrane_discrete(size_t n, size_t m, const double* points, const
                                  double* w, void* work, size_t work_size, size_t* index) {
     if (n > VELTRANE_MAX_COUNT) return Report(index, kNoIndex, VELTRANE_ETOOMANY);
     if (n == 0) return Report(index, kNoIndex, VELTRANE_OK);
-    if (points == nullptr || probs == nullptr || x == nullptr || w == nullptr || work == nullptr) {
+    if ((m > 0 && (points == nullptr || probs == nullptr)) || x == nullptr || w == nullptr || work == nullptr) {
         return Report(index, kNoIndex, VELTRANE_ENULL);
     }
     std::size_t at = kNoIndex;
@@ -139,7 +168,7 @@ extern "C" int veltrane_mixture(size_t n, size_t c, const double* probs, const s
                                 size_t* index) {
     if (n > VELTRANE_MAX_COUNT) return Report(index, kNoIndex, VELTRANE_ETOOMANY);
     if (n == 0) return Report(index, kNoIndex, VELTRANE_OK);
-    if (probs == nullptr || counts == nullptr || x == nullptr || w == nullptr || work == nullptr) {
+    if ((c > 0 && (probs == nullptr || counts == nullptr)) || x == nullptr || w == nullptr || work == nullptr) {
         return Report(index, kNoIndex, VELTRANE_ENULL);
     }
     std::size_t total = 0;

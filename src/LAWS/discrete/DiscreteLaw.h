@@ -23,6 +23,10 @@ struct WeightedPoint {
 void LanczosCoefficients(std::size_t n, const WeightedPoint* points, std::size_t count, special::DD* alpha,
                          special::DD* beta);
 
+// p times 2^e, exact in both words while they stay normal; a positive p
+// that would become 0 gives the least positive double instead.
+special::DD ScaledMass(special::DD p, int e);
+
 // Bytes of workspace for DiscreteCoefficients (rule = false) or
 // DiscreteRule (rule = true) on m points; SIZE_MAX where that does not fit
 // a size_t.
@@ -44,17 +48,24 @@ protected:
     ~PointSource() = default;
 };
 
-// Checks the entries, sorts and merges them in work, normalises,
-// and runs the Lanczos process: alpha and beta (n pairs each) in the
-// workspace's own storage when they are null (DiscreteRule), otherwise into
-// them. Statuses: VELTRANE_ENONFINITE / VELTRANE_EPROBABILITY (*index the
-// entry; m for probabilities all 0), VELTRANE_ESTORAGE, VELTRANE_ESUPPORT
-// (*index the number of distinct points of positive probability),
-// VELTRANE_OK.
-int DiscreteCoefficients(std::size_t n, const PointSource& source, special::DD* alpha, special::DD* beta, void* work,
-                         std::size_t work_size, std::size_t* index);
+// Checks the entries, sorts and merges them in work, normalises, divides
+// the points by 2^e (e the exponent of the largest |point|, so that no
+// square in the process overflows or underflows whatever the law's scale)
+// and runs the Lanczos process: alpha and beta (n pairs each) of the law
+// of the points times 2^-e, in the workspace's own storage when they are
+// null (DiscreteRule), otherwise into them; the law's own coefficients are
+// alpha 2^e and beta 2^(2e) (beta_0 = 1 unscaled). Statuses:
+// VELTRANE_ENONFINITE / VELTRANE_EPROBABILITY (*index the entry; m for
+// probabilities all 0), VELTRANE_ESTORAGE, VELTRANE_ESUPPORT (*index the
+// number of distinct points of positive probability), VELTRANE_OK. hull
+// receives the least and the largest point of positive probability.
+int DiscreteCoefficients(std::size_t n, const PointSource& source, special::DD* alpha, special::DD* beta, int* e,
+                         double hull[2], void* work, std::size_t work_size, std::size_t* index);
 
 // DiscreteCoefficients, then RecurrenceRule on them: x and w of n entries.
+// A rule with a node outside the points' hull (a law whose points span
+// more binades than double precision can hold in one scale) is
+// VELTRANE_EUNRESOLVED, x and w NaN.
 int DiscreteRule(std::size_t n, const PointSource& source, double* x, double* w, void* work, std::size_t work_size,
                  std::size_t* index);
 

@@ -31,7 +31,9 @@
 // Newton phase); EvaluateDD runs the value in double-double with the
 // derivative and the sum of squares in double (the final Newton steps and
 // the weight: a Newton step needs the value to full accuracy, the
-// derivative only to a few digits).
+// derivative only to a few digits). Their lane forms evaluate L points in
+// one pass over the table, each point with exactly the operations of its
+// own evaluation: which points share a pass changes no bit.
 #ifndef VELTRANE_LAWS_RECURRENCE_ORTHONORMAL_H
 #define VELTRANE_LAWS_RECURRENCE_ORTHONORMAL_H
 
@@ -68,79 +70,164 @@ struct DDEvaluation {
     special::DD u;      // u_n(z), scaled by 2^(-512 scale)
     double du;          // u_n'(z), the same scale
     double sum;         // sum over k < n of q_k(z)^2, scaled by 2^(-1024 scale)
+    double dsum;        // its derivative, 2 sum q_k q_k', the same scale
+    double hsum;        // half its second derivative, sum (q_k'^2 + q_k q_k''), the same scale
     std::int32_t scale;
 };
 
 inline bool WithinStateBound(double v) { return std::fabs(v) <= kStateBound; }  // false for NaN
 
-inline DoubleEvaluation EvaluateDouble(const OrthonormalTable& t, double z) {
-    double q0 = 0.0, q1 = 1.0, d0 = 0.0, d1 = 0.0;
-    std::size_t changes = 0;
-    bool negative = false;
+// One step of the double recurrence from the state (q0, q1, d0, d1) with
+// c = z - a_k; r = r_(k+1), read only where divide. Grouping fixed:
+// (c q_k - s_k q_(k-1)) first, then the division by s_(k+1) as a product
+// by its reciprocal.
+inline void StepDouble(double c, double s, double r, bool divide, double q0, double q1, double d0, double d1,
+                       double* q2, double* d2) {
+    double q = c * q1 - s * q0;
+    double d = (c * d1 + q1) - s * d0;
+    if (divide) {
+        q = q * r;
+        d = d * r;
+    }
+    *q2 = q;
+    *d2 = d;
+}
+
+// The step again after rescaling the state until its result is within the
+// bound: the rule a step follows whenever its first result is not.
+inline void RescaledStepDouble(double c, double s, double r, bool divide, double* q0, double* q1, double* d0,
+                               double* d1, double* q2, double* d2) {
+    for (int tries = 1; tries < 8; ++tries) {
+        *q0 *= kStateDown;
+        *q1 *= kStateDown;
+        *d0 *= kStateDown;
+        *d1 *= kStateDown;
+        StepDouble(c, s, r, divide, *q0, *q1, *d0, *d1, q2, d2);
+        if (WithinStateBound(*q2) && WithinStateBound(*d2)) return;
+    }
+}
+
+// The double recurrence at count <= L points at once (lanes: the steps of
+// different points interleave, each point's operations those of L = 1).
+template <std::size_t L>
+inline void EvaluateDoubleLanes(const OrthonormalTable& t, const double* z, std::size_t count, DoubleEvaluation* out) {
+    double q0[L], q1[L], d0[L], d1[L];
+    std::size_t changes[L];
+    for (std::size_t l = 0; l < count; ++l) {
+        q0[l] = 0.0;
+        q1[l] = 1.0;
+        d0[l] = 0.0;
+        d1[l] = 0.0;
+        changes[l] = 0;
+    }
     const std::size_t n = t.n;
     for (std::size_t k = 0; k < n; ++k) {
-        const double c = z - t.a_hi[k];
         const bool divide = k + 1 < n;
-        double q2 = 0.0, d2 = 0.0;
-        for (int tries = 0; tries < 8; ++tries) {
-            // Grouping fixed: (c q_k - s_k q_(k-1)) first, then the division
-            // by s_(k+1) as a product by its reciprocal.
-            q2 = c * q1 - t.s_hi[k] * q0;
-            d2 = (c * d1 + q1) - t.s_hi[k] * d0;
-            if (divide) {
-                q2 = q2 * t.r_hi[k + 1];
-                d2 = d2 * t.r_hi[k + 1];
+        const double a = t.a_hi[k];
+        const double s = t.s_hi[k];
+        const double r = divide ? t.r_hi[k + 1] : 0.0;
+        for (std::size_t l = 0; l < count; ++l) {
+            double q2, d2;
+            StepDouble(z[l] - a, s, r, divide, q0[l], q1[l], d0[l], d1[l], &q2, &d2);
+            if (!(WithinStateBound(q2) && WithinStateBound(d2))) {
+                RescaledStepDouble(z[l] - a, s, r, divide, &q0[l], &q1[l], &d0[l], &d1[l], &q2, &d2);
             }
-            if (WithinStateBound(q2) && WithinStateBound(d2)) break;
-            q0 *= kStateDown;
-            q1 *= kStateDown;
-            d0 *= kStateDown;
-            d1 *= kStateDown;
+            changes[l] += (q2 < 0.0) != (q1[l] < 0.0) ? 1 : 0;
+            q0[l] = q1[l];
+            q1[l] = q2;
+            d0[l] = d1[l];
+            d1[l] = d2;
         }
-        const bool now_negative = q2 < 0.0;
-        if (now_negative != negative) ++changes;
-        negative = now_negative;
-        q0 = q1;
-        q1 = q2;
-        d0 = d1;
-        d1 = d2;
     }
-    return DoubleEvaluation{n - changes, q1, d1};
+    for (std::size_t l = 0; l < count; ++l) out[l] = DoubleEvaluation{n - changes[l], q1[l], d1[l]};
+}
+
+inline DoubleEvaluation EvaluateDouble(const OrthonormalTable& t, double z) {
+    DoubleEvaluation e;
+    EvaluateDoubleLanes<1>(t, &z, 1, &e);
+    return e;
+}
+
+// One step of the double-double value with the first and second
+// derivatives in double, as StepDouble groups them:
+//     u'' = (z - a_k) q_k'' + 2 q_k' - s_k q_(k-1)''.
+inline void StepDD(special::DD c, special::DD s, special::DD r, bool divide, special::DD q0, special::DD q1,
+                   double d0, double d1, double h0, double h1, special::DD* q2, double* d2, double* h2) {
+    special::DD q = special::Sub(special::Mul(c, q1), special::Mul(s, q0));
+    double d = (c.hi * d1 + q1.hi) - s.hi * d0;
+    double h = (c.hi * h1 + 2.0 * d1) - s.hi * h0;  // grouping fixed, as the value's
+    if (divide) {
+        q = special::Mul(q, r);
+        d = d * r.hi;
+        h = h * r.hi;
+    }
+    *q2 = q;
+    *d2 = d;
+    *h2 = h;
+}
+
+// The double-double recurrence at count <= L points; at the start of step
+// k, sum gains q_k^2, dsum 2 q_k q_k' and hsum q_k'^2 + q_k q_k'' (the
+// Taylor coefficients of the Christoffel sum, NodeSolve::Polish), and a
+// rescaling multiplies them by 2^-1024 (two exact steps).
+template <std::size_t L>
+inline void EvaluateDDLanes(const OrthonormalTable& t, const double* z, std::size_t count, DDEvaluation* out) {
+    using special::DD;
+    DD q0[L], q1[L];
+    double d0[L], d1[L], h0[L], h1[L], sum[L], dsum[L], hsum[L];
+    std::int32_t scale[L];
+    for (std::size_t l = 0; l < count; ++l) {
+        q0[l] = DD{0.0, 0.0};
+        q1[l] = DD{1.0, 0.0};
+        d0[l] = d1[l] = h0[l] = h1[l] = 0.0;
+        sum[l] = dsum[l] = hsum[l] = 0.0;
+        scale[l] = 0;
+    }
+    const std::size_t n = t.n;
+    for (std::size_t k = 0; k < n; ++k) {
+        const bool divide = k + 1 < n;
+        const DD s{t.s_hi[k], t.s_lo[k]};
+        const DD r = divide ? DD{t.r_hi[k + 1], t.r_lo[k + 1]} : DD{0.0, 0.0};
+        const double a_hi = t.a_hi[k];
+        const double a_lo = t.a_lo[k];
+        for (std::size_t l = 0; l < count; ++l) {
+            const double q = q1[l].hi;
+            sum[l] += q * q;  // k ascending; grouping fixed in all three
+            dsum[l] += 2.0 * (q * d1[l]);
+            hsum[l] += d1[l] * d1[l] + q * h1[l];
+            const DD c = special::Add(special::TwoSum(z[l], -a_hi), -a_lo);
+            DD q2;
+            double d2, h2;
+            StepDD(c, s, r, divide, q0[l], q1[l], d0[l], d1[l], h0[l], h1[l], &q2, &d2, &h2);
+            for (int tries = 1; tries < 8 && !(WithinStateBound(q2.hi) && WithinStateBound(d2) && WithinStateBound(h2));
+                 ++tries) {
+                q0[l] = special::Scale(q0[l], kStateDown);
+                q1[l] = special::Scale(q1[l], kStateDown);
+                d0[l] *= kStateDown;
+                d1[l] *= kStateDown;
+                h0[l] *= kStateDown;
+                h1[l] *= kStateDown;
+                sum[l] = (sum[l] * kStateDown) * kStateDown;
+                dsum[l] = (dsum[l] * kStateDown) * kStateDown;
+                hsum[l] = (hsum[l] * kStateDown) * kStateDown;
+                ++scale[l];
+                StepDD(c, s, r, divide, q0[l], q1[l], d0[l], d1[l], h0[l], h1[l], &q2, &d2, &h2);
+            }
+            q0[l] = q1[l];
+            q1[l] = q2;
+            d0[l] = d1[l];
+            d1[l] = d2;
+            h0[l] = h1[l];
+            h1[l] = h2;
+        }
+    }
+    for (std::size_t l = 0; l < count; ++l) out[l] = DDEvaluation{q1[l], d1[l], sum[l], dsum[l], hsum[l], scale[l]};
 }
 
 inline DDEvaluation EvaluateDD(const OrthonormalTable& t, double z) {
-    using special::DD;
-    DD q0{0.0, 0.0}, q1{1.0, 0.0};
-    double d0 = 0.0, d1 = 0.0, sum = 0.0;
-    std::int32_t scale = 0;
-    const std::size_t n = t.n;
-    for (std::size_t k = 0; k < n; ++k) {
-        sum += q1.hi * q1.hi;  // q_k^2, k ascending
-        const DD c = special::Add(special::TwoSum(z, -t.a_hi[k]), -t.a_lo[k]);
-        const bool divide = k + 1 < n;
-        DD q2{0.0, 0.0};
-        double d2 = 0.0;
-        for (int tries = 0; tries < 8; ++tries) {
-            q2 = special::Sub(special::Mul(c, q1), special::Mul(DD{t.s_hi[k], t.s_lo[k]}, q0));
-            d2 = (c.hi * d1 + q1.hi) - t.s_hi[k] * d0;  // grouping fixed, as in EvaluateDouble
-            if (divide) {
-                q2 = special::Mul(q2, DD{t.r_hi[k + 1], t.r_lo[k + 1]});
-                d2 = d2 * t.r_hi[k + 1];
-            }
-            if (WithinStateBound(q2.hi) && WithinStateBound(d2)) break;
-            q0 = special::Scale(q0, kStateDown);
-            q1 = special::Scale(q1, kStateDown);
-            d0 *= kStateDown;
-            d1 *= kStateDown;
-            sum = (sum * kStateDown) * kStateDown;  // 2^-1024 in two exact steps
-            ++scale;
-        }
-        q0 = q1;
-        q1 = q2;
-        d0 = d1;
-        d1 = d2;
-    }
-    return DDEvaluation{q1, d1, sum, scale};
+    DDEvaluation e;
+    EvaluateDDLanes<1>(t, &z, 1, &e);
+    return e;
 }
 
 }  // namespace laws

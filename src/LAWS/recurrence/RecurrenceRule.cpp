@@ -11,10 +11,12 @@
 // 3. SolveOrthonormal (RecurrenceSolver.cpp) in the scaled variable; the
 //    nodes times 2^e are the law's nodes, exactly; the weights need no
 //    change.
-// 4. Resolution: nodes finite and strictly ascending, weights finite. A
-//    rule that fails is written as NaN (VELTRANE_EUNRESOLVED): two
-//    eigenvalues closer than double precision resolves, or nodes beyond
-//    the largest double.
+// 4. Resolution: nodes finite and strictly ascending, weights finite and
+//    summing to 1 within VELTRANE_WEIGHT_SUM_BOUND. A rule that fails is
+//    written as NaN (VELTRANE_EUNRESOLVED): two eigenvalues closer than
+//    double precision resolves, nodes beyond the largest double, or
+//    coefficients spanning so many binades that an eigenvector's
+//    components are not held in one scale.
 // n = 1 needs no solver: the node is alpha_0 and its weight 1.
 #include "LAWS/recurrence/RecurrenceRule.h"
 
@@ -137,12 +139,18 @@ int Rule(std::size_t n, const Coefficients& c, double* x, double* w, void* work,
 
     const OrthonormalTable table{n, a_hi, a_lo, s_hi, s_lo, r_hi, r_lo};
     bool resolved = SolveOrthonormal(table, x, w);
+    DD total{0.0, 0.0};
     for (std::size_t i = 0; resolved && i < n; ++i) {
         x[i] = std::ldexp(x[i], e);
         if (!std::isfinite(x[i]) || !(w[i] >= 0.0) || !std::isfinite(w[i]) || (i > 0 && !(x[i - 1] < x[i]))) {
             resolved = false;
         }
+        total = special::Add(total, w[i]);
     }
+    // Each weight is the law's own Christoffel number, not normalised by
+    // the computed sum, so the sum tests them all (as the classical rules'
+    // resolution test does, with its bound).
+    if (resolved && !(std::fabs(special::ToDouble(total) - 1.0) <= VELTRANE_WEIGHT_SUM_BOUND)) resolved = false;
     if (!resolved) {
         FillNaN(n, x, w);
         return VELTRANE_EUNRESOLVED;

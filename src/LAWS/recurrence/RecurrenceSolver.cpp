@@ -22,9 +22,10 @@
 //      double recurrence resolves a root to about 2^-53 G, not to its own
 //      magnitude when it is near 0.
 //   4. Polish in double-double (EvaluateDD): Newton steps z' = z - u/u'
-//      with u in double-double, until a step leaves z unchanged, at most
-//      kPolishSteps; the last point evaluated is the node, and its
-//      evaluation gives the weight.
+//      with u in double-double, until a step leaves z unchanged or is
+//      below 2^-40 |z| (its point is then the node, see NodeSolve::Polish),
+//      at most kPolishSteps; the evaluation of the last step gives the
+//      weight.
 //
 // Weights. For the normalised law the Christoffel number at a node is
 // w = 1 / sum_(k<n) q_k(z)^2: a sum of positive terms, so its relative
@@ -45,43 +46,11 @@ namespace {
 constexpr double kConvergence = 1e-12;  // relative limit of the double-phase step (decimal, rounded)
 constexpr int kNarrowAfter = 100;       // evaluations per node before narrowing is forced
 constexpr int kBisectAfter = 1000;      // evaluations per node before candidates are ignored
-constexpr int kPolishSteps = 4;         // double-double Newton steps at most
+constexpr int kPolishSteps = 6;         // double-double Newton steps at most
+constexpr std::size_t kLanes = 8;       // nodes refined side by side
 
 // (lo + hi)/2: the table's scaling keeps both ends far below overflow.
 inline double Mid(double lo, double hi) { return (lo + hi) / 2.0; }
-
-// Root i inside [lo, hi] by the double recurrence; returns the point.
-double Refine(const OrthonormalTable& t, std::size_t i, double lo, double hi, double g) {
-    double z = Mid(lo, hi);
-    if (z == lo || z == hi) return z;
-    bool narrowing = false;
-    for (int evaluations = 1;; ++evaluations) {
-        const DoubleEvaluation e = EvaluateDouble(t, z);
-        if (evaluations > kNarrowAfter) narrowing = true;
-        if (narrowing) {
-            if (e.below > i) hi = z; else lo = z;
-        }
-        if (e.du != 0.0 && !std::isnan(e.du) && evaluations <= kBisectAfter) {
-            const double step = e.u / e.du;
-            const double candidate = z - step;
-            if (lo <= candidate && candidate <= hi) {  // a NaN candidate fails both
-                z = candidate;
-                const double size = std::fabs(z) > g ? std::fabs(z) : g;
-                if (kConvergence * size > std::fabs(step)) return z;
-                continue;
-            }
-        }
-        if (e.below > i) {
-            if (hi == z) narrowing = true;
-            hi = z;
-        } else {
-            if (lo == z) narrowing = true;
-            lo = z;
-        }
-        z = Mid(lo, hi);
-        if (z == lo || z == hi) return z;
-    }
-}
 
 // 1 / (sum 2^(1024 scale)), from the sum's mantissa, so that a weight is 0
 // or subnormal only where its true value is.
@@ -93,21 +62,132 @@ double WeightOf(double sum, std::int32_t scale) {
     return std::ldexp(1.0 / m, clamped);
 }
 
-// The double-double Newton steps from z; the node into *node, its weight
-// into *weight.
-void Polish(const OrthonormalTable& t, double z, double* node, double* weight) {
-    for (int step = 0;; ++step) {
-        const DDEvaluation e = EvaluateDD(t, z);
-        double next = z;
-        if (e.du != 0.0 && std::isfinite(e.du)) next = z - special::ToDouble(e.u) / e.du;
-        if (next == z || !std::isfinite(next) || step + 1 == kPolishSteps) {
-            *node = z;
-            *weight = WeightOf(e.sum, e.scale);
-            return;
+// The weight from the eigenvector computed upward from the bottom row:
+// v_(n-1) = 1, v_n = 0, s_k v_(k-1) = (z - a_k) v_k - s_(k+1) v_(k+1), and
+// w = v_0^2 / sum v_k^2. Where the forward values regrow from the node's
+// rounding (an eigenvector localised at the top: a node outside the bulk,
+// or the large nodes of a graded law), this direction follows the
+// eigenvector itself and is stable. Rescaled as the forward recurrence.
+double BackwardWeight(const OrthonormalTable& t, double z) {
+    const std::size_t n = t.n;
+    double above = 1.0;  // v_k, from k = n - 1 down
+    double below = 0.0;  // v_(k+1)
+    double sum = 1.0;
+    for (std::size_t k = n - 1; k >= 1; --k) {
+        const double next_s = k + 1 < n ? t.s_hi[k + 1] : 0.0;
+        double v = ((z - t.a_hi[k]) * above - next_s * below) * t.r_hi[k];  // grouping fixed
+        if (!WithinStateBound(v)) {
+            above *= kStateDown;
+            below *= kStateDown;
+            sum = (sum * kStateDown) * kStateDown;
+            v = ((z - t.a_hi[k]) * above - next_s * below) * t.r_hi[k];
+        }
+        sum += v * v;
+        below = above;
+        above = v;
+    }
+    return (above * above) / sum;  // grouping fixed: v_0^2 first
+}
+
+// The refinement and polish of one node as a state machine, advanced by
+// one evaluation at a time, so that the nodes of a block can share passes
+// over the table (EvaluateDoubleLanes, EvaluateDDLanes). Every decision is
+// the node's own: the literal loop of the method, whatever shares a pass.
+struct NodeSolve {
+    std::size_t i = 0;
+    double lo = 0.0;
+    double hi = 0.0;
+    double z = 0.0;
+    bool narrowing = false;
+    int evaluations = 0;
+    bool polishing = false;
+    int polish_steps = 0;
+    bool snapped = false;
+
+    // Root i inside [lo, hi]: the first point is the midpoint, or the
+    // polish starts there when the interval cannot be halved.
+    void Start(std::size_t node, double lower, double upper) {
+        i = node;
+        lo = lower;
+        hi = upper;
+        z = Mid(lo, hi);
+        narrowing = false;
+        evaluations = 0;
+        polishing = z == lo || z == hi;
+        polish_steps = 0;
+        snapped = false;
+    }
+
+    // The double evaluation at z; afterwards z is the next point, in the
+    // polish where the refinement has ended.
+    void Refine(const DoubleEvaluation& e, double g) {
+        ++evaluations;
+        if (evaluations > kNarrowAfter) narrowing = true;
+        if (narrowing) {
+            if (e.below > i) hi = z; else lo = z;
+        }
+        if (e.du != 0.0 && !std::isnan(e.du) && evaluations <= kBisectAfter) {
+            const double step = e.u / e.du;
+            const double candidate = z - step;
+            if (lo <= candidate && candidate <= hi) {  // a NaN candidate fails both
+                z = candidate;
+                const double size = std::fabs(z) > g ? std::fabs(z) : g;
+                if (kConvergence * size > std::fabs(step)) polishing = true;
+                return;
+            }
+        }
+        if (e.below > i) {
+            if (hi == z) narrowing = true;
+            hi = z;
+        } else {
+            if (lo == z) narrowing = true;
+            lo = z;
+        }
+        z = Mid(lo, hi);
+        if (z == lo || z == hi) polishing = true;
+    }
+
+    // The double-double evaluation at z; true when the node is found, in
+    // z, with its weight. delta = -u/u' is the distance from z to the root
+    // to first order. A step of at most 2^-40 |z| ends the polish: its
+    // point z + delta, rounded, is then within C delta^2 (C about
+    // |p''/2p'|) of the root, far below an ulp.
+    //
+    // The weight is the Christoffel function at the root itself, not at
+    // the rounded node: 1 / S(root) with S(root) = S + S' delta + (S''/2)
+    // delta^2 from this evaluation. Both terms matter. Near the end of a
+    // bounded support the slope S' makes half an ulp of the node thousands
+    // of ulps of the weight. At a node outside the bulk of the spectrum
+    // (an outlier, whose orthonormal values decay with k) the values at a
+    // point delta away grow back like e^(ck) delta, so S rises by
+    // (S''/2) delta^2, which the 2 ulps of a rounded node make 10^-7 of S
+    // at n = 21 in a law with two outliers; the quadratic term removes
+    // that, and the next term is smaller by delta / (the distance to the
+    // bulk).
+    //
+    // A step that removes all but 2^-40 of z is heading for a root at 0 (a
+    // symmetric law's middle node), which Newton approaches only
+    // geometrically: 0 is tried next, once; from there Newton goes on to
+    // the root if it is not 0.
+    bool Polish(const DDEvaluation& e, double* weight) {
+        double delta = 0.0;
+        if (e.du != 0.0 && std::isfinite(e.du)) delta = -special::ToDouble(e.u) / e.du;
+        if (!std::isfinite(delta)) delta = 0.0;
+        double next = z + delta;
+        if (!snapped && next != 0.0 && std::fabs(next) < 0x1p-40 * std::fabs(z)) {
+            next = 0.0;
+            snapped = true;
+        } else if (next == z || std::fabs(delta) <= 0x1p-40 * std::fabs(z) || polish_steps + 1 == kPolishSteps) {
+            z = next;
+            const double change = (e.dsum + e.hsum * delta) * delta;  // grouping fixed: Horner
+            *weight = std::fabs(change) <= 0x1p-20 * e.sum ? WeightOf(e.sum + change, e.scale) : -1.0;
+            return true;
         }
         z = next;
+        ++polish_steps;
+        return false;
     }
-}
+};
 
 }  // namespace
 
@@ -156,14 +236,74 @@ bool SolveOrthonormal(const OrthonormalTable& t, double* x, double* w) {
         lo = x[i];
     }
 
-    // Phases 3 and 4: x[i] still holds B_i when node i is refined, and lo
-    // is B_(i-1), not the previous node.
-    lo = lo_end;
-    for (std::size_t i = 0; i < n; ++i) {
-        const double bound = x[i];
-        const double z = Refine(t, i, lo, bound, g);
-        lo = bound;
-        Polish(t, z, &x[i], &w[i]);
+    // Phase 3 in lanes of kLanes nodes: a lane whose node is refined takes
+    // the next. Node i is started while x[i] still holds B_i, and B_(i-1)
+    // was read when node i-1 was started; a refined point replaces B_i.
+    NodeSolve lane[kLanes];
+    std::size_t busy = 0;
+    std::size_t next_node = 0;
+    double previous_bound = lo_end;
+    for (;;) {
+        while (busy < kLanes && next_node < n) {
+            const double bound = x[next_node];
+            NodeSolve& s = lane[busy];
+            s.Start(next_node, previous_bound, bound);
+            previous_bound = bound;
+            ++next_node;
+            if (s.polishing) {
+                x[s.i] = s.z;
+            } else {
+                ++busy;
+            }
+        }
+        if (busy == 0) break;
+        double z[kLanes];
+        DoubleEvaluation e[kLanes];
+        for (std::size_t l = 0; l < busy; ++l) z[l] = lane[l].z;
+        EvaluateDoubleLanes<kLanes>(t, z, busy, e);
+        std::size_t kept = 0;
+        for (std::size_t l = 0; l < busy; ++l) {
+            lane[l].Refine(e[l], g);
+            if (lane[l].polishing) {
+                x[lane[l].i] = lane[l].z;
+            } else {
+                lane[kept++] = lane[l];
+            }
+        }
+        busy = kept;
+    }
+
+    // Phase 4 in lanes, the same way, from the refined points.
+    next_node = 0;
+    busy = 0;
+    for (;;) {
+        while (busy < kLanes && next_node < n) {
+            NodeSolve& s = lane[busy++];
+            s.i = next_node;
+            s.z = x[next_node];
+            s.polish_steps = 0;
+            s.snapped = false;
+            ++next_node;
+        }
+        if (busy == 0) break;
+        double z[kLanes];
+        DDEvaluation e[kLanes];
+        for (std::size_t l = 0; l < busy; ++l) z[l] = lane[l].z;
+        EvaluateDDLanes<kLanes>(t, z, busy, e);
+        std::size_t kept = 0;
+        for (std::size_t l = 0; l < busy; ++l) {
+            double weight = 0.0;
+            if (lane[l].Polish(e[l], &weight)) {
+                x[lane[l].i] = lane[l].z;
+                // -1: the forward sum moves by more than 2^-20 of itself
+                // within the node's rounding, so it is regrowth, not the
+                // eigenvector: the weight comes from the other end.
+                w[lane[l].i] = weight >= 0.0 ? weight : BackwardWeight(t, lane[l].z);
+            } else {
+                lane[kept++] = lane[l];
+            }
+        }
+        busy = kept;
     }
     return true;
 }
