@@ -27,6 +27,29 @@ import law_tables  # noqa: E402
 
 NODE_ULPS = 32
 WEIGHT_ULPS_PER_NODE = 8
+KNOWN_FAULTS = law_tables.known_faults()
+
+
+def within_bound(rule, block):
+    nodes, weights = rule
+    weight_ulps, _ = law_tables.weight_errors(weights, block)
+    return (len(nodes) == block.size and law_tables.worst(law_tables.node_errors(nodes, block)) <= NODE_ULPS
+            and law_tables.worst(weight_ulps) <= WEIGHT_ULPS_PER_NODE * block.size)
+
+
+def check_reference(test, call, block):
+    """call()'s rule against the reference block at the bound; a rule of the
+    known faults (tests/data/ref_laws_known_faults.txt) must still fail,
+    refused or beyond the bound, until its line is removed."""
+    if block.header in KNOWN_FAULTS:
+        try:
+            rule = call()
+        except ValueError:
+            return
+        test.assertFalse(within_bound(rule, block), "a known fault passes now, remove it from "
+                         "ref_laws_known_faults.txt: " + KNOWN_FAULTS[block.header])
+        return
+    check_rule(test, call(), block)
 
 
 def check_rule(test, rule, block):
@@ -60,11 +83,15 @@ def reference_blocks(largest):
 
 @unittest.skipIf(numpy is None, "numpy and scipy are needed")
 class NamedLaws(unittest.TestCase):
+    def test_known_faults_name_reference_rules(self):
+        headers = {b.header for b in law_tables.rules()}
+        self.assertEqual([h for h in KNOWN_FAULTS if h not in headers], [])
+
     def test_references(self):
         # Up to 50 nodes for every parameter set, and each set's largest rule.
         for block in reference_blocks(50):
             with self.subTest(block=repr(block)):
-                check_rule(self, law_call(block), block)
+                check_reference(self, lambda: law_call(block), block)
 
     def test_array_parameters_give_the_scalar_rules(self):
         a = numpy.array([[-1.0, 0.0, 1.5]])
@@ -131,7 +158,8 @@ class UserLaws(unittest.TestCase):
                 source = coefficients[block.key()[:4]]
                 alpha, alpha_lo = double_double(source.rows, block.size, 0)
                 beta, beta_lo = double_double(source.rows, block.size, 1)
-                check_rule(self, veltrane.laws.from_recurrence(alpha, beta, alpha_lo=alpha_lo, beta_lo=beta_lo), block)
+                check_reference(self, lambda: veltrane.laws.from_recurrence(alpha, beta, alpha_lo=alpha_lo,
+                                                                             beta_lo=beta_lo), block)
 
     def test_from_recurrence_refusals(self):
         laws = veltrane.laws

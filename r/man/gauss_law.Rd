@@ -39,11 +39,12 @@ gauss_mixture(rules, probs, n)
   \item{alpha, beta}{the monic recurrence p[k+1](x) = (x - alpha[k]) p[k](x)
     - beta[k] p[k-1](x), beta[k] > 0; beta[1] is the law's mass (the rule
     is that of the normalised law).}
-  \item{points, probs}{the points of a discrete law and their
-    probabilities (normalised; equal by default: an empirical law). Equal
-    points are merged.}
-  \item{rules, probs}{a list of rules (\code{list(nodes, weights)}), one per
-    component, and the components' probabilities.}
+  \item{points}{the points of a discrete law; equal points are merged.}
+  \item{probs}{for \code{gauss_discrete}, the points' probabilities
+    (normalised; equal by default: an empirical law); for
+    \code{gauss_mixture}, the components' probabilities.}
+  \item{rules}{a list of rules (\code{list(nodes, weights)}), one per
+    component of the mixture.}
 }
 \details{
   The library computes a named law's recurrence coefficients to

@@ -27,8 +27,9 @@ class Block:
     """One law's rule or coefficients: law, params (dict of floats), loc,
     scale, size (n or N), rows (list of tuples of decimal strings)."""
 
-    def __init__(self, law, params, loc, scale, size, rows):
+    def __init__(self, law, params, loc, scale, size, rows, header=""):
         self.law, self.params, self.loc, self.scale, self.size, self.rows = law, params, loc, scale, size, rows
+        self.header = header
 
     def key(self):
         return (self.law, tuple(sorted(self.params.items())), self.loc, self.scale, self.size)
@@ -60,7 +61,7 @@ def read(name, data_dir=DATA_DIR):
                 if row.startswith("end"):
                     break
                 rows.append(tuple(row.split()[1:]))
-            blocks.append(Block(law, params, loc, scale, size, rows))
+            blocks.append(Block(law, params, loc, scale, size, rows, line.rstrip("\n")))
     return blocks
 
 
@@ -70,6 +71,19 @@ def rules(data_dir=DATA_DIR):
 
 def coefficients(data_dir=DATA_DIR):
     return read("ref_law_coefficients.txt", data_dir)
+
+
+def known_faults(data_dir=DATA_DIR):
+    """{rule header: fault} of tests/data/ref_laws_known_faults.txt: the
+    rules the library does not yet give within the bound."""
+    out = {}
+    with open(os.path.join(data_dir, "ref_laws_known_faults.txt"), encoding="ascii") as data:
+        for line in data:
+            head, bar, fault = line.rstrip("\n").partition(" | ")
+            if line.startswith("#") or not bar:
+                continue
+            out[head] = fault
+    return out
 
 
 def _ulp(v):
