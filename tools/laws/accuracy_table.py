@@ -101,8 +101,8 @@ def run(args, print):
     lines of the first and whether the second was made."""
     blocks = law_tables.rules()
     ours = {b.key(): measure_veltrane(b) for b in blocks}
-    print("| law | n | worst node error (ulps) | worst weight error (n ulps) | time of the largest n |")
-    print("|---|---|---|---|---|")
+    print("| law | n | worst node error (ulps) | worst weight error (n ulps) | time at n = 50 | at the largest n |")
+    print("|---|---|---|---|---|---|")
     groups = {}
     for b in blocks:
         groups.setdefault(b.key()[:4], []).append(b)
@@ -113,12 +113,17 @@ def run(args, print):
         refused = [b.size for b, r in zip(members, results) if "error" in r]
         node = max((r["node_ulps"] for r in fine), default=float("nan"))
         weight = max((r["weight_ulps_per_n"] for r in fine), default=float("nan"))
-        largest = results[ns.index(max(ns))]
-        timing = "%.3f s" % largest["seconds"] if "seconds" in largest else "refused"
+
+        def timing(n):
+            if n not in ns:
+                return ""
+            r = results[ns.index(n)]
+            return "%.3f s" % r["seconds"] if "seconds" in r else "refused"
         note = "" if not refused else " (refused at n = %s: %s)" % (
-            ", ".join(map(str, refused)), results[ns.index(refused[0])]["error"])
-        print("| %s | %s | %.1f | %.2f | %s%s |" % (shown_params(members[0]), ", ".join(map(str, ns)), node, weight,
-                                                  timing, note))
+            ", ".join(map(str, refused)), "unresolved" if "resolve" in results[ns.index(refused[0])]["error"]
+            else results[ns.index(refused[0])]["error"])
+        print("| %s | %s | %.1f | %.2f | %s | %s%s |" % (shown_params(members[0]), ", ".join(map(str, ns)), node,
+                                                       weight, timing(50), timing(max(ns)), note))
     first = 2 + len(groups)
     theirs = {}
     for path in args:
