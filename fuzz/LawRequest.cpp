@@ -1,6 +1,7 @@
 #include "LawRequest.h"
 
 #include <cmath>
+#include <limits>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -13,6 +14,9 @@
 namespace veltrane_fuzz {
 
 namespace {
+
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+
 
 constexpr std::size_t kMaxLawCount = 40;
 
@@ -68,7 +72,7 @@ void CheckLawRequest(const LawRequest& r) {
     if (r.density) {
         lo = r.parameters[0];
         hi = r.parameters[1];
-        status = veltrane_density_coefficients(Density, nullptr, nullptr, lo, hi, NAN, NAN, n, a, b, nullptr, nullptr,
+        status = veltrane_density_coefficients(Density, nullptr, nullptr, lo, hi, kNaN, kNaN, n, a, b, nullptr, nullptr,
                                                work, work_size, &report);
         const bool admitted = lo < hi && !std::isnan(lo) && !std::isnan(hi) && lo != HUGE_VAL && hi != -HUGE_VAL;
         if (!admitted && status != VELTRANE_EBADLAW && status != VELTRANE_OK) {

@@ -58,8 +58,9 @@
  * the point the discretization starts from (the middle of the support, or
  * 0 on the real line). */
 #define VELTRANE_EDENSITY 38
-/* A coefficient, node or weight overflows double (a lognormal of large s
- * and count: beta_k grows like e^(4k s^2)). */
+/* A coefficient, node or weight is beyond the double range: it overflows
+ * (a lognormal of large s and count: beta_k grows like e^(4k s^2)) or a
+ * beta_k underflows to 0 (a scale near 2^-511). */
 #define VELTRANE_EOVERFLOW 39
 
 /* The laws of the law table, by their scipy.stats names. The first six are

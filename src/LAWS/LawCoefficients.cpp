@@ -2,8 +2,8 @@
 // its parameters, the count, the storage), then the closed form or the
 // discretized procedure on the standard law, then x = loc + scale y:
 // alpha_k -> loc + scale alpha_k, beta_k -> scale^2 beta_k (k >= 1), in
-// double-double. A coefficient that is not finite in double is
-// VELTRANE_EOVERFLOW.
+// double-double. A coefficient beyond the double range (infinite, or a
+// beta_k of 0) is VELTRANE_EOVERFLOW.
 #include "LAWS/LawCoefficients.h"
 
 #include <cmath>
@@ -52,9 +52,13 @@ int Discretized(const Measure& m, std::size_t n, void* work, std::size_t work_si
     return VELTRANE_OK;
 }
 
+// VELTRANE_EOVERFLOW where a coefficient left the double range: not
+// finite, or a beta_k that underflowed to 0 (a scale near the bottom of
+// the range).
 int Finish(std::size_t n, DD* alpha, DD* beta, int status) {
+    if (status != VELTRANE_OK) return status;
     for (std::size_t k = 0; k < n; ++k) {
-        if (!std::isfinite(alpha[k].hi) || !std::isfinite(beta[k].hi)) return status == VELTRANE_OK ? VELTRANE_EOVERFLOW : status;
+        if (!std::isfinite(alpha[k].hi) || !std::isfinite(beta[k].hi) || !(beta[k].hi > 0.0)) return VELTRANE_EOVERFLOW;
     }
     return status;
 }

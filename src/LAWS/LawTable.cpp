@@ -2,6 +2,7 @@
 #include "LAWS/LawTable.h"
 
 #include <cmath>
+#include <limits>
 
 #include "LAWS/closedform/ClosedForms.h"
 
@@ -11,7 +12,8 @@ namespace laws {
 namespace {
 
 constexpr double kInf = HUGE_VAL;
-const double kReq = NAN;
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+constexpr double kReq = kNaN;
 
 #define LOCSCALE "loc", "scale"
 
@@ -26,32 +28,39 @@ const veltrane_law_info kLaws[VELTRANE_LAW_COUNT] = {
     {VELTRANE_LAW_EXPON, "expon", 2, {LOCSCALE}, {0, 1}, "scale > 0", nullptr, 1, 0, kInf},
     {VELTRANE_LAW_CHI2, "chi2", 3, {"df", LOCSCALE}, {kReq, 0, 1}, "df > 0, scale > 0", nullptr, 1, 0, kInf},
     {VELTRANE_LAW_TRUNCNORM, "truncnorm", 4, {"a", "b", LOCSCALE}, {kReq, kReq, 0, 1},
-     "a < b (either may be infinite), scale > 0", nullptr, 0, NAN, NAN},
-    {VELTRANE_LAW_LOGNORM, "lognorm", 3, {"s", LOCSCALE}, {kReq, 0, 1}, "s > 0, scale > 0", nullptr, 1, 0, kInf},
+     "a < b (either may be infinite), scale > 0", nullptr, 0, kNaN, kNaN},
+    {VELTRANE_LAW_LOGNORM, "lognorm", 3, {"s", LOCSCALE}, {kReq, 0, 1}, "s >= 2^-480, scale > 0", nullptr, 1, 0, kInf},
     {VELTRANE_LAW_T, "t", 3, {"df", LOCSCALE}, {kReq, 0, 1}, "df > 0, scale > 0", "n < (df + 1)/2", 0, -kInf,
      kInf},
     {VELTRANE_LAW_LOGISTIC, "logistic", 2, {LOCSCALE}, {0, 1}, "scale > 0", nullptr, 0, -kInf, kInf},
-    {VELTRANE_LAW_WEIBULL_MIN, "weibull_min", 3, {"c", LOCSCALE}, {kReq, 0, 1}, "c > 0, scale > 0", nullptr, 0, 0,
+    {VELTRANE_LAW_WEIBULL_MIN, "weibull_min", 3, {"c", LOCSCALE}, {kReq, 0, 1}, "c >= 2^-20, scale > 0", nullptr, 0, 0,
      kInf},
     {VELTRANE_LAW_LAPLACE, "laplace", 2, {LOCSCALE}, {0, 1}, "scale > 0", nullptr, 0, -kInf, kInf},
     {VELTRANE_LAW_GUMBEL_R, "gumbel_r", 2, {LOCSCALE}, {0, 1}, "scale > 0", nullptr, 0, -kInf, kInf},
     {VELTRANE_LAW_INVGAMMA, "invgamma", 3, {"a", LOCSCALE}, {kReq, 0, 1}, "a > 0, scale > 0", "n < (a + 1)/2", 0,
      0, kInf},
-    {VELTRANE_LAW_TRUNCEXPON, "truncexpon", 3, {"b", LOCSCALE}, {kReq, 0, 1}, "b > 0, scale > 0", nullptr, 0, NAN,
-     NAN},
+    {VELTRANE_LAW_TRUNCEXPON, "truncexpon", 3, {"b", LOCSCALE}, {kReq, 0, 1}, "b > 0, scale > 0", nullptr, 0, kNaN,
+     kNaN},
     {VELTRANE_LAW_TRUNCGAMMA, "truncgamma", 5, {"a", "lower", "upper", LOCSCALE}, {kReq, 0, kInf, 0, 1},
-     "a > 0, 0 <= lower < upper (upper may be infinite), scale > 0", nullptr, 0, NAN, NAN},
+     "a >= 2^-20, 0 <= lower < upper (upper may be infinite), scale > 0", nullptr, 0, kNaN, kNaN},
     {VELTRANE_LAW_TRUNCBETA, "truncbeta", 6, {"a", "b", "lower", "upper", LOCSCALE}, {kReq, kReq, 0, 1, 0, 1},
-     "a > 0, b > 0, 0 <= lower < upper <= 1, scale > 0", nullptr, 0, NAN, NAN},
+     "a >= 2^-20, b >= 2^-20, 0 <= lower < upper <= 1, scale > 0", nullptr, 0, kNaN, kNaN},
     {VELTRANE_LAW_HALFNORM, "halfnorm", 2, {LOCSCALE}, {0, 1}, "scale > 0", nullptr, 0, 0, kInf},
     {VELTRANE_LAW_RAYLEIGH, "rayleigh", 2, {LOCSCALE}, {0, 1}, "scale > 0", nullptr, 0, 0, kInf},
-    {VELTRANE_LAW_CHI, "chi", 3, {"df", LOCSCALE}, {kReq, 0, 1}, "df > 0, scale > 0", nullptr, 0, 0, kInf},
+    {VELTRANE_LAW_CHI, "chi", 3, {"df", LOCSCALE}, {kReq, 0, 1}, "df >= 2^-20, scale > 0", nullptr, 0, 0, kInf},
     {VELTRANE_LAW_GUMBEL_L, "gumbel_l", 2, {LOCSCALE}, {0, 1}, "scale > 0", nullptr, 0, -kInf, kInf},
 };
 
 #undef LOCSCALE
 
 bool PositiveFinite(double v) { return v > 0.0 && v < kInf; }
+
+// A shape that becomes the exponent of a finite edge, y^(shape - 1) (the
+// Gauss-Jacobi panel there has the exponent 2 shape - 1): at least 2^-20,
+// so that the exponent stays clear of -1 in double; below, the law puts its
+// mass within e^(-2^20) of the edge.
+constexpr double kMinEdgeShape = 0x1p-20;
+bool EdgeShape(double v) { return v >= kMinEdgeShape && v < kInf; }
 
 // The largest n with n < (m + 1)/2, m the order below which moments exist.
 std::size_t BelowHalf(double m) {
@@ -72,15 +81,20 @@ int RefusedParameter(int law, const double* p) {
     const int count = static_cast<int>(kLaws[law].parameter_count);
     // Shape parameters, in order.
     switch (law) {
-        case VELTRANE_LAW_GAMMA:
         case VELTRANE_LAW_LOGNORM:
+            // beta_k ~ k s^2 for small s: s^2 and its rounding error normal.
+            if (!(p[0] >= 0x1p-480 && p[0] < kInf)) return 0;
+            break;
+        case VELTRANE_LAW_GAMMA:
         case VELTRANE_LAW_T:
-        case VELTRANE_LAW_WEIBULL_MIN:
         case VELTRANE_LAW_INVGAMMA:
         case VELTRANE_LAW_TRUNCEXPON:
-        case VELTRANE_LAW_CHI:
         case VELTRANE_LAW_CHI2:
             if (!PositiveFinite(p[0])) return 0;
+            break;
+        case VELTRANE_LAW_WEIBULL_MIN:
+        case VELTRANE_LAW_CHI:
+            if (!EdgeShape(p[0])) return 0;
             break;
         case VELTRANE_LAW_BETA:
             if (!PositiveFinite(p[0])) return 0;
@@ -91,13 +105,13 @@ int RefusedParameter(int law, const double* p) {
             if (!(p[1] > p[0])) return 1;
             break;
         case VELTRANE_LAW_TRUNCGAMMA:
-            if (!PositiveFinite(p[0])) return 0;
+            if (!EdgeShape(p[0])) return 0;
             if (!(p[1] >= 0.0 && p[1] < kInf)) return 1;
             if (!(p[2] > p[1])) return 2;
             break;
         case VELTRANE_LAW_TRUNCBETA:
-            if (!PositiveFinite(p[0])) return 0;
-            if (!PositiveFinite(p[1])) return 1;
+            if (!EdgeShape(p[0])) return 0;
+            if (!EdgeShape(p[1])) return 1;
             if (!(p[2] >= 0.0 && p[2] < 1.0)) return 2;
             if (!(p[3] > p[2] && p[3] <= 1.0)) return 3;
             break;

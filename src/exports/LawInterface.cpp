@@ -2,6 +2,7 @@
 // coefficients and rules of built-in laws and of a caller's density, all
 // through LAWS/LawCoefficients.h.
 #include <cmath>
+#include <limits>
 #include <cstring>
 
 #include "LAWS/LawCoefficients.h"
@@ -10,6 +11,9 @@
 #include "veltrane_laws.h"
 
 namespace {
+
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+
 
 using veltrane::laws::DD;
 
@@ -38,7 +42,7 @@ int Rule(int status, std::size_t n, const DD* a, const DD* b, double* x, double*
          std::size_t work_size) {
     if (status != VELTRANE_OK) {
         if (status == VELTRANE_EDISCRETIZATION || status == VELTRANE_EOVERFLOW || status == VELTRANE_EDENSITY) {
-            Fill(n, x, w, NAN);
+            Fill(n, x, w, kNaN);
         }
         return status;
     }
@@ -46,7 +50,7 @@ int Rule(int status, std::size_t n, const DD* a, const DD* b, double* x, double*
     const std::size_t used = veltrane::laws::CoefficientBytes(n);
     if (work_size - used < veltrane::laws::RuleWorkBytes(n)) return VELTRANE_ESTORAGE;
     status = veltrane::laws::RuleFromCoefficients(n, a, b, x, w, static_cast<char*>(work) + used, work_size - used);
-    if (status == VELTRANE_EUNRESOLVED) Fill(n, x, w, NAN);
+    if (status == VELTRANE_EUNRESOLVED) Fill(n, x, w, kNaN);
     return status;
 }
 

@@ -40,7 +40,7 @@ extern "C" const char* veltrane_strerror(int status) {
             return "the law has no finite moment of the order a rule of this count needs";
         case VELTRANE_EDISCRETIZATION: return "the discretization did not converge within its workspace";
         case VELTRANE_EDENSITY: return "the density is NaN, negative or infinite somewhere, or 0 at its center";
-        case VELTRANE_EOVERFLOW: return "a coefficient, node or weight overflows double";
+        case VELTRANE_EOVERFLOW: return "a coefficient, node or weight is beyond the double range";
         default: return "unknown status";
     }
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <cstdint>
 #include <vector>
 
@@ -11,6 +12,9 @@
 #include "veltrane_laws.h"
 
 namespace {
+
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+
 
 using veltrane::special::DD;
 
@@ -170,7 +174,7 @@ TEST(LawCoefficients, RefusesArgumentsInOrder) {
         int status;
         int parameter;
     };
-    const double inf = HUGE_VAL, nan = NAN;
+    const double inf = HUGE_VAL, nan = kNaN;
     const Case cases[] = {
         {0, {0, 1}, VELTRANE_EBADLAW, -1},
         {VELTRANE_LAW_COUNT, {0, 1}, VELTRANE_EBADLAW, -1},
@@ -181,6 +185,13 @@ TEST(LawCoefficients, RefusesArgumentsInOrder) {
         {VELTRANE_LAW_TRUNCNORM, {-1, 2, 0, 0}, VELTRANE_EBADLAW, 3},
         {VELTRANE_LAW_T, {0, 0, 1}, VELTRANE_EBADLAW, 0},
         {VELTRANE_LAW_WEIBULL_MIN, {-1, 0, 1}, VELTRANE_EBADLAW, 0},
+        // An edge exponent 2c - 1 that rounds to -1 (found by fuzzing: the
+        // panel rule's guard ended the process).
+        {VELTRANE_LAW_WEIBULL_MIN, {0x1p-21, 0, 1}, VELTRANE_EBADLAW, 0},
+        {VELTRANE_LAW_WEIBULL_MIN, {0x1p-20, 0, 1}, VELTRANE_OK, -1},
+        // s^2 underflowing (found by fuzzing: beta_1 = 0).
+        {VELTRANE_LAW_LOGNORM, {0x1p-481, 0, 1}, VELTRANE_EBADLAW, 0},
+        {VELTRANE_LAW_LOGNORM, {0x1p-480, 0, 1}, VELTRANE_OK, -1},
         {VELTRANE_LAW_TRUNCGAMMA, {1, -0.5, 2, 0, 1}, VELTRANE_EBADLAW, 1},
         {VELTRANE_LAW_TRUNCGAMMA, {1, 2, 2, 0, 1}, VELTRANE_EBADLAW, 2},
         {VELTRANE_LAW_TRUNCBETA, {1, 1, 0.5, 1.5, 0, 1}, VELTRANE_EBADLAW, 3},
@@ -269,11 +280,11 @@ TEST(DensityCoefficients, CallerDensityGivesTheLawsCoefficients) {
         EXPECT_LT(Worst(closed, got), dd ? 0x1p-8 : 64.0) << (dd ? "pdf_dd" : "pdf") << " " << Worst(closed, got);
     }
     // A density that fails: NaN from the callback is VELTRANE_EDENSITY.
-    auto nan_pdf = [](double, void*) -> double { return NAN; };
-    EXPECT_EQ(veltrane_density_coefficients(+nan_pdf, nullptr, nullptr, 0.0, 1.0, NAN, NAN, n, a.data(), b.data(),
+    auto nan_pdf = [](double, void*) -> double { return kNaN; };
+    EXPECT_EQ(veltrane_density_coefficients(+nan_pdf, nullptr, nullptr, 0.0, 1.0, kNaN, kNaN, n, a.data(), b.data(),
                                             nullptr, nullptr, work.data(), work.size() * 8, nullptr),
               VELTRANE_EDENSITY);
-    EXPECT_EQ(veltrane_density_coefficients(NormalPdf, nullptr, nullptr, 1.0, 1.0, NAN, NAN, n, a.data(), b.data(),
+    EXPECT_EQ(veltrane_density_coefficients(NormalPdf, nullptr, nullptr, 1.0, 1.0, kNaN, kNaN, n, a.data(), b.data(),
                                             nullptr, nullptr, work.data(), work.size() * 8, nullptr),
               VELTRANE_EBADLAW);
 }

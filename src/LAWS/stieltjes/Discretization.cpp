@@ -162,7 +162,9 @@ struct MapPoint {
 void PieceEnd(const Measure& m, const Layout& layout, const Piece& pc, bool upper, DD* e, DD* d) {
     const double w = layout.map_width;
     DD sh, ch;
-    SinhCosh(D(upper ? pc.t1 : pc.t0), &sh, &ch);
+    // A kSinhSquare piece has its edge at t = 0 and its cut at t1, whichever
+    // end of the support the edge is.
+    SinhCosh(D(upper || pc.map == PieceMap::kSinhSquare ? pc.t1 : pc.t0), &sh, &ch);
     if (pc.map == PieceMap::kSinh) {
         const DD off = sh * w;
         *e = off + m.center;

@@ -185,25 +185,27 @@ CoefficientStatus StieltjesCoefficients(const Measure& m, int n, void* work, std
             agreement = Agreement(n, alpha, beta, beta_n, w.previous_alpha, w.previous_beta);
             report->agreement = agreement;
         }
-        if (agreement <= m.agreement) {
-            // Converged on this cut: the probes decide whether the cut holds.
-            bool moved = false;
-            int p = 0;
-            const bool ends[2] = {m.lower.kind == End::kFast, m.upper.kind == End::kFast};
-            for (int e = 0; e < 2; ++e) {
-                if (!ends[e]) continue;
-                if (probe_max[p] > kProbeBound && extensions < kMaxExtensions) {
-                    Extend(m, e == 1, &layout);
-                    moved = true;
-                }
-                ++p;
+        // The probes decide whether the cuts hold, at every level: a cut
+        // inside the integrands' mass acts as a hard edge that no level
+        // resolves, so waiting for agreement first could wait for ever.
+        bool moved = false;
+        int p = 0;
+        const bool ends[2] = {m.lower.kind == End::kFast, m.upper.kind == End::kFast};
+        for (int e = 0; e < 2; ++e) {
+            if (!ends[e]) continue;
+            if (probe_max[p] > kProbeBound && extensions < kMaxExtensions) {
+                Extend(m, e == 1, &layout);
+                moved = true;
             }
-            if (!moved) return CoefficientStatus::kOk;
+            ++p;
+        }
+        if (moved) {
             ++extensions;
             have_previous = false;
             report->agreement = special::kInf;
             continue;
         }
+        if (agreement <= m.agreement) return CoefficientStatus::kOk;
         for (int k = 0; k < n; ++k) {
             w.previous_alpha[k] = alpha[k];
             w.previous_beta[k] = beta[k];
