@@ -74,7 +74,7 @@ void CheckRefusal(const std::string& what, int status, int expected, std::size_t
 
 // The header's check of one discrete entry.
 int EntryStatus(double point, double probability) {
-    if (!std::isfinite(point) || !std::isfinite(probability)) return VELTRANE_ENONFINITE;
+    if (!std::isfinite(point) || !std::isfinite(probability)) return VELTRANE_EBADNUMBER;
     if (probability < 0.0) return VELTRANE_EPROBABILITY;
     return VELTRANE_OK;
 }
@@ -111,7 +111,7 @@ std::int64_t RunUserLawRequest(ByteSource& in) {
             const double sb = b[k] + blo[k];
             if (!std::isfinite(a[k]) || !std::isfinite(alo[k]) || !std::isfinite(sa) || !std::isfinite(b[k]) ||
                 !std::isfinite(blo[k]) || !std::isfinite(sb)) {
-                expected = VELTRANE_ENONFINITE;
+                expected = VELTRANE_EBADNUMBER;
             } else if (!(sb > 0.0)) {
                 expected = VELTRANE_EBETA;
             }

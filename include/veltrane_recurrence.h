@@ -40,7 +40,7 @@
  *
  * index. Where the index argument is not null, *index is written on every
  * status: the position k of the refused coefficient, point or component
- * for VELTRANE_ENONFINITE, VELTRANE_EBETA, VELTRANE_EPROBABILITY and
+ * for VELTRANE_EBADNUMBER, VELTRANE_EBETA, VELTRANE_EPROBABILITY and
  * VELTRANE_ECOMPONENT; for VELTRANE_ESUPPORT the number of distinct points
  * with positive probability (the largest n the law has a rule for);
  * (size_t)-1 otherwise.
@@ -67,7 +67,7 @@
 
 /* A coefficient (either word), a point or a weight that is NaN or
  * infinite; *index is its position k. */
-#define VELTRANE_ENONFINITE 31
+#define VELTRANE_EBADNUMBER 31
 /* beta_k + beta_lo_k is 0 or negative (k = 0 included: the mass);
  * *index is k. */
 #define VELTRANE_EBETA 32
@@ -113,7 +113,7 @@ VELTRANE_API size_t veltrane_discrete_work_size(size_t n, size_t m);
  * n must not exceed the number of distinct points with positive
  * probability (VELTRANE_ESUPPORT). Points and probabilities are checked in
  * the order i = 0, 1, ...: the point finite, the probability finite
- * (VELTRANE_ENONFINITE) and not negative (VELTRANE_EPROBABILITY); then the
+ * (VELTRANE_EBADNUMBER) and not negative (VELTRANE_EPROBABILITY); then the
  * storage (the points are sorted in work), then the support. The process
  * runs on the points divided by a power of two, so any finite points are
  * accepted; VELTRANE_EUNRESOLVED (nothing written) where a coefficient of

@@ -24,7 +24,7 @@ int Report(std::size_t* index, std::size_t value, int status) {
 
 // The status of one entry: point, then probability.
 int EntryStatus(double point, double probability) {
-    if (!std::isfinite(point) || !std::isfinite(probability)) return VELTRANE_ENONFINITE;
+    if (!std::isfinite(point) || !std::isfinite(probability)) return VELTRANE_EBADNUMBER;
     if (probability < 0.0) return VELTRANE_EPROBABILITY;
     return VELTRANE_OK;
 }

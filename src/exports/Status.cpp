@@ -31,7 +31,7 @@ extern "C" const char* veltrane_strerror(int status) {
         case VELTRANE_ENOTCONVERGED: return "no two successive estimates agreed within the tolerance";
         case VELTRANE_ECALLBACK: return "the integrand stopped the expectation";
         case VELTRANE_EBADTOLERANCE: return "tolerance is negative or NaN";
-        case VELTRANE_ENONFINITE: return "a recurrence coefficient, point or weight is not finite";
+        case VELTRANE_EBADNUMBER: return "a recurrence coefficient, point or weight is not finite";
         case VELTRANE_EBETA: return "a recurrence coefficient beta_k is 0 or negative";
         case VELTRANE_EPROBABILITY: return "a probability is negative, or all are 0";
         case VELTRANE_ESUPPORT: return "count is above the number of distinct points with positive probability";

@@ -60,6 +60,25 @@ TEST(RecurrenceRule, MatchesTheReferenceOfEveryCoefficientSet) {
     EXPECT_GE(checked, 20);
 }
 
+// A law whose alpha_k are all 0 is symmetric: its rule is mirrored bit for
+// bit, an odd rule's middle node exactly 0 (the references check the rest).
+TEST(RecurrenceRule, SymmetricLawsAreMirroredExactly) {
+    for (const char* name : {"hermite", "logistic"}) {
+        const CoefficientSet& s = RecurrenceReferences().sets.at(name);
+        for (size_t n : {1u, 2u, 7u, 10u, 199u}) {
+            Rule got;
+            ASSERT_EQ(FromRecurrence(n, s.alpha.data(), s.beta.data(), nullptr, nullptr, &got), VELTRANE_OK);
+            for (size_t i = 0; i < n / 2; ++i) {
+                EXPECT_EQ(veltrane_test::Bits(got.x[i]), veltrane_test::Bits(-got.x[n - 1 - i])) << name << " " << n;
+                EXPECT_EQ(veltrane_test::Bits(got.w[i]), veltrane_test::Bits(got.w[n - 1 - i])) << name << " " << n;
+            }
+            if (n % 2 == 1) {
+                EXPECT_EQ(veltrane_test::Bits(got.x[n / 2]), 0u) << name << " " << n;
+            }
+        }
+    }
+}
+
 // The double-double interface and the split one are one computation.
 TEST(RecurrenceRule, PairsAndSplitWordsGiveTheSameBits) {
     const CoefficientSet& s = RecurrenceReferences().sets.at("beta_0.3_-0.4");

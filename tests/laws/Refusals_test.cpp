@@ -31,12 +31,12 @@ const CoefficientCase kCoefficientCases[] = {
     {"beta_5 negative", 1, 5, -0.5, VELTRANE_EBETA},
     {"beta_2 the least negative", 1, 2, -0x1p-1074, VELTRANE_EBETA},
     {"beta_4 cancelled by its low word", 3, 4, -2.0, VELTRANE_EBETA},
-    {"alpha_1 NaN", 0, 1, kNaN, VELTRANE_ENONFINITE},
-    {"alpha_5 infinite", 0, 5, -kInf, VELTRANE_ENONFINITE},
-    {"beta_2 infinite", 1, 2, kInf, VELTRANE_ENONFINITE},
-    {"alpha_lo_3 NaN", 2, 3, kNaN, VELTRANE_ENONFINITE},
-    {"beta_lo_0 infinite", 3, 0, kInf, VELTRANE_ENONFINITE},
-    {"alpha_2 pair overflows", 2, 2, 0x1.fffffffffffffp+1023, VELTRANE_ENONFINITE},
+    {"alpha_1 NaN", 0, 1, kNaN, VELTRANE_EBADNUMBER},
+    {"alpha_5 infinite", 0, 5, -kInf, VELTRANE_EBADNUMBER},
+    {"beta_2 infinite", 1, 2, kInf, VELTRANE_EBADNUMBER},
+    {"alpha_lo_3 NaN", 2, 3, kNaN, VELTRANE_EBADNUMBER},
+    {"beta_lo_0 infinite", 3, 0, kInf, VELTRANE_EBADNUMBER},
+    {"alpha_2 pair overflows", 2, 2, 0x1.fffffffffffffp+1023, VELTRANE_EBADNUMBER},
 };
 
 TEST(Refusals, CoefficientsNameTheirIndexAndWriteNothing) {
@@ -102,8 +102,8 @@ struct PointCase {
 
 TEST(Refusals, DiscreteLawsNameTheEntryOrTheSupport) {
     const PointCase cases[] = {
-        {"NaN point", {0.0, kNaN, 1.0}, {1.0, 1.0, 1.0}, 1, VELTRANE_ENONFINITE, 1},
-        {"infinite probability", {0.0, 1.0, 2.0}, {1.0, 1.0, kInf}, 1, VELTRANE_ENONFINITE, 2},
+        {"NaN point", {0.0, kNaN, 1.0}, {1.0, 1.0, 1.0}, 1, VELTRANE_EBADNUMBER, 1},
+        {"infinite probability", {0.0, 1.0, 2.0}, {1.0, 1.0, kInf}, 1, VELTRANE_EBADNUMBER, 2},
         {"negative probability", {0.0, 1.0, 2.0}, {1.0, -0x1p-1074, 1.0}, 1, VELTRANE_EPROBABILITY, 1},
         {"all probabilities 0", {0.0, 1.0}, {0.0, 0.0}, 1, VELTRANE_EPROBABILITY, 2},
         {"n above 3 distinct points", {0.0, 1.0, 1.0, 2.0}, {1.0, 1.0, 1.0, 1.0}, 4, VELTRANE_ESUPPORT, 3},
@@ -157,7 +157,7 @@ TEST(Refusals, MixturesNameTheComponentOrTheEntry) {
 }
 
 TEST(Refusals, EveryStatusHasItsWords) {
-    for (int s : {VELTRANE_ENONFINITE, VELTRANE_EBETA, VELTRANE_EPROBABILITY, VELTRANE_ESUPPORT, VELTRANE_ECOMPONENT}) {
+    for (int s : {VELTRANE_EBADNUMBER, VELTRANE_EBETA, VELTRANE_EPROBABILITY, VELTRANE_ESUPPORT, VELTRANE_ECOMPONENT}) {
         EXPECT_NE(std::string(veltrane_strerror(s)), "unknown status") << s;
     }
 }

@@ -55,7 +55,7 @@ protected:
 // of the points times 2^-e, in the workspace's own storage when they are
 // null (DiscreteRule), otherwise into them; the law's own coefficients are
 // alpha 2^e and beta 2^(2e) (beta_0 = 1 unscaled). Statuses:
-// VELTRANE_ENONFINITE / VELTRANE_EPROBABILITY (*index the entry; m for
+// VELTRANE_EBADNUMBER / VELTRANE_EPROBABILITY (*index the entry; m for
 // probabilities all 0), VELTRANE_ESTORAGE, VELTRANE_ESUPPORT (*index the
 // number of distinct points of positive probability), VELTRANE_OK. hull
 // receives the least and the largest point of positive probability.

@@ -70,7 +70,7 @@ int Check(std::size_t n, const Coefficients& c, std::size_t* bad) {
         // A finite pair may still overflow when summed: that sum is not finite.
         if (!c.Finite(k, false) || !std::isfinite(c.Alpha(k).hi) || !c.Finite(k, true) ||
             !std::isfinite(c.Beta(k).hi)) {
-            status = VELTRANE_ENONFINITE;
+            status = VELTRANE_EBADNUMBER;
         } else if (!(c.Beta(k).hi > 0.0)) {
             status = VELTRANE_EBETA;
         }

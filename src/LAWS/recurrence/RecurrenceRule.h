@@ -22,7 +22,7 @@ namespace laws {
 std::size_t RecurrenceWorkSize(std::size_t n);
 
 // Checks alpha_k and beta_k, k = 0, 1, ..., in that order (each word
-// finite, then beta_k > 0): VELTRANE_OK, or VELTRANE_ENONFINITE /
+// finite, then beta_k > 0): VELTRANE_OK, or VELTRANE_EBADNUMBER /
 // VELTRANE_EBETA with *bad = k. Nothing else is read.
 int RecurrenceCheck(std::size_t n, const special::DD* alpha, const special::DD* beta, std::size_t* bad);
 

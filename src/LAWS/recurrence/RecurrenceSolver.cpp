@@ -21,6 +21,8 @@
 //      step shorter than kConvergence max(|z|, G), G = max(|L|, |U|): the
 //      double recurrence resolves a root to about 2^-53 G, not to its own
 //      magnitude when it is near 0.
+//   A symmetric law (every a_k 0) has only its roots above 0 solved, the
+//   rest mirrored (SolveOrthonormal).
 //   4. Polish in double-double (EvaluateDD): Newton steps z' = z - u/u'
 //      with u in double-double, until a step leaves z unchanged or is
 //      below 2^-40 |z| (its point is then the node, see NodeSolve::Polish),
@@ -216,13 +218,22 @@ bool SolveOrthonormal(const OrthonormalTable& t, double* x, double* w) {
     }
     const double g = std::fabs(lo_end) > std::fabs(hi_end) ? std::fabs(lo_end) : std::fabs(hi_end);
 
+    // A symmetric law (every a_k exactly 0): p_n(-z) = (-1)^n p_n(z), so only
+    // the roots above 0 are solved, from the bound 0, an odd rule's middle
+    // node is 0 itself, and the others are their mirror images: x[i] =
+    // -x[n-1-i] and w[i] = w[n-1-i] exactly, in half the work.
+    bool symmetric = true;
+    for (std::size_t k = 0; k < n && symmetric; ++k) symmetric = t.a_hi[k] == 0.0 && t.a_lo[k] == 0.0;
+    const std::size_t first = symmetric ? (n + 1) / 2 : 0;  // the first root solved
+    const double first_bound = symmetric ? 0.0 : lo_end;    // B_(first-1)
+
     // Phase 2: isolation; counts are exact integers stored as doubles.
-    for (std::size_t i = 0; i < n; ++i) {
+    for (std::size_t i = first; i < n; ++i) {
         x[i] = hi_end;
         w[i] = static_cast<double>(n);
     }
-    double lo = lo_end;
-    for (std::size_t i = 0; i < n; ++i) {
+    double lo = first_bound;
+    for (std::size_t i = first; i < n; ++i) {
         while (static_cast<std::size_t>(w[i]) > i + 1) {
             const double z = Mid(lo, x[i]);
             if (z == lo || z == x[i]) break;  // roots that coincide in double precision
@@ -241,8 +252,8 @@ bool SolveOrthonormal(const OrthonormalTable& t, double* x, double* w) {
     // was read when node i-1 was started; a refined point replaces B_i.
     NodeSolve lane[kLanes];
     std::size_t busy = 0;
-    std::size_t next_node = 0;
-    double previous_bound = lo_end;
+    std::size_t next_node = first;
+    double previous_bound = first_bound;
     for (;;) {
         while (busy < kLanes && next_node < n) {
             const double bound = x[next_node];
@@ -273,8 +284,10 @@ bool SolveOrthonormal(const OrthonormalTable& t, double* x, double* w) {
         busy = kept;
     }
 
-    // Phase 4 in lanes, the same way, from the refined points.
-    next_node = 0;
+    // Phase 4 in lanes, the same way, from the refined points (and from 0
+    // for a symmetric law's middle node, where the step is 0).
+    next_node = symmetric ? n / 2 : 0;
+    if (symmetric && n % 2 == 1) x[n / 2] = 0.0;
     busy = 0;
     for (;;) {
         while (busy < kLanes && next_node < n) {
@@ -304,6 +317,10 @@ bool SolveOrthonormal(const OrthonormalTable& t, double* x, double* w) {
             }
         }
         busy = kept;
+    }
+    for (std::size_t i = 0; symmetric && i < n / 2; ++i) {
+        x[i] = -x[n - 1 - i];
+        w[i] = w[n - 1 - i];
     }
     return true;
 }
