@@ -26,7 +26,7 @@ _ADDRESS = ctypes.c_void_p
 _NO_INDEX = 2 ** (8 * ctypes.sizeof(ctypes.c_size_t)) - 1
 
 # Statuses of veltrane_recurrence.h (positions in *index as it says).
-ENONFINITE = 31
+EBADNUMBER = 31
 EBETA = 32
 EPROBABILITY = 33
 ESUPPORT = 34
