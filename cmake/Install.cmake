@@ -9,7 +9,7 @@
 # Layout (GNUInstallDirs):
 #   LIBDIR/libveltrane.so -> libveltrane.so.1 -> libveltrane.so.1.0.0
 #   LIBDIR/libveltrane.a
-#   INCLUDEDIR/veltrane.h, veltrane_rules.h, veltrane.hpp, veltrane_grids.h(pp)
+#   INCLUDEDIR/veltrane.h, veltrane_rules.h, veltrane.hpp, veltrane_grids.h(pp), veltrane_recurrence.h(pp)
 #   BINDIR/veltrane, MANDIR/man1/veltrane.1
 #   LIBDIR/pkgconfig/veltrane.pc (shared), veltrane-static.pc (static)
 #   LIBDIR/cmake/veltrane/veltrane{Config,ConfigVersion,Targets*}.cmake
@@ -41,7 +41,8 @@ install(TARGETS ${_veltrane_installed} EXPORT veltraneTargets
   RUNTIME DESTINATION "${CMAKE_INSTALL_BINDIR}" COMPONENT Runtime)
 install(FILES "${PROJECT_SOURCE_DIR}/include/veltrane.h" "${PROJECT_SOURCE_DIR}/include/veltrane_rules.h"
   "${PROJECT_SOURCE_DIR}/include/veltrane.hpp" "${PROJECT_SOURCE_DIR}/include/veltrane_grids.h"
-  "${PROJECT_SOURCE_DIR}/include/veltrane_grids.hpp"
+  "${PROJECT_SOURCE_DIR}/include/veltrane_grids.hpp" "${PROJECT_SOURCE_DIR}/include/veltrane_recurrence.h"
+  "${PROJECT_SOURCE_DIR}/include/veltrane_recurrence.hpp"
   DESTINATION "${CMAKE_INSTALL_INCLUDEDIR}" COMPONENT Development)
 install(FILES "${PROJECT_SOURCE_DIR}/LICENSE"
   DESTINATION "${CMAKE_INSTALL_DOCDIR}" COMPONENT Runtime)

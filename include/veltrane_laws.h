@@ -29,7 +29,8 @@
  * the discretization: veltrane_law_workspace_size(n) gives the size of the
  * default budget; a larger workspace allows a finer discretization, a
  * smaller one a coarser (and VELTRANE_EDISCRETIZATION where it does not
- * suffice). Laws with closed-form coefficients use 32 n bytes of it.
+ * suffice). Laws with closed-form coefficients use 32 n bytes of it (their
+ * rules 80 n: the coefficients and the solver's scratch).
  *
  * Bits. Results are the same to the last bit on every platform: the
  * densities use the library's own elementary functions, never the

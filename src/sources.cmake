@@ -33,6 +33,13 @@ set(VELTRANE_SOURCES
   src/GRIDS/Expect.cpp
   src/GRIDS/nested/NestedRules.cpp
   src/LARGE/LargeRules.cpp
+  # Rules of a law described by the caller: recurrence coefficients, data, mixtures.
+  src/LAWS/recurrence/RecurrenceSolver.cpp
+  src/LAWS/recurrence/RecurrenceRule.cpp
+  src/exports/RecurrenceEntries.cpp
+  src/LAWS/discrete/Lanczos.cpp
+  src/LAWS/discrete/DiscreteLaw.cpp
+  src/exports/DiscreteEntries.cpp
   # Laws: coefficients by closed forms or the discretized Stieltjes procedure.
   src/LAWS/stieltjes/PanelRule.cpp
   src/LAWS/stieltjes/Discretization.cpp

@@ -35,8 +35,11 @@ void Fill(std::size_t n, double* x, double* w, double v) {
     }
 }
 
-// The rule of computed coefficients, or NaN and the status.
-int Rule(int status, std::size_t n, const DD* a, const DD* b, double* x, double* w) {
+// The rule of computed coefficients, or NaN and the status. The solver's
+// scratch is the workspace past the coefficients (the discretization's
+// storage, free again once they are computed).
+int Rule(int status, std::size_t n, const DD* a, const DD* b, double* x, double* w, void* work,
+         std::size_t work_size) {
     if (status != VELTRANE_OK) {
         if (status == VELTRANE_EDISCRETIZATION || status == VELTRANE_EOVERFLOW || status == VELTRANE_EDENSITY) {
             Fill(n, x, w, kNaN);
@@ -44,11 +47,11 @@ int Rule(int status, std::size_t n, const DD* a, const DD* b, double* x, double*
         return status;
     }
     if (n == 0) return VELTRANE_OK;
-    if (!veltrane::laws::RuleFromCoefficients(n, a, b, x, w)) {
-        Fill(n, x, w, kNaN);
-        return VELTRANE_EUNRESOLVED;
-    }
-    return VELTRANE_OK;
+    const std::size_t used = veltrane::laws::CoefficientBytes(n);
+    if (work_size - used < veltrane::laws::RuleWorkBytes(n)) return VELTRANE_ESTORAGE;
+    status = veltrane::laws::RuleFromCoefficients(n, a, b, x, w, static_cast<char*>(work) + used, work_size - used);
+    if (status == VELTRANE_EUNRESOLVED) Fill(n, x, w, kNaN);
+    return status;
 }
 
 }  // namespace
@@ -134,7 +137,7 @@ extern "C" int veltrane_law_rule(int law, size_t n, const double* parameters, do
     DD *a = nullptr, *b = nullptr;
     int status = veltrane::laws::LawCoefficientsDD(law, n, parameters, false, x != nullptr && w != nullptr, work,
                                                    work_size, &a, &b, &r);
-    if (a != nullptr) status = Rule(status, n, a, b, x, w);
+    if (a != nullptr) status = Rule(status, n, a, b, x, w, work, work_size);
     if (report != nullptr) *report = r;
     return status;
 }
@@ -160,7 +163,7 @@ extern "C" int veltrane_density_rule(veltrane_pdf pdf, veltrane_pdf_dd pdf_dd, v
     DD *a = nullptr, *b = nullptr;
     int status = veltrane::laws::DensityCoefficientsDD({pdf, pdf_dd, context}, lo, hi, center, width, n,
                                                        x != nullptr && w != nullptr, work, work_size, &a, &b, &r);
-    if (a != nullptr) status = Rule(status, n, a, b, x, w);
+    if (a != nullptr) status = Rule(status, n, a, b, x, w, work, work_size);
     if (report != nullptr) *report = r;
     return status;
 }

@@ -4,6 +4,7 @@
 
 #include "veltrane_grids.h"
 #include "veltrane_laws.h"
+#include "veltrane_recurrence.h"
 #include "veltrane_rules.h"
 
 #define VELTRANE_TEXT_(v) #v
@@ -30,6 +31,11 @@ extern "C" const char* veltrane_strerror(int status) {
         case VELTRANE_ENOTCONVERGED: return "no two successive estimates agreed within the tolerance";
         case VELTRANE_ECALLBACK: return "the integrand stopped the expectation";
         case VELTRANE_EBADTOLERANCE: return "tolerance is negative or NaN";
+        case VELTRANE_EBADNUMBER: return "a recurrence coefficient, point or weight is not finite";
+        case VELTRANE_EBETA: return "a recurrence coefficient beta_k is 0 or negative";
+        case VELTRANE_EPROBABILITY: return "a probability is negative, or all are 0";
+        case VELTRANE_ESUPPORT: return "count is above the number of distinct points with positive probability";
+        case VELTRANE_ECOMPONENT: return "a mixture component's probability is negative or not finite, or it has no nodes";
         case VELTRANE_ENOMOMENT:
             return "the law has no finite moment of the order a rule of this count needs";
         case VELTRANE_EDISCRETIZATION: return "the discretization did not converge within its workspace";
