@@ -77,23 +77,6 @@ const RuleEntry* FindRule(const std::string& name) {
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
-// N: decimal digits only, so "2.5", "-1", "+3", "1e3" and " 3" are refused
-// rather than truncated or reinterpreted. strtod reads a digit string as a
-// whole number (correctly rounded, so one of more than 15 digits may round,
-// but only among numbers far above the limit; infinite past about 309
-// digits), and the library's count conversion says whether it is within
-// the limit: no digit string overflows anything.
-std::optional<std::string> ReadCount(const std::string& text, std::size_t* n) {
-    const std::string bad =
-        "N must be a whole number from 0 to " VELTRANE_CLI_TEXT(VELTRANE_MAX_COUNT) ", got " + Quoted(text);
-    if (text.empty()) return bad;
-    for (const char c : text) {
-        if (!IsDigit(c)) return bad;
-    }
-    if (veltrane_count_from_double(std::strtod(text.c_str(), nullptr), n) != VELTRANE_OK) return bad;
-    return std::nullopt;
-}
-
 // An exponent's syntax: the whole text must be one strtod number (decimal
 // or hexadecimal, "inf" and "nan" included: the library refuses those, as it
 // refuses -1 and below). strtod would skip leading white space, so that is
@@ -165,8 +148,9 @@ ParseOutcome ParseArguments(int argc, const char* const* argv) {
     Request& r = out.request;
 
     const RuleEntry* entry = FindRule(positional[0]);
-    if (entry == nullptr && positional[0] == "grid") {
-        return Failure("'grid' must be the first argument (try 'veltrane grid --help')");
+    if (entry == nullptr && (positional[0] == "grid" || positional[0] == "law")) {
+        return Failure(Quoted(positional[0]) + " must be the first argument (try 'veltrane " + positional[0] +
+                       " --help')");
     }
     if (entry == nullptr) return Failure("unknown rule " + Quoted(positional[0]) + " (expected " + RuleNames() + ")");
     r.family = entry->family;
@@ -251,6 +235,23 @@ std::optional<std::string> ReadFormat(const std::optional<std::string>& format, 
         return std::string("option '--no-header' is for table and csv (json has no header row)");
     }
     *header = !noHeader;
+    return std::nullopt;
+}
+
+// N: decimal digits only, so "2.5", "-1", "+3", "1e3" and " 3" are refused
+// rather than truncated or reinterpreted. strtod reads a digit string as a
+// whole number (correctly rounded, so one of more than 15 digits may round,
+// but only among numbers far above the limit; infinite past about 309
+// digits), and the library's count conversion says whether it is within
+// the limit: no digit string overflows anything.
+std::optional<std::string> ReadCount(const std::string& text, std::size_t* n) {
+    const std::string bad =
+        "N must be a whole number from 0 to " VELTRANE_CLI_TEXT(VELTRANE_MAX_COUNT) ", got " + Quoted(text);
+    if (text.empty()) return bad;
+    for (const char c : text) {
+        if (!IsDigit(c)) return bad;
+    }
+    if (veltrane_count_from_double(std::strtod(text.c_str(), nullptr), n) != VELTRANE_OK) return bad;
     return std::nullopt;
 }
 

@@ -13,6 +13,7 @@
 #ifndef VELTRANE_CLI_ARGUMENTS_H
 #define VELTRANE_CLI_ARGUMENTS_H
 
+#include <cstddef>
 #include <optional>
 #include <string>
 
@@ -47,6 +48,9 @@ std::optional<std::string> TakeValue(const std::string& name, std::optional<std:
 // The whole text one strtod number (decimal or hexadecimal, inf and nan
 // included), without leading white space, which strtod would skip.
 bool ReadNumber(const std::string& text, double* v);
+// N's digits: a whole number from 0 to VELTRANE_MAX_COUNT, as the library's
+// count conversion judges it; the error text otherwise.
+std::optional<std::string> ReadCount(const std::string& text, std::size_t* n);
 // --format's value (absent: the table) and --no-header, which json refuses.
 std::optional<std::string> ReadFormat(const std::optional<std::string>& format, bool noHeader, OutputFormat* out,
                                       bool* header);

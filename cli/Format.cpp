@@ -103,6 +103,10 @@ std::string Json(const Request& request, const QuadratureRule& rule) {
 
 }  // namespace
 
+std::string TableOrCsv(const QuadratureRule& rule, OutputFormat format, bool header) {
+    return format == OutputFormat::kCsv ? Csv(rule, header) : Table(rule, header);
+}
+
 std::string FormatRule(const Request& request, const QuadratureRule& rule) {
     switch (request.format) {
         case OutputFormat::kTable: return Table(rule, request.header);

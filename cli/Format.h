@@ -24,6 +24,10 @@ namespace veltrane_cli {
 // with a newline, unless it is empty (a rule of no node without a header).
 std::string FormatRule(const Request& request, const QuadratureRule& rule);
 
+// The table or csv text of a rule (any format but csv gives the table), as
+// FormatRule writes them: the law command's rows too.
+std::string TableOrCsv(const QuadratureRule& rule, OutputFormat format, bool header);
+
 // One number as every format writes it: %.17g; and as json writes it, with
 // ".0" after an integral value so that JSON readers keep it a float.
 std::string Number(double v);

@@ -101,6 +101,7 @@ std::string HelpText() {
         "                       [--no-header]\n"
         "       veltrane RULE --help\n"
         "       veltrane grid product|smolyak|mvnorm ...  (see veltrane grid --help)\n"
+        "       veltrane law LAW N ...  (see veltrane law --help)\n"
         "       veltrane --help | --version\n"
         "\n"
         "Prints a Gauss-type quadrature rule: all its nodes, fixed nodes included, in\n"
@@ -112,7 +113,9 @@ std::string HelpText() {
         "    sum of weight_i f(node_i)  ~  (1/M) integral of f(t) w(t) dt.\n"
         "\n"
         "veltrane grid prints the product and sparse grids of several laws, and those\n"
-        "of the multivariate normal, in the same formats (veltrane grid --help).\n"
+        "of the multivariate normal, in the same formats (veltrane grid --help);\n"
+        "veltrane law the rules of scipy.stats' named laws: truncnorm, lognorm, t,\n"
+        "logistic, weibull_min and more (veltrane law --help).\n"
         "\n"
         "Rules (alpha and beta must be finite and greater than -1; both default to 0):\n";
     const std::string indent(13, ' ');

@@ -1,5 +1,5 @@
-// veltrane: print a Gauss-type quadrature rule, or (veltrane grid) a grid
-// of several laws.
+// veltrane: print a Gauss-type quadrature rule, (veltrane grid) a grid of
+// several laws, or (veltrane law) the rule of a named law.
 //
 // Exit status 0 on success, 2 for a refused request (one line on standard
 // error, nothing on standard output: the rule is printed only once the
@@ -19,6 +19,9 @@
 #include "GridFormat.h"
 #include "GridHelp.h"
 #include "Help.h"
+#include "LawArguments.h"
+#include "LawCompute.h"
+#include "LawHelp.h"
 #include "veltrane_rules.h"
 
 namespace {
@@ -59,10 +62,26 @@ int GridCommand(int argc, char** argv) {
     return Finish(veltrane_cli::WriteGrid(parsed.request, grid, Write));
 }
 
+// veltrane law ...: the rule of a named law, printed once computed.
+int LawCommand(int argc, char** argv) {
+    using veltrane_cli::LawParseOutcome;
+    const LawParseOutcome parsed = veltrane_cli::ParseLawArguments(argc, argv);
+    switch (parsed.kind) {
+        case LawParseOutcome::Kind::kHelp: return WriteAll(veltrane_cli::LawHelpText());
+        case LawParseOutcome::Kind::kLawHelp: return WriteAll(veltrane_cli::OneLawHelpText(parsed.request.law));
+        case LawParseOutcome::Kind::kError: return Refuse(parsed.error);
+        case LawParseOutcome::Kind::kRun: break;
+    }
+    veltrane_cli::QuadratureRule rule;
+    if (auto problem = veltrane_cli::ComputeLaw(parsed.request, &rule)) return Refuse(*problem);
+    return WriteAll(veltrane_cli::FormatLaw(parsed.request, rule));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     if (argc >= 2 && std::strcmp(argv[1], "grid") == 0) return GridCommand(argc, argv);
+    if (argc >= 2 && std::strcmp(argv[1], "law") == 0) return LawCommand(argc, argv);
     using veltrane_cli::ParseOutcome;
     const ParseOutcome parsed = veltrane_cli::ParseArguments(argc, argv);
     switch (parsed.kind) {

@@ -17,7 +17,7 @@ namespace veltrane_fuzz {
 constexpr unsigned kGridRequestFirst = 0xf6;
 constexpr unsigned kMvNormRequestFirst = 0xfa;
 constexpr unsigned kExpectRequestFirst = 0xfc;
-constexpr unsigned kGridRequestLast = 0xfe;
+constexpr unsigned kGridRequestLast = 0xfd;
 
 enum class GridCall : unsigned { kGrid, kMvNorm, kExpect };
 

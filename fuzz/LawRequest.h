@@ -1,33 +1,39 @@
-// Requests of veltrane_recurrence.h: a rule from recurrence coefficients, a
-// discrete law or a mixture, decoded from the fuzzer's bytes and checked.
-//
-// Layout: the marker byte kLawRequest; a byte whose value mod 3 picks the
-// call; a byte for n (mod 33); a byte for the entry count (mod 49: the
-// coefficients beyond n are not read; the points of a discrete law; the
-// nodes of a mixture, split into up to 3 components); a byte of options
-// (low words present, workspace one byte short); then per value a selector
-// byte and, for some selectors, 8 raw bytes (DecodeLawValue).
-//
-// The checks: the status is the one the header's order of checks gives
-// (an oracle here finds the first refused entry and the support size);
-// a refusal names that index and leaves x and w as they were; an accepted
-// rule has finite, strictly ascending nodes inside the hull of the points
-// (discrete laws and mixtures), finite weights >= 0 summing to 1 within
-// 1e-10, or else is VELTRANE_EUNRESOLVED with every entry NaN.
+// A request of the laws' interface (veltrane_laws.h), first byte 0xff: a
+// law (any int, mostly the table's), a count, its parameters, and which
+// entry; or a caller's density on an interval. CheckLawRequest makes the
+// call on guarded memory and checks it: the status is the one the checks
+// (veltrane_law_check, veltrane_law_max_count) predict or one of those that
+// only computing can give, nothing is written past the outputs, and
+// computed coefficients are those of a probability law on its support
+// (beta_0 = 1, beta_k > 0 and finite, alpha_k inside the support); a rule's
+// nodes ascend inside the support and its weights are positive and sum to
+// 1.
 #ifndef VELTRANE_FUZZ_LAWREQUEST_H
 #define VELTRANE_FUZZ_LAWREQUEST_H
 
+#include <cstddef>
 #include <cstdint>
 
 #include "ByteSource.h"
 
 namespace veltrane_fuzz {
 
-constexpr unsigned kLawRequest = 0xff;
+constexpr unsigned kLawRequestFirst = 0xff;
 
-// Decodes one request (the marker byte included) and checks it; returns its
-// cost in the units of the fuzzer's budget (count^2 of the solve).
-std::int64_t RunLawRequest(ByteSource& in);
+struct LawRequest {
+    int law;
+    std::size_t n;
+    double parameters[6];
+    bool rule;     // veltrane_law_rule, else veltrane_law_coefficients
+    bool density;  // veltrane_density_coefficients on [parameters[0], parameters[1]]
+};
+
+LawRequest DecodeLawRequest(ByteSource& in);
+
+// The cost in the fuzzer's budget units (count^2 of the solver).
+std::int64_t LawCost(const LawRequest& r);
+
+void CheckLawRequest(const LawRequest& r);
 
 }  // namespace veltrane_fuzz
 

@@ -15,11 +15,11 @@
 //
 // A request whose first byte is 0xf0 or above is one of the by-value
 // interface instead: 0xf0-0xf5 veltrane_rule and veltrane_rule_check on
-// the family table (FamilyRule.h, FamilyRuleCheck.h), 0xf6-0xfe the grids
+// the family table (FamilyRule.h, FamilyRuleCheck.h), 0xf6-0xfd the grids
 // (GridRequest.h: a grid, a multivariate normal, an expectation), 0xff the
-// rules of laws the caller describes (LawRequest.h: recurrence
-// coefficients, discrete laws, mixtures). A grid request may spend half of
-// what is left of the budget.
+// named laws (LawRequest.h), 0xfe the rules of laws the caller describes
+// (UserLawRequest.h: recurrence coefficients, discrete laws, mixtures). A
+// grid request may spend half of what is left of the budget.
 #include <cstddef>
 #include <cstdint>
 
@@ -39,6 +39,7 @@
 #include "MvNormCheck.h"
 #include "Oracle.h"
 #include "Request.h"
+#include "UserLawRequest.h"
 #include "Values.h"
 
 namespace {
@@ -116,9 +117,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             if (cost > budget) break;
             budget -= cost;
             RunFamily(r);
-        } else if (first == kLawRequest) {
+        } else if (first == kLawRequestFirst) {
+            const LawRequest r = DecodeLawRequest(in);
+            const std::int64_t cost = LawCost(r);
+            if (cost > budget) break;
+            budget -= cost;
+            CheckLawRequest(r);
+        } else if (first == kUserLawRequest) {
             if (budget < static_cast<std::int64_t>(kMaxCount)) break;
-            budget -= RunLawRequest(in);
+            budget -= RunUserLawRequest(in);
         } else if (first >= kGridRequestFirst && first <= kGridRequestLast) {
             const GridRequest r = DecodeGridRequest(in);
             const std::int64_t share = budget / 2;

@@ -52,6 +52,16 @@ set(VELTRANE_SOURCES
   src/LAWS/discrete/Lanczos.cpp
   src/LAWS/discrete/DiscreteLaw.cpp
   src/exports/DiscreteEntries.cpp
+  # Laws: coefficients by closed forms or the discretized Stieltjes procedure.
+  src/LAWS/stieltjes/PanelRule.cpp
+  src/LAWS/stieltjes/Discretization.cpp
+  src/LAWS/stieltjes/Stieltjes.cpp
+  src/LAWS/densities/Densities.cpp
+  src/LAWS/closedform/ClosedForms.cpp
+  src/LAWS/LawTable.cpp
+  src/LAWS/LawCoefficients.cpp
+  src/LAWS/RuleFromCoefficients.cpp
+  src/exports/LawInterface.cpp
   # Elementary and special functions, the same bits on every platform.
   src/SPECIAL/Scaling.cpp
   src/SPECIAL/ExpDD.cpp

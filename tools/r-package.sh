@@ -105,6 +105,8 @@ pick ref_hermite.txt \
   "rule hermite n 151 alpha 0x1.4000000000000p+3 beta $z"
 pick ref_radau_jacobi.txt "rule radau_jacobi n 150 alpha 0x1.4000000000000p+3 beta 0x1.4000000000000p+3"
 pick ref_lobatto_jacobi.txt "rule lobatto_jacobi n 150 alpha 0x1.4000000000000p+3 beta 0x1.4000000000000p+3"
+# The named laws' rules, all of them (tools/laws/gen_law_reference.py).
+cp "$root/tests/data/ref_laws.txt" "$root/tests/data/ref_laws_known_faults.txt" "$data/"
 
 echo "assembled r/: ${#objects[@]} library sources (${#kernels[@]} kernel entries generated), $(ls "$data" | wc -l) test data files"
 ((assemble_only)) && exit 0

@@ -14,6 +14,9 @@ The grid command likewise: the kinds of `veltrane grid --help` (its Grids
 section) are the tags of the page's GRIDS section, its laws those of LAWS,
 its options those of GRID OPTIONS, and the page's SYNOPSIS shows
 `veltrane grid KIND ...` for every kind and `veltrane grid --help`.
+And the law command: the laws of `veltrane law --help` (its Laws section)
+are the tags of the page's NAMED LAWS section, its options those of LAW
+OPTIONS, and each law has a help of its own, `veltrane law LAW --help`.
 
 Usage: manual_options.py PATH-TO-veltrane.1 [EMULATOR...] PATH-TO-veltrane
 (a cross build runs the command through its emulator)
@@ -111,10 +114,24 @@ def grid_synopsis_problems(kinds, source):
     return problems
 
 
+def law_help_problems(command, laws, source):
+    """What is wrong with the laws' own helps and the SYNOPSIS ([] when nothing is)."""
+    problems = []
+    for form in (r"\.I LAW\n\.I N", r"\.I LAW\n\.B \\-\\-help", r"\.B \\-\\-help"):
+        if not re.search(r"^\.SY veltrane\n\.B law\n" + form + "$", source, re.M):
+            problems.append("the manual page's SYNOPSIS lacks a 'veltrane law' form (%s)" % form)
+    for law in laws:
+        text = subprocess.run(command + ["law", law, "--help"], capture_output=True, text=True, check=True).stdout
+        if not text.startswith("Usage: veltrane law %s N" % law):
+            problems.append("veltrane law %s --help is not the help of %s" % (law, law))
+    return problems
+
+
 def main():
     page, command = sys.argv[1], sys.argv[2:]
     help_text = subprocess.run(command + ["--help"], capture_output=True, text=True, check=True).stdout
     grid_help = subprocess.run(command + ["grid", "--help"], capture_output=True, text=True, check=True).stdout
+    law_help = subprocess.run(command + ["law", "--help"], capture_output=True, text=True, check=True).stdout
     with open(page) as f:
         source = f.read()
 
@@ -128,15 +145,18 @@ def main():
         ("grid options", help_options(grid_help), page_options("GRID OPTIONS")),
         ("grids", grid_kinds, manual_tags(source, "GRIDS")),
         ("laws", help_words(grid_help, "Laws", r"[a-z0-9]+\(.*?\)"), manual_tags(source, "LAWS")),
+        ("named laws", help_words(law_help, "Laws", r"[a-z0-9_]+"), manual_tags(source, "NAMED LAWS")),
+        ("law options", help_options(law_help), page_options("LAW OPTIONS")),
     ]
     failed = 0
-    problems = rule_help_problems(command, help_rules(help_text), source) + grid_synopsis_problems(grid_kinds, source)
+    problems = (rule_help_problems(command, help_rules(help_text), source) + grid_synopsis_problems(grid_kinds, source)
+                + law_help_problems(command, help_words(law_help, "Laws", r"[a-z0-9_]+"), source))
     for problem in problems:
         print("FAIL: " + problem)
     if problems:
         failed += 1
     else:
-        print("PASS: every rule has its own --help; the SYNOPSIS shows every grid")
+        print("PASS: every rule and law has its own --help; the SYNOPSIS shows every grid and the law command")
     for what, from_help, from_page in checks:
         if not from_help or sorted(from_help) != sorted(from_page):
             failed += 1

@@ -15,7 +15,8 @@ try:
 except ImportError:
     numpy = None
 
-MODULES = ["veltrane", "veltrane._rule", "veltrane._rules", "veltrane.laws", "veltrane.special"]
+MODULES = ["veltrane", "veltrane._rule", "veltrane._rules", "veltrane.laws", "veltrane._named", "veltrane._userlaws",
+           "veltrane.special"]
 
 
 def load_tests(loader, tests, pattern):

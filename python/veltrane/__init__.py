@@ -18,7 +18,9 @@ the new centre), rule.mapped(loc, scale) one of laguerre or hermite.  Exponents 
 needed): they broadcast, and the result holds one rule per element.
 
 veltrane.laws: the rules of scipy.stats' beta, gamma, norm, uniform, expon
-and chi2 laws, in SciPy's parameters.  veltrane.special: drop-in
+and chi2 laws, in SciPy's parameters, of its truncated, heavy-tailed and
+skewed laws (truncnorm, lognorm, t, logistic, weibull_min, ...), and of
+laws you describe (from_recurrence, from_pdf, discrete, mixture).  veltrane.special: drop-in
 replacements for scipy.special.roots_jacobi and its relatives.
 veltrane.grids: product rules and sparse grids over several laws, the
 multivariate normal, and expectations to a tolerance.

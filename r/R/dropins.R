@@ -21,7 +21,21 @@ gauss.quad <- function(n, kind = "legendre", alpha = 0, beta = 0) {
 
 dists <- c("uniform", "beta1", "beta2", "normal", "beta", "gamma")
 
-gauss.quad.prob <- function(n, dist = "uniform", l = 0, u = 1, mu = 0, sigma = 1, alpha = 1, beta = 1) {
+# Beyond statmod's six: dist may name one of R's d-functions of the laws
+# in r_laws (laws.R), exactly ("lnorm", "t", "logis", "weibull",
+# "truncnorm", "laplace", "gumbel", "invgamma", "hnorm", "rayleigh"), with
+# that function's own arguments in ...: gauss.quad.prob(10, "lnorm",
+# sdlog = 0.5). Those names are matched exactly, before statmod's
+# abbreviations of the six, which keep their meaning ("g" is still gamma).
+# Their arguments are read from the call as written: R would match a
+# law's sigma or mu to the formal of the same name, and its a and b
+# partially to alpha and beta, before they could reach ...
+gauss.quad.prob <- function(n, dist = "uniform", l = 0, u = 1, mu = 0, sigma = 1, alpha = 1, beta = 1, ...) {
+  if (is.character(dist) && length(dist) == 1L && !is.na(dist) && !is.null(r_laws[[dist]]))
+    return(r_law_prob(n, dist, law_arguments(sys.call(), parent.frame())))
+  if (...length())
+    stop(sprintf("gauss.quad.prob: arguments beyond 'beta' are for the laws %s, not dist = %s",
+                 paste(dQuote(names(r_laws), FALSE), collapse = ", "), deparse(dist)[1L]), call. = FALSE)
   r <- .Call(C_quad_prob, n, dist, l, u, mu, sigma, alpha, beta)
   if (is.integer(r))
     r <- again(r, gauss.quad.prob, dists, "dist",
@@ -48,4 +62,17 @@ again <- function(r, f, choices, choice, args) {
     return(do.call(f, args))
   }
   refused(r, args)
+}
+
+# The arguments of a call of gauss.quad.prob for one of r_laws, as the user
+# named them: the call matched against function(n, dist, ...), where no
+# law argument can be taken for a formal of gauss.quad.prob (a ... passed
+# on by a caller is expanded in the caller's frame), then evaluated where
+# the call was made. An unnamed one beyond n and dist keeps an empty name,
+# which r_law_prob refuses.
+law_arguments <- function(call, where) {
+  matched <- match.call(function(n, dist, ...) NULL, call, expand.dots = TRUE, envir = where)
+  args <- as.list(matched)[-1L]
+  args <- args[!(names(args) %in% c("n", "dist"))]
+  lapply(args, eval, envir = where)
 }

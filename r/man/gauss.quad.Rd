@@ -11,7 +11,7 @@
 \usage{
 gauss.quad(n, kind = "legendre", alpha = 0, beta = 0)
 gauss.quad.prob(n, dist = "uniform", l = 0, u = 1, mu = 0, sigma = 1,
-                alpha = 1, beta = 1)
+                alpha = 1, beta = 1, ...)
 }
 \arguments{
   \item{n}{number of nodes, read as statmod reads it, by
@@ -31,7 +31,21 @@ gauss.quad.prob(n, dist = "uniform", l = 0, u = 1, mu = 0, sigma = 1,
   \item{dist}{the law: \code{"uniform"} on [l, u], \code{"normal"} with mean
     \code{mu} and standard deviation \code{sigma}, \code{"beta"} or
     \code{"gamma"} (also statmod's \code{"beta1"} and \code{"beta2"}, the
-    beta laws with both shapes 1/2 and 3/2); may be abbreviated.}
+    beta laws with both shapes 1/2 and 3/2); may be abbreviated. Beyond
+    statmod, the name of one of R's density functions without its
+    \code{d}, given exactly, with that function's arguments in \code{...}
+    (the defaults are the function's):
+    \code{"lnorm"} (\code{meanlog}, \code{sdlog}), \code{"t"} (\code{df}),
+    \code{"logis"} (\code{location}, \code{scale}), \code{"weibull"}
+    (\code{shape}, \code{scale}), and the laws of other packages'
+    densities: \code{"truncnorm"} (\pkg{truncnorm}: \code{a}, \code{b},
+    \code{mean}, \code{sd}), \code{"laplace"}, \code{"gumbel"} (\pkg{extraDistr}:
+    \code{mu}, \code{sigma}), \code{"hnorm"}, \code{"rayleigh"}
+    (\pkg{extraDistr}: \code{sigma}), \code{"invgamma"} (\pkg{invgamma}:
+    \code{shape}, \code{rate}). Their rules are those of
+    \code{\link{gauss_law}}; \code{"t"} and \code{"invgamma"} have rules for
+    \code{n < (df + 1)/2} and \code{n < (shape + 1)/2} only.}
+  \item{...}{the arguments of those laws, by name.}
   \item{l, u}{the interval of the uniform law, \code{l < u}.}
   \item{mu, sigma}{mean and standard deviation (\code{sigma > 0}) of the
     normal law.}
@@ -77,5 +91,7 @@ gauss.quad.prob(n, dist = "uniform", l = 0, u = 1, mu = 0, sigma = 1,
 gauss.quad(3)
 r <- gauss.quad.prob(5, "normal", mu = 1, sigma = 2)
 sum(r$weights * r$nodes^2)   # E[X^2] = 1 + 4
+r <- gauss.quad.prob(10, "lnorm", sdlog = 0.5)
+sum(r$weights * r$nodes)     # E[X] = exp(1/8)
 }
 \keyword{math}

@@ -10,6 +10,11 @@ SEXP vr_quad(SEXP kind, SEXP n, SEXP alpha, SEXP beta);
 SEXP vr_quad_prob(SEXP dist, SEXP n, SEXP l, SEXP u, SEXP mu, SEXP sigma, SEXP alpha, SEXP beta);
 SEXP vr_strerror(SEXP status, SEXP family, SEXP position);
 SEXP vr_limits(void);
+SEXP vr_law_info(SEXP name);
+SEXP vr_law(SEXP law, SEXP n, SEXP parameters);
+SEXP vr_recurrence(SEXP alpha, SEXP beta, SEXP n);
+SEXP vr_discrete(SEXP points, SEXP probs, SEXP n);
+SEXP vr_mixture(SEXP probs, SEXP counts, SEXP nodes, SEXP weights, SEXP n);
 
 /* Makes the names vector shared by every rule the routines return. */
 void vr_init_names(void);

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "veltrane_grids.h"
+#include "veltrane_laws.h"
 #include "veltrane_recurrence.h"
 #include "veltrane_rules.h"
 
@@ -43,6 +44,11 @@ extern "C" const char* veltrane_strerror(int status) {
         case VELTRANE_EBADOPTION:
             return "expectation option is out of range: unknown rule or refinement, or dimension weights not "
                    "finite and positive or given with adaptive refinement";
+        case VELTRANE_ENOMOMENT:
+            return "the law has no finite moment of the order a rule of this count needs";
+        case VELTRANE_EDISCRETIZATION: return "the discretization did not converge within its workspace";
+        case VELTRANE_EDENSITY: return "the density is NaN, negative or infinite somewhere, or 0 at its center";
+        case VELTRANE_EOVERFLOW: return "a coefficient, node or weight is beyond the double range";
         default: return "unknown status";
     }
 }
