@@ -39,7 +39,7 @@ TEST(Cpp, ErrorsAsStandardExceptions) {
     const double nan = std::numeric_limits<double>::quiet_NaN();
     EXPECT_THROW(veltrane::jacobi(3, -1.0, 0.0), std::invalid_argument);
     EXPECT_THROW(veltrane::hermite(3, nan), std::invalid_argument);
-    EXPECT_THROW(veltrane::laguerre(VELTRANE_MAX_COUNT + 1), std::invalid_argument);
+    EXPECT_THROW(veltrane::laguerre(VELTRANE_MAX_LARGE_COUNT + 1), std::invalid_argument);
     EXPECT_THROW(veltrane::laguerre(20, 1e50), std::domain_error);
     try {
         veltrane::radau(2, 0.0, -3.0);
@@ -56,7 +56,7 @@ TEST(Cpp, ErrorsAsStandardExceptions) {
         EXPECT_EQ(e.argument(), 1) << "alpha, whose (alpha - 1)/2 is -1";
     }
     try {
-        veltrane::laguerre(VELTRANE_MAX_COUNT + 1);
+        veltrane::laguerre(VELTRANE_MAX_LARGE_COUNT + 1);
         FAIL() << "no exception";
     } catch (const veltrane::invalid_argument& e) {
         EXPECT_EQ(e.status(), VELTRANE_ETOOMANY);

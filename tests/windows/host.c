@@ -66,7 +66,9 @@ static const char* const export_names[] = {
     "veltrane_radau", "veltrane_strerror", "veltrane_symmetric", "veltrane_version",
     "veltrane_xgrid", "veltrane_xgrid_expect", "veltrane_xgrid_expect_size", "veltrane_xgrid_mvnorm",
     "veltrane_xgrid_size", "veltrane_family", "veltrane_rule", "veltrane_rule_check",
-    "veltrane_xgrid_mvnorm_singular",
+    "veltrane_xgrid_mvnorm_singular", "veltrane_rule_method", "veltrane_rule_log", "veltrane_jacobi_log",
+    "veltrane_radau_log", "veltrane_lobatto_log", "veltrane_laguerre_log", "veltrane_hermite_log",
+    "veltrane_symmetric_log",
 };
 #define EXPORT_COUNT (sizeof export_names / sizeof export_names[0])
 
