@@ -101,18 +101,9 @@
 #define VELTRANE_METHOD_PINNED 1
 #define VELTRANE_METHOD_FAST 2
 
-/* The largest count of free nodes the functions here accept (the fast
- * method's; the pinned method keeps VELTRANE_MAX_COUNT of veltrane.h).
- * 10^8 nodes take 800 MB for each of x, w and logw. */
-#define VELTRANE_MAX_LARGE_COUNT 100000000
-
-/* VELTRANE_METHOD_AUTO gives counts n < VELTRANE_FAST_FROM to the pinned
- * method and larger ones to the fast method. Below it the pinned method's
- * bits are what every caller had before the fast method came; from it on
- * the fast method is both faster and at least as accurate in every
- * family (docs/performance.md and docs/accuracy.md give the measurements
- * behind the choice). */
-#define VELTRANE_FAST_FROM 1000
+/* VELTRANE_MAX_LARGE_COUNT and VELTRANE_FAST_FROM, the count limit of these
+ * functions and the crossover of the automatic method: veltrane.h, beside
+ * the other limits the hosts share. */
 
 /* The families of the family table, in the order of their by-value
  * functions below. */
