@@ -40,7 +40,10 @@
  * Every function here without a method argument (veltrane_jacobi ...
  * veltrane_rule, and the _log functions) asks for VELTRANE_METHOD_AUTO:
  * the pinned method for counts below VELTRANE_FAST_FROM, the fast one from
- * there on. veltrane_rule_method asks for a method by name.
+ * there on, and the pinned one again where the fast method does not
+ * resolve the rule and the count is within VELTRANE_MAX_COUNT (which
+ * depends on the request alone, never on the platform).
+ * veltrane_rule_method asks for a method by name.
  *
  * Bits. A rule of the pinned method is, bit for bit, that of the
  * by-reference entry point of veltrane.h for the same request (which stay

@@ -122,9 +122,18 @@ int Rule(int family, size_t n, const double* parameters, int method, double* x, 
     // storage with x, w or logw, and the log path writes before it builds.
     double p[VELTRANE_MAX_PARAMETERS] = {0.0, 0.0};
     for (size_t k = 0; k < row->info.parameter_count; ++k) p[k] = parameters[k];
-    bool resolved;
+    bool resolved = false;
     if (!Pinned(method, n)) {
         resolved = m == 0 || veltrane::large::LargeRule(family, n, p, x, w, logw) == VELTRANE_OK;
+        // The automatic method falls back on the pinned one where the fast
+        // method does not resolve a rule the pinned solver can reach.
+        if (resolved || method == VELTRANE_METHOD_FAST || n > VELTRANE_MAX_COUNT) {
+            // the fast method's rule, or its NaN
+        } else if (logw != nullptr) {
+            resolved = PinnedWithLogs(*row, n, p, x, w, logw, m);
+        } else {
+            resolved = row->build(static_cast<std::int32_t>(n), p, x, w);
+        }
     } else if (logw != nullptr && m > 0) {
         resolved = PinnedWithLogs(*row, n, p, x, w, logw, m);
     } else {

@@ -57,8 +57,9 @@ const Request kRequests[] = {
 
 // Below the crossover the automatic method is the pinned method to the
 // bit, with and without log-weights, and the plain veltrane_rule is the
-// same; at the crossover it is the fast method. The counts probe both
-// sides of VELTRANE_FAST_FROM.
+// same; at the crossover it is the fast method (the pinned one where the
+// fast method does not resolve the rule). The counts probe both sides of
+// VELTRANE_FAST_FROM.
 TEST(Methods, AutomaticIsPinnedBelowTheCrossoverAndFastFromIt) {
     const std::size_t below[] = {0, 1, 2, 7, 40};
     for (const Request& r : kRequests) {
@@ -79,9 +80,13 @@ TEST(Methods, AutomaticIsPinnedBelowTheCrossoverAndFastFromIt) {
         const Built a = Method(r.family, last_pinned, r.p, VELTRANE_METHOD_AUTO, false);
         const Built p = Method(r.family, last_pinned, r.p, VELTRANE_METHOD_PINNED, false);
         EXPECT_TRUE(a.status == p.status && SameBits(a.x, p.x) && SameBits(a.w, p.w)) << r.family;
+        // From the crossover on: the fast method's rule, or, where it does
+        // not resolve the rule, the pinned one.
         const Built af = Method(r.family, first_fast, r.p, VELTRANE_METHOD_AUTO, true);
         const Built f = Method(r.family, first_fast, r.p, VELTRANE_METHOD_FAST, true);
-        EXPECT_TRUE(af.status == f.status && SameBits(af.x, f.x) && SameBits(af.w, f.w) && SameBits(af.logw, f.logw))
+        const Built fp = f.status == VELTRANE_OK ? f : Method(r.family, first_fast, r.p, VELTRANE_METHOD_PINNED, true);
+        EXPECT_TRUE(af.status == fp.status && SameBits(af.x, fp.x) && SameBits(af.w, fp.w) &&
+                    SameBits(af.logw, fp.logw))
             << r.family;
     }
 }
