@@ -68,10 +68,10 @@ test_that("exponents the library's guard would stop on come back as statuses", {
   # The native routine returns the interface's status and the position of
   # the argument; the session goes on.
   rule <- veltrane:::C_rule
-  expect_identical(.Call(rule, 0L, 3, -1, 0), c(2L, 2L))
-  expect_identical(.Call(rule, 2L, 3, 0, -2.5), c(2L, 3L))
+  expect_identical(.Call(rule, 0L, 3, -1, 0, 0L, FALSE), c(2L, 2L))
+  expect_identical(.Call(rule, 2L, 3, 0, -2.5, 0L, FALSE), c(2L, 3L))
   # alpha passes; (alpha - 1)/2 = -1 is what the interface refuses.
-  expect_identical(.Call(rule, 4L, 3, -1 + 2^-53, 0), c(105L, 2L))
+  expect_identical(.Call(rule, 4L, 3, -1 + 2^-53, 0, 0L, FALSE), c(105L, 2L))
   alive()
   expect_error(gauss_lobatto_jacobi(3, 0, -2.5), "'beta' = -2.5")
   alive()
