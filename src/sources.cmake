@@ -32,6 +32,8 @@ set(VELTRANE_SOURCES
   src/GRIDS/MvNorm.cpp
   src/GRIDS/Expect.cpp
   src/GRIDS/nested/NestedRules.cpp
+  src/LARGE/RootMarch.cpp
+  src/LARGE/LargeGauss.cpp
   src/LARGE/LargeRules.cpp
   # Elementary and special functions, the same bits on every platform.
   src/SPECIAL/Scaling.cpp
