@@ -171,14 +171,14 @@ platform_steps() {
   # GoogleTest for the target, from Debian's sources.
   { cmake -S /usr/src/googletest -B "$dir/gtest" -G Ninja -DCMAKE_BUILD_TYPE=Release \
       -DCMAKE_TOOLCHAIN_FILE="$ROOT/cmake/$triplet.cmake" -DBUILD_GMOCK=OFF -DINSTALL_GTEST=ON \
-      -DCMAKE_INSTALL_PREFIX="$dir/gtest-prefix" && ninja -C "$dir/gtest" install; } \
+      -DCMAKE_INSTALL_PREFIX="$dir/gtest-prefix" && ninja -C "$dir/gtest" -j "$JOBS" install; } \
     >"$dir/gtest.log" 2>&1 || { tail -30 "$dir/gtest.log"; fail "GoogleTest build"; return 1; }
 
   cmake -S "$ROOT" -B "$dir/build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DVELTRANE_WERROR=ON \
     -DCMAKE_TOOLCHAIN_FILE="$ROOT/cmake/$triplet.cmake" -DCMAKE_EXPORT_COMPILE_COMMANDS=ON \
     -DVELTRANE_BUILD_TESTS=ON -DGTest_DIR="$dir/gtest-prefix/lib/cmake/GTest" \
     >"$dir/configure.log" 2>&1 || { cat "$dir/configure.log"; fail "configure"; return 1; }
-  if ! ninja -C "$dir/build" >"$dir/build.log" 2>&1; then
+  if ! ninja -C "$dir/build" -j "$JOBS" >"$dir/build.log" 2>&1; then
     grep -E -B2 -A8 'error|FAILED' "$dir/build.log" | head -80
     fail "build"
     return 1

@@ -17,6 +17,7 @@
 # bits must equal those of libveltrane.so built natively.
 #
 # Usage, from the repository root: bash tools/ci/windows.sh
+# (WINDOWS_JOBS=4 bash tools/ci/windows.sh: parallel jobs per build, default all cores)
 # Everything goes to build-windows/: i686/ and x86_64/ (cross build, host,
 # prefix, outputs of each), linux/ (reference program and its output; the
 # native build is test-all.sh's build-ci/, or one made in linux/ when run
@@ -28,6 +29,7 @@ source tools/ci/common.sh
 ROOT=$PWD
 BUILD=$ROOT/build-windows
 ARCHES=(i686 x86_64)
+JOBS=${WINDOWS_JOBS:-$(nproc)}  # parallel jobs of each cross build
 
 # ---------------------------------------------------------------- packages
 ci_packages windows
@@ -117,7 +119,7 @@ windows_stage() {  # windows_stage <arch>
     -DCMAKE_EXPORT_COMPILE_COMMANDS=ON >"$out/configure.log"
   # The internal archive, for the lane probe below, is not part of a build
   # without tests: asked for by name.
-  ninja -C "$dir/dll" all veltrane_internal >"$out/build.log" || { cat "$out/build.log"; exit 1; }
+  ninja -C "$dir/dll" -j "$JOBS" all veltrane_internal >"$out/build.log" || { cat "$out/build.log"; exit 1; }
   rm -rf "$dir/prefix"
   cmake --install "$dir/dll" --prefix "$dir/prefix" >"$out/install.log"
 
