@@ -76,28 +76,32 @@ void FillNaN(double* v, size_t m) {
     for (size_t i = 0; i < m; ++i) v[i] = std::numeric_limits<double>::quiet_NaN();
 }
 
-// The pinned rule of m entries with its log-weights. The fast method runs
-// first, into all three arrays, for the log-weights of the weights the
-// pinned rule cannot hold as normal doubles; the pinned rule then
-// overwrites x and w (its solver uses w as scratch, so no other storage
-// is needed), and every log-weight of a normal pinned weight is replaced
-// by that weight's logarithm.
+// The pinned rule of m entries with its log-weights: the logarithm of
+// every weight that is a normal double, which is all of them in most rules.
+// Where one is not (a subnormal or 0, whose logarithm the weight no longer
+// holds), the fast method runs into all three arrays for its log-weights,
+// and the pinned rule is built again over its x and w (its solver uses w as
+// scratch, so no other storage is needed): twice the pinned work, only for
+// those rules.
 bool PinnedWithLogs(const FamilyRow& row, size_t n, const double* p, double* x, double* w, double* logw,
                     size_t m) {
-    const bool fast = veltrane::large::LargeRule(row.info.family, n, p, x, w, logw) == VELTRANE_OK;
     if (!row.build(static_cast<std::int32_t>(n), p, x, w)) {
         FillNaN(logw, m);
         return false;
     }
-    for (size_t i = 0; i < m; ++i) {
-        if (w[i] >= DBL_MIN) {
-            logw[i] = veltrane::special::log(w[i]);
-        } else if (!fast) {
+    bool underflow = false;
+    for (size_t i = 0; i < m; ++i) underflow = underflow || !(w[i] >= DBL_MIN);
+    if (underflow) {
+        if (veltrane::large::LargeRule(row.info.family, n, p, x, w, logw) != VELTRANE_OK ||
+            !row.build(static_cast<std::int32_t>(n), p, x, w)) {
             FillNaN(x, m);
             FillNaN(w, m);
             FillNaN(logw, m);
             return false;
         }
+    }
+    for (size_t i = 0; i < m; ++i) {
+        if (w[i] >= DBL_MIN) logw[i] = veltrane::special::log(w[i]);
     }
     return true;
 }

@@ -105,6 +105,35 @@ TEST(Methods, PinnedLogWeightsAreTheLogarithmsOfItsWeights) {
     }
 }
 
+// Where a pinned weight is below the smallest normal double its
+// log-weight is the fast method's for that node, bit for bit, and the
+// rule itself is still the pinned one; the normal weights keep their own
+// logarithms. Laguerre rules of some hundred nodes underflow at their far
+// end, a Hermite rule at both ends.
+TEST(Methods, PinnedLogWeightsOfUnderflowedWeightsAreTheFastMethods) {
+    const Request cases[] = {{VELTRANE_FAMILY_LAGUERRE, {0.5, 0.0}}, {VELTRANE_FAMILY_HERMITE, {2.0, 0.0}}};
+    for (const Request& r : cases) {
+        const std::size_t n = 900;
+        const Built pinned = Method(r.family, n, r.p, VELTRANE_METHOD_PINNED, true);
+        const Built plain = Method(r.family, n, r.p, VELTRANE_METHOD_PINNED, false);
+        const Built fast = Method(r.family, n, r.p, VELTRANE_METHOD_FAST, true);
+        ASSERT_EQ(pinned.status, VELTRANE_OK);
+        ASSERT_EQ(fast.status, VELTRANE_OK);
+        EXPECT_TRUE(SameBits(pinned.x, plain.x) && SameBits(pinned.w, plain.w)) << r.family;
+        std::size_t underflowed = 0;
+        for (std::size_t i = 0; i < n; ++i) {
+            if (pinned.w[i] >= DBL_MIN) {
+                EXPECT_LE(veltrane_test::UlpDistance(pinned.logw[i], std::log(pinned.w[i])), 1u) << i;
+            } else {
+                ++underflowed;
+                EXPECT_EQ(Bits(pinned.logw[i]), Bits(fast.logw[i])) << "node " << i;
+                EXPECT_LT(pinned.logw[i], std::log(DBL_MIN) + 1.0) << "node " << i;
+            }
+        }
+        EXPECT_GT(underflowed, 100u) << r.family;
+    }
+}
+
 // Each family's _log function is veltrane_rule_log with the family's
 // parameters, and veltrane_rule_log is veltrane_rule_method's automatic
 // method with log-weights, to the bit.
@@ -182,22 +211,26 @@ TEST(Methods, RefusalsOfTheNewArguments) {
     for (int s = 0; s < 7; ++s) EXPECT_NE(method_text, veltrane_strerror(s));
 }
 
-// The parameters may share storage with any output, also on the log path,
-// where the outputs are written before the pinned rule is built.
+// The parameters may share storage with any output, for either method:
+// the fast method writes all three arrays, and the log path of the pinned
+// one may build twice, after the fast method has written them.
 TEST(Methods, ParametersMaySharePlaceWithTheOutputs) {
-    const std::size_t n = 12;
     const double p[] = {0.75, 1.5};
-    const Built want = Method(VELTRANE_FAMILY_JACOBI, n, p, VELTRANE_METHOD_AUTO, true);
-    for (int where = 0; where < 3; ++where) {
-        std::vector<double> x(n), w(n), logw(n);
-        double* shared = where == 0 ? x.data() : where == 1 ? w.data() : logw.data();
-        shared[0] = p[0];
-        shared[1] = p[1];
-        EXPECT_EQ(veltrane_rule_log(VELTRANE_FAMILY_JACOBI, n, shared, x.data(), w.data(), logw.data(), nullptr),
-                  want.status);
-        EXPECT_TRUE(SameBits(x, {want.x.begin(), want.x.end() - 1}) && SameBits(w, {want.w.begin(), want.w.end() - 1}) &&
-                    SameBits(logw, {want.logw.begin(), want.logw.end() - 1}))
-            << where;
+    const std::size_t counts[] = {12, VELTRANE_FAST_FROM};
+    for (std::size_t n : counts) {
+        const Built want = Method(VELTRANE_FAMILY_JACOBI, n, p, VELTRANE_METHOD_AUTO, true);
+        for (int where = 0; where < 3; ++where) {
+            std::vector<double> x(n), w(n), logw(n);
+            double* shared = where == 0 ? x.data() : where == 1 ? w.data() : logw.data();
+            shared[0] = p[0];
+            shared[1] = p[1];
+            EXPECT_EQ(veltrane_rule_log(VELTRANE_FAMILY_JACOBI, n, shared, x.data(), w.data(), logw.data(), nullptr),
+                      want.status);
+            EXPECT_TRUE(SameBits(x, {want.x.begin(), want.x.end() - 1}) &&
+                        SameBits(w, {want.w.begin(), want.w.end() - 1}) &&
+                        SameBits(logw, {want.logw.begin(), want.logw.end() - 1}))
+                << where << " n " << n;
+        }
     }
 }
 
