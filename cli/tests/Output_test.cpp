@@ -396,6 +396,9 @@ TEST(Output, LogWeightsAreTheLibrarysThirdArray) {
         {"laguerre", VELTRANE_FAMILY_LAGUERRE, 40, "auto", VELTRANE_METHOD_AUTO},
         {"lobatto", VELTRANE_FAMILY_LOBATTO, 6, "pinned", VELTRANE_METHOD_PINNED},
         {"hermite", VELTRANE_FAMILY_HERMITE, 9, "auto", VELTRANE_METHOD_AUTO},
+        // Above the crossover: the fast method, most weights underflowed.
+        {"laguerre", VELTRANE_FAMILY_LAGUERRE, 20000, "auto", VELTRANE_METHOD_AUTO},
+        {"radau", VELTRANE_FAMILY_RADAU, 3, "fast", VELTRANE_METHOD_FAST},
     };
     for (const Case& c : cases) {
         const std::size_t m = c.n + veltrane_family(c.family)->fixed_nodes;
@@ -405,7 +408,8 @@ TEST(Output, LogWeightsAreTheLibrarysThirdArray) {
                   VELTRANE_OK);
         std::vector<std::string> args = {c.rule, std::to_string(c.n), "--alpha", "0.5", "--log-weights", "--method",
                                          c.method};
-        if (c.family == VELTRANE_FAMILY_LOBATTO) args.insert(args.end(), {"--beta", "0.5"});
+        if (c.family == VELTRANE_FAMILY_LOBATTO || c.family == VELTRANE_FAMILY_RADAU)
+            args.insert(args.end(), {"--beta", "0.5"});
         for (const char* format : {"csv", "table"}) {
             SCOPED_TRACE(std::string(c.rule) + " " + format);
             std::vector<std::string> a = args;

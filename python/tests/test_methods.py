@@ -52,6 +52,22 @@ class Methods(unittest.TestCase):
                     for a, b in zip(lw.tolist(), w.tolist()):
                         self.assertAlmostEqual(a, math.log(b), delta=4e-16 * max(1.0, abs(a)))
 
+    def test_large_rules_with_log_weights(self):
+        # Above the crossover: the fast method's rule, its far weights
+        # underflowed and their logarithms finite.
+        for function, family, values in CALLS:
+            with self.subTest(function=function.__name__):
+                n = 20000
+                x, w, lw = function(n, *values, log_weights=True)
+                status, dx, dw, dl = direct(family, n, values, 0, True)
+                self.assertEqual(status, 0)
+                self.assertEqual(bits(lw.tolist()), bits(dl))
+                self.assertEqual(bits(w.tolist()), bits(dw))
+                self.assertTrue(bool(numpy.isfinite(lw).all()))
+                self.assertAlmostEqual(math.fsum(w.tolist()), 1.0, delta=1e-13)
+        w = veltrane.laguerre(20000, 0.75).weights
+        self.assertGreater(int((w == 0).sum()), 15000)
+
     def test_automatic_is_pinned_below_the_crossover(self):
         n = min(veltrane.FAST_FROM - 1, 60)
         for function, _, values in CALLS:

@@ -14,6 +14,19 @@ test_that("the automatic method is the pinned one below the crossover", {
   }
 })
 
+test_that("large rules come from the fast method, log-weights finite", {
+  n <- 20000
+  r <- gauss_laguerre(n, 0.5, log_weights = TRUE)
+  expect_length(r$nodes, n)
+  expect_true(all(is.finite(r$log_weights)))
+  expect_gt(sum(r$weights == 0), 15000)
+  expect_equal(sum(r$weights), 1, tolerance = 1e-13)
+  expect_identical(r, gauss_laguerre(n, 0.5, log_weights = TRUE, method = "fast"))
+  h <- gauss_hermite(n + 1, 1, log_weights = TRUE)
+  expect_identical(h$nodes[n / 2 + 1], 0)
+  expect_identical(h$log_weights, rev(h$log_weights))
+})
+
 test_that("log-weights come beside the weights", {
   r <- gauss_laguerre(30, 0.5, log_weights = TRUE)
   expect_identical(names(r), c("nodes", "weights", "log_weights"))
