@@ -55,7 +55,11 @@
  * s390x, 32- and 64-bit Windows): it is written in plain double
  * arithmetic with a fixed grouping and the library's own elementary
  * functions, and does not depend on the processor's kernels. The two
- * methods agree within their accuracy, not to the bit.
+ * methods agree within their accuracy, not to the bit: the fast method's
+ * nodes within 16 ulps of the exact ones, relative to each node, its
+ * weights that are normal doubles within 1e-13 relative and its
+ * log-weights within 1e-13 max(1, |ln w|), at every count (the bounds its
+ * reference tests hold; docs/accuracy.md gives the measured errors).
  *
  * Log-weights. The _log functions (and veltrane_rule_method with logw not
  * null) also write logw[i] = ln w[i] for every node, finite also where
