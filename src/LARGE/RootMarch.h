@@ -48,10 +48,11 @@ protected:
     ~ZeroSink() = default;
 };
 
-// The first count zeros of y (count <= n), handed to sink in order. False
-// where the march fails (a step that does not resolve, a non-finite
-// value); the sink may then have taken some zeros.
-bool MarchZeros(const HypergeometricOde& ode, std::size_t count, ZeroSink& sink);
+// The zeros of y in ascending order, handed to sink, until count of them
+// (count <= n) are taken or the march passes the point stop; *taken says
+// how many were. False where the march fails (a step that does not
+// resolve, a non-finite value); the sink may then have taken some zeros.
+bool MarchZeros(const HypergeometricOde& ode, std::size_t count, double stop, ZeroSink& sink, std::size_t* taken);
 
 }  // namespace large
 }  // namespace veltrane
