@@ -123,12 +123,22 @@ inline double Derivative(const Series& s, double theta) {
 // The integral of (q' - 2 r) y'^2 over [t0, t0 + theta h]: c(t) = c0 + c1
 // (t - t0) is linear, y' = (d/dtheta) / h.
 double Increment(const Series& s, double c0, double c1, double h, double theta) {
+    // The derivatives at the points by Horner's rule, all points at once
+    // (the points are independent, so their chains overlap).
+    double u[kStepPoints];
+    double d[kStepPoints];
+    for (int j = 0; j < kStepPoints; ++j) {
+        u[j] = theta * kStepQuadrature[j].theta;
+        d[j] = static_cast<double>(kTerms) * s.A[kTerms];
+    }
+    for (int k = kTerms - 1; k >= 1; --k) {
+        const double ka = static_cast<double>(k) * s.A[k];
+        for (int j = 0; j < kStepPoints; ++j) d[j] = d[j] * u[j] + ka;
+    }
     double sum = 0.0;
     double correction = 0.0;
     for (int j = 0; j < kStepPoints; ++j) {
-        const double u = theta * kStepQuadrature[j].theta;
-        const double d = Derivative(s, u);
-        const double g = (c0 + c1 * (u * h)) * (d * d);
+        const double g = (c0 + c1 * (u[j] * h)) * (d[j] * d[j]);
         sum += kStepQuadrature[j].weight_hi * g;
         correction += kStepQuadrature[j].weight_lo * g;
     }
