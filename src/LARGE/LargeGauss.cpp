@@ -152,10 +152,10 @@ bool LargeJacobi(std::size_t n, double alpha, double beta, const WeightScaling& 
     // alpha + 1 is exact for alpha in [-1, -1/2] (Sterbenz), where it matters.
     const double a = alpha + 1.0;
     const double b = beta + 1.0;
-    const double mu = a + b;
-    const double g = (dn - 1.0) + mu;
-    const HypergeometricOde from0{dn, a, g, 1.0, mu};
-    const HypergeometricOde from1{dn, b, g, 1.0, mu};
+    const DD mu = special::TwoSum(a, b);
+    const double g = special::ToDouble(special::Add(mu, dn - 1.0));
+    const HypergeometricOde from0{dn, a, b, g, 1.0, mu.hi, mu.lo};
+    const HypergeometricOde from1{dn, b, a, g, 1.0, mu.hi, mu.lo};
     // The lower march takes the zeros below the middle of the oscillating
     // range (between the two turning points), the upper one the others:
     // neither crosses the other end's layer, where the polynomial it
@@ -184,7 +184,7 @@ bool LargeLaguerre(std::size_t n, double alpha, const WeightScaling& scaling, bo
     const Weigher weigher(special::Add(scaling.lnscale, lnk), scaling, logs);
     LowerSide side(weigher, sink);
     std::size_t taken = 0;
-    return MarchZeros(HypergeometricOde{dn, a, 1.0, 0.0, 1.0}, n, special::kInf, side, &taken) && taken == n;
+    return MarchZeros(HypergeometricOde{dn, a, 0.0, 1.0, 0.0, 1.0, 0.0}, n, special::kInf, side, &taken) && taken == n;
 }
 
 }  // namespace large

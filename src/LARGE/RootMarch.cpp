@@ -175,11 +175,11 @@ bool MarchZeros(const HypergeometricOde& ode, std::size_t count, double stop, Ze
     if (!Start(ode, start)) return false;
     double y0 = start.y0;
     double y1 = start.y1;
+    std::int64_t e = start.e;
+    DD F{0.0, 0.0};
+    Renormalise(y0, y1, F, e);  // first: y0^2 and y1^2 may underflow
     const double q_s = ode.kappa == 0.0 ? start.t : start.t * (1.0 - start.t);
-    DD F{q_s * (y1 * y1) + lambda * (y0 * y0), 0.0};
-    std::int64_t e = 0;
-    Renormalise(y0, y1, F, e);
-    e += start.e;
+    F = DD{q_s * (y1 * y1) + lambda * (y0 * y0), 0.0};
 
     DD t{start.t, 0.0};
     std::size_t found = 0;
@@ -194,7 +194,7 @@ bool MarchZeros(const HypergeometricOde& ode, std::size_t count, double stop, Ze
         // r(t0) = a - mu t0 from the double-double t0: with large exponents
         // the two terms nearly cancel where the zeros are, and r enters
         // every coefficient of the series.
-        const double r0 = special::ToDouble(special::Sub(DD{ode.a, 0.0}, special::Mul(t, ode.mu)));
+        const double r0 = special::ToDouble(special::Sub(DD{ode.a, 0.0}, special::Mul(t, DD{ode.mu, ode.mu_lo})));
         const double omega = std::fabs(r0) / (2.0 * q0) + std::sqrt(lambda / q0);
         double h = kSigma / omega;
         if (h > 0.5 * th) h = 0.5 * th;

@@ -22,9 +22,15 @@ namespace large {
 struct HypergeometricOde {
     double n;      // the degree, exact
     double a;      // alpha + 1 > 0
+    double b;      // beta + 1 > 0 (Jacobi), 0 (Laguerre)
     double g;      // n + alpha + beta + 1 (Jacobi), 1 (Laguerre)
     double kappa;  // 1 (Jacobi: singular point at 1), 0 (Laguerre)
-    double mu;     // alpha + beta + 2 (Jacobi), 1 (Laguerre)
+    // mu = alpha + beta + 2 = a + b (Jacobi), 1 (Laguerre), as the exact
+    // sum mu_hi + mu_lo: rounded, a + b would move the smaller exponent by
+    // an ulp of the larger (at alpha = 10^5, beta + 1 = 10^-3 by 1e-11,
+    // 1e-8 of itself), and the rule with it.
+    double mu;
+    double mu_lo;
 };
 
 // One zero as the march finds it: the zero t and 1 - t (Jacobi; 0 for

@@ -66,15 +66,17 @@ void Series(const HypergeometricOde& ode, StartValue& start) {
 // y_n and y_(n-1) at t by the recurrence, scaled by 2^e; false where some
 // y_k is not positive (a zero lies below t).
 bool Recurrence(const HypergeometricOde& ode, double t, DD& yn, DD& ym, std::int64_t& e) {
-    const double a = ode.a;                 // alpha + 1
-    const double b = ode.mu - ode.a;        // beta + 1 (Jacobi)
-    const double s = ode.mu - 2.0;          // alpha + beta (Jacobi)
+    const double a = ode.a;  // alpha + 1
+    const double b = ode.b;  // beta + 1 (Jacobi)
+    // alpha + beta and alpha - beta exactly: the recurrence's coefficient
+    // (2k + s)(2k + s - 2)(1 - 2t) + (alpha - beta) s cancels next to 1.
+    const DD s = Add(DD{ode.mu, ode.mu_lo}, -2.0);
     const DD one_minus_2t = TwoSum(1.0, -2.0 * t);
-    const double amb = a - b;               // alpha - beta
+    const DD amb = TwoSum(a, -b);
     const std::size_t n = static_cast<std::size_t>(ode.n);
     DD prev{1.0, 0.0};
     DD cur = ode.kappa == 0.0 ? special::Div(DD{a - t, 0.0}, a)
-                              : special::Sub(DD{1.0, 0.0}, special::Div(Mul(ode.mu, t), a));
+                              : special::Sub(DD{1.0, 0.0}, special::Div(Mul(DD{ode.mu, ode.mu_lo}, t), a));
     e = 0;
     if (!(cur.hi > 0.0)) return false;
     for (std::size_t k = 2; k <= n; ++k) {
@@ -86,13 +88,13 @@ bool Recurrence(const HypergeometricOde& ode, double t, DD& yn, DD& ym, std::int
             const DD lhs = TwoSum(dk - 1.0, a);
             next = special::Div(special::Sub(special::Mul(c, cur), Mul(prev, dk - 1.0)), lhs);
         } else {
-            const DD k2s = TwoSum(2.0 * dk, s);                // 2k + s
-            const DD k2s2 = Add(k2s, -2.0);                     // 2k + s - 2
-            const DD k2s1 = Add(k2s, -1.0);                     // 2k + s - 1
-            const DD d = Mul(Mul(Mul(TwoSum(dk - 1.0, a), 2.0), TwoSum(dk, s)), k2s2);
-            const DD inner = Add(Mul(Mul(k2s, k2s2), one_minus_2t), Mul(DD{amb, 0.0}, s));
+            const DD k2s = Add(s, 2.0 * dk);   // 2k + s
+            const DD k2s2 = Add(k2s, -2.0);    // 2k + s - 2
+            const DD k2s1 = Add(k2s, -1.0);    // 2k + s - 1
+            const DD d = Mul(Mul(Mul(TwoSum(dk - 1.0, a), 2.0), Add(s, dk)), k2s2);
+            const DD inner = Add(Mul(Mul(k2s, k2s2), one_minus_2t), Mul(amb, s));
             const DD c = Mul(k2s1, inner);
-            const DD f = Mul(Mul(TwoSum(dk - 1.0, b - 1.0), 2.0 * (dk - 1.0)), k2s);
+            const DD f = Mul(Mul(TwoSum(dk - 2.0, b), 2.0 * (dk - 1.0)), k2s);
             next = special::Div(special::Sub(special::Mul(c, cur), special::Mul(f, prev)), d);
         }
         if (!(next.hi > 0.0) || !std::isfinite(next.hi)) return false;
@@ -121,12 +123,11 @@ bool FromRecurrence(const HypergeometricOde& ode, double t, StartValue& start) {
         yp = special::Div(Mul(special::Sub(yn, ym), dn), t);
     } else {
         const double a = ode.a;
-        const double b = ode.mu - ode.a;
-        const double s = ode.mu - 2.0;
-        const DD n2s = TwoSum(2.0 * dn, s);
+        const double b = ode.b;
+        const DD n2s = Add(Add(DD{ode.mu, ode.mu_lo}, -2.0), 2.0 * dn);
         // -2 (2n + s) t (1 - t) y' = n ((a - b) - (2n + s)(1 - 2t)) y_n + 2n (n + b - 1) y_(n-1).
-        const DD bracket = special::Sub(DD{a - b, 0.0}, Mul(n2s, TwoSum(1.0, -2.0 * t)));
-        const DD rhs = Add(Mul(Mul(bracket, dn), yn), Mul(Mul(TwoSum(dn, b - 1.0), 2.0 * dn), ym));
+        const DD bracket = special::Sub(TwoSum(a, -b), Mul(n2s, TwoSum(1.0, -2.0 * t)));
+        const DD rhs = Add(Mul(Mul(bracket, dn), yn), Mul(Mul(TwoSum(dn - 1.0, b), 2.0 * dn), ym));
         const DD lhs = Mul(Mul(Mul(n2s, -2.0), t), TwoSum(1.0, -t));
         yp = special::Div(rhs, lhs);
     }
@@ -144,7 +145,7 @@ double TurningPoint(const HypergeometricOde& ode) {
         return (2.0 * (a * a)) / ((2.0 * a + 4.0 * ode.n) + 4.0 * std::sqrt(ode.n * (ode.n + a)));
     }
     // (a - mu t)^2 = 4 lambda t (1 - t): discriminant 16 lambda (lambda + a b).
-    const double b = ode.mu - a;
+    const double b = ode.b;
     return (2.0 * (a * a)) / ((4.0 * lambda + 2.0 * (a * ode.mu)) + 4.0 * std::sqrt(lambda * (lambda + a * b)));
 }
 
