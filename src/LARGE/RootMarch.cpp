@@ -254,10 +254,11 @@ bool MarchZeros(const HypergeometricOde& ode, std::size_t count, double stop, Ze
             }
             const double change = std::fabs(next - theta);
             theta = next;
-            Evaluate(s, theta, f, fp);
-            if (close) break;
             // One Newton step after the first one shorter than 2^-26
-            // leaves an error far below the rounding of the series.
+            // leaves an error far below the rounding of the series; that
+            // last step needs no evaluation at its end (fp keeps its sign).
+            if (close) break;
+            Evaluate(s, theta, f, fp);
             if (change < 0x1p-26) close = true;
         }
         if (it == kMaxRootIterations || !std::isfinite(fp)) return false;
