@@ -32,6 +32,7 @@ set(VELTRANE_SOURCES
   src/GRIDS/MvNorm.cpp
   src/GRIDS/Expect.cpp
   src/GRIDS/nested/NestedRules.cpp
+  src/LARGE/StartValue.cpp
   src/LARGE/RootMarch.cpp
   src/LARGE/LargeGauss.cpp
   src/LARGE/LargeRules.cpp

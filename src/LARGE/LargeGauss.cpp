@@ -6,9 +6,9 @@
 //   K = Gamma(n + 1) Gamma(alpha + 1) Gamma(n + beta + 1) Gamma(alpha + beta + 2)
 //       / (Gamma(n + alpha + 1) Gamma(beta + 1) Gamma(n + alpha + beta + 1)),
 // the classical Christoffel numbers on [-1, 1] carried to [0, 1] and
-// divided by the mass B(alpha + 1, beta + 1). The lower ceil(n/2) zeros
-// come from the march in t from 0, the others from the march in 1 - t
-// from 1, where the polynomial is that of the exchanged exponents and K
+// divided by the mass B(alpha + 1, beta + 1). The zeros below the middle
+// of the oscillating range come from the march in t from 0, the others
+// from the march in 1 - t from 1, where the polynomial is that of the exchanged exponents and K
 // has alpha and beta exchanged: each node is then found where its own end
 // keeps it, and 1 - t of the upper nodes (which decides their weights) is
 // never formed by cancellation.
@@ -31,6 +31,7 @@
 #include <cstdint>
 
 #include "LARGE/RootMarch.h"
+#include "LARGE/StartValue.h"
 #include "SPECIAL/ExpCore.h"
 #include "SPECIAL/Ln2.h"
 #include "SPECIAL/Scaling.h"
@@ -151,20 +152,28 @@ bool LargeJacobi(std::size_t n, double alpha, double beta, const WeightScaling& 
     // alpha + 1 is exact for alpha in [-1, -1/2] (Sterbenz), where it matters.
     const double a = alpha + 1.0;
     const double b = beta + 1.0;
-    const double mu = a + b;
-    const double g = (dn - 1.0) + mu;
-    const std::size_t lower = (n + 1) / 2;
+    const DD mu = special::TwoSum(a, b);
+    const double g = special::ToDouble(special::Add(mu, dn - 1.0));
+    const HypergeometricOde from0{dn, a, b, g, 1.0, mu.hi, mu.lo};
+    const HypergeometricOde from1{dn, b, a, g, 1.0, mu.hi, mu.lo};
+    // The lower march takes the zeros below the middle of the oscillating
+    // range (between the two turning points), the upper one the others:
+    // neither crosses the other end's layer, where the polynomial it
+    // follows decays and its amplitude would be lost to cancellation.
+    const double split = 0.5 * (TurningPoint(from0) + (1.0 - TurningPoint(from1)));
 
     const Weigher low(special::Add(scaling.lnscale, LogJacobiConstant(dn, a, b)), scaling, logs);
     LowerSide left(low, sink);
-    if (!MarchZeros(HypergeometricOde{dn, a, g, 1.0, mu}, lower, left)) return false;
+    std::size_t lower = 0;
+    if (!MarchZeros(from0, n, split, left, &lower)) return false;
 
     // In the upper march t and 1 - t change places; UpperSide hands
     // Weigher::Node this rule's t and 1 - t, so p and q keep their roles.
     const Weigher high(special::Add(scaling.lnscale, LogJacobiConstant(dn, b, a)), scaling, logs);
     UpperSide right(high, sink, n);
-    if (!MarchZeros(HypergeometricOde{dn, b, g, 1.0, mu}, n - lower, right)) return false;
-    return n == lower || special::Less(left.last, right.first);
+    std::size_t upper = 0;
+    if (!MarchZeros(from1, n - lower, 2.0, right, &upper) || upper != n - lower) return false;
+    return lower == 0 || upper == 0 || special::Less(left.last, right.first);
 }
 
 bool LargeLaguerre(std::size_t n, double alpha, const WeightScaling& scaling, bool logs, NodeSink& sink) {
@@ -174,7 +183,8 @@ bool LargeLaguerre(std::size_t n, double alpha, const WeightScaling& scaling, bo
                                 special::lgamma_dd(special::TwoSum(dn, a)));
     const Weigher weigher(special::Add(scaling.lnscale, lnk), scaling, logs);
     LowerSide side(weigher, sink);
-    return MarchZeros(HypergeometricOde{dn, a, 1.0, 0.0, 1.0}, n, side);
+    std::size_t taken = 0;
+    return MarchZeros(HypergeometricOde{dn, a, 0.0, 1.0, 0.0, 1.0, 0.0}, n, special::kInf, side, &taken) && taken == n;
 }
 
 }  // namespace large

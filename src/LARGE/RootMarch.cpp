@@ -4,12 +4,10 @@
 // derivative there, so the solution is carried from point to point by
 // local series, and each zero costs O(1) operations).
 //
-// 1. Start. At 0 the polynomial is its own hypergeometric series,
-//    c_(k+1) / c_k = -(n - k)(g + kappa k) / ((k + 1)(k + a)). It is summed
-//    at t_s = a / (2 lambda), where the ratio of consecutive terms is at
-//    most 1/2 and falls like 1/k, so the sum has no cancellation. t_s lies
-//    below the first zero: the reciprocals of the zeros sum to lambda / a,
-//    so t_1 > a / lambda = 2 t_s.
+// 1. Start. At a point below the first zero, with y and y' there
+//    (StartValue.h: the series at 0 close to 0, or the three-term
+//    recurrence shortly before the turning point where the polynomial
+//    first grows by many orders of magnitude).
 // 2. Steps. At a point t0 with y0 = y(t0) and y1 = y'(t0) the scaled
 //    coefficients A_k = c_k h^k of y(t0 + theta h) follow from the equation
 //    by the three-term recurrence
@@ -54,6 +52,7 @@
 
 #include <cmath>
 
+#include "LARGE/StartValue.h"
 #include "LARGE/StepQuadrature.h"
 #include "SPECIAL/Scaling.h"
 
@@ -76,14 +75,14 @@ struct Series {
     double A[kTerms + 1];
 };
 
-// The local series at t0 (position hi word th, 1 - t0 as om) over the step h.
-void Coefficients(const HypergeometricOde& ode, double th, double om, double h, double y0, double y1,
+// The local series at t0 (position hi word th, 1 - t0 as om, r0 = r(t0))
+// over the step h.
+void Coefficients(const HypergeometricOde& ode, double th, double om, double r0, double h, double y0, double y1,
                   Series& s) {
     // q0 = t0 (1 - kappa t0); with kappa = 1 the factor 1 - t0 comes from
     // the double-double 1 - t, accurate next to 1.
     const double q0 = ode.kappa == 0.0 ? th : th * om;
     const double q1 = ode.kappa == 0.0 ? 1.0 : om - th;
-    const double r0 = ode.a - ode.mu * th;
     const double hq = h / q0;
     const double hhq = (h * h) / q0;
     // The factors of the recurrence first: they do not depend on A, so the
@@ -124,12 +123,22 @@ inline double Derivative(const Series& s, double theta) {
 // The integral of (q' - 2 r) y'^2 over [t0, t0 + theta h]: c(t) = c0 + c1
 // (t - t0) is linear, y' = (d/dtheta) / h.
 double Increment(const Series& s, double c0, double c1, double h, double theta) {
+    // The derivatives at the points by Horner's rule, all points at once
+    // (the points are independent, so their chains overlap).
+    double u[kStepPoints];
+    double d[kStepPoints];
+    for (int j = 0; j < kStepPoints; ++j) {
+        u[j] = theta * kStepQuadrature[j].theta;
+        d[j] = static_cast<double>(kTerms) * s.A[kTerms];
+    }
+    for (int k = kTerms - 1; k >= 1; --k) {
+        const double ka = static_cast<double>(k) * s.A[k];
+        for (int j = 0; j < kStepPoints; ++j) d[j] = d[j] * u[j] + ka;
+    }
     double sum = 0.0;
     double correction = 0.0;
     for (int j = 0; j < kStepPoints; ++j) {
-        const double u = theta * kStepQuadrature[j].theta;
-        const double d = Derivative(s, u);
-        const double g = (c0 + c1 * (u * h)) * (d * d);
+        const double g = (c0 + c1 * (u[j] * h)) * (d[j] * d[j]);
         sum += kStepQuadrature[j].weight_hi * g;
         correction += kStepQuadrature[j].weight_lo * g;
     }
@@ -154,33 +163,25 @@ inline void Renormalise(double& y0, double& y1, DD& F, std::int64_t& e) {
 
 }  // namespace
 
-bool MarchZeros(const HypergeometricOde& ode, std::size_t count, ZeroSink& sink) {
+bool MarchZeros(const HypergeometricOde& ode, std::size_t count, double stop, ZeroSink& sink, std::size_t* taken) {
+    *taken = 0;
     if (count == 0) return true;
     const double lambda = ode.n * ode.g;
     // c = q' - 2 r = (1 - 2 a) + 2 (mu - kappa) t.
-    const double c_at0 = 1.0 - 2.0 * ode.a;
     const double c_slope = 2.0 * (ode.mu - ode.kappa);
 
-    // 1. The series at 0, summed at t_s.
-    double ts = 0.5 * ode.a / lambda;
-    if (ts > 0.25) ts = 0.25;
-    double term = 1.0;
-    double y0 = 1.0;
-    double y1 = 0.0;
-    for (int k = 0; k < 400 && static_cast<double>(k) < ode.n; ++k) {
-        const double dk = static_cast<double>(k);
-        term = -(term * (((ode.n - dk) * (ode.g + ode.kappa * dk)) * ts)) / ((dk + 1.0) * (dk + ode.a));
-        y0 += term;
-        y1 += (dk + 1.0) * term;
-        if (std::fabs(term) < 0x1p-70 * std::fabs(y0) && k > 2) break;
-    }
-    y1 = y1 / ts;
-    const double q_s = ode.kappa == 0.0 ? ts : ts * (1.0 - ts);
-    DD F{q_s * (y1 * y1) + lambda * (y0 * y0), 0.0};
-    std::int64_t e = 0;
-    Renormalise(y0, y1, F, e);
+    // 1. The start (StartValue.cpp).
+    StartValue start;
+    if (!Start(ode, start)) return false;
+    double y0 = start.y0;
+    double y1 = start.y1;
+    std::int64_t e = start.e;
+    DD F{0.0, 0.0};
+    Renormalise(y0, y1, F, e);  // first: y0^2 and y1^2 may underflow
+    const double q_s = ode.kappa == 0.0 ? start.t : start.t * (1.0 - start.t);
+    F = DD{q_s * (y1 * y1) + lambda * (y0 * y0), 0.0};
 
-    DD t{ts, 0.0};
+    DD t{start.t, 0.0};
     std::size_t found = 0;
     // A generous bound on the steps: about two per zero in the interior,
     // a few hundred more where the steps are limited by the singular points.
@@ -190,15 +191,20 @@ bool MarchZeros(const HypergeometricOde& ode, std::size_t count, ZeroSink& sink)
         const double th = t.hi;
         const double om = ode.kappa == 0.0 ? 1.0 : special::ToDouble(special::Sub(DD{1.0, 0.0}, t));
         const double q0 = ode.kappa == 0.0 ? th : th * om;
-        const double r0 = ode.a - ode.mu * th;
+        // r(t0) = a - mu t0 from the double-double t0: with large exponents
+        // the two terms nearly cancel where the zeros are, and r enters
+        // every coefficient of the series.
+        const double r0 = special::ToDouble(special::Sub(DD{ode.a, 0.0}, special::Mul(t, DD{ode.mu, ode.mu_lo})));
         const double omega = std::fabs(r0) / (2.0 * q0) + std::sqrt(lambda / q0);
         double h = kSigma / omega;
         if (h > 0.5 * th) h = 0.5 * th;
         if (ode.kappa != 0.0 && h > 0.5 * om) h = 0.5 * om;
         if (!(h > 0.0) || !std::isfinite(omega)) return false;
-        const double c0 = c_at0 + c_slope * th;
+        // c = q' - 2 r at t0, from the accurate r0 (formed from its terms
+        // it would cancel as r does).
+        const double c0 = (ode.kappa == 0.0 ? 1.0 : om - th) - 2.0 * r0;
 
-        Coefficients(ode, th, om, h, y0, y1, s);
+        Coefficients(ode, th, om, r0, h, y0, y1, s);
         double f1, fp1;
         Evaluate(s, 1.0, f1, fp1);
         if (!std::isfinite(f1) || !std::isfinite(fp1)) return false;
@@ -206,6 +212,7 @@ bool MarchZeros(const HypergeometricOde& ode, std::size_t count, ZeroSink& sink)
         if (f1 != 0.0 && SignOf(f1) == ref) {
             F = special::Add(F, Increment(s, c0, c_slope, h, 1.0));
             t = special::Add(t, h);
+            if (t.hi > stop) return true;
             y0 = f1;
             y1 = fp1 / h;
             const double tn = t.hi;
@@ -247,16 +254,18 @@ bool MarchZeros(const HypergeometricOde& ode, std::size_t count, ZeroSink& sink)
             }
             const double change = std::fabs(next - theta);
             theta = next;
-            Evaluate(s, theta, f, fp);
-            if (close) break;
             // One Newton step after the first one shorter than 2^-26
-            // leaves an error far below the rounding of the series.
+            // leaves an error far below the rounding of the series; that
+            // last step needs no evaluation at its end (fp keeps its sign).
+            if (close) break;
+            Evaluate(s, theta, f, fp);
             if (change < 0x1p-26) close = true;
         }
         if (it == kMaxRootIterations || !std::isfinite(fp)) return false;
 
         F = special::Add(F, Increment(s, c0, c_slope, h, theta));
         t = special::Add(t, special::TwoProd(theta, h));
+        if (t.hi > stop) return true;
         MarchedZero z;
         z.t = t;
         z.one_minus_t = ode.kappa == 0.0 ? DD{0.0, 0.0} : special::Sub(DD{1.0, 0.0}, t);
@@ -272,6 +281,7 @@ bool MarchZeros(const HypergeometricOde& ode, std::size_t count, ZeroSink& sink)
         Renormalise(y0, y1, F, e);
         sink.Take(found, z);
         ++found;
+        *taken = found;
         if (found == count) return true;
     }
     return false;

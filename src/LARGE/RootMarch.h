@@ -22,9 +22,15 @@ namespace large {
 struct HypergeometricOde {
     double n;      // the degree, exact
     double a;      // alpha + 1 > 0
+    double b;      // beta + 1 > 0 (Jacobi), 0 (Laguerre)
     double g;      // n + alpha + beta + 1 (Jacobi), 1 (Laguerre)
     double kappa;  // 1 (Jacobi: singular point at 1), 0 (Laguerre)
-    double mu;     // alpha + beta + 2 (Jacobi), 1 (Laguerre)
+    // mu = alpha + beta + 2 = a + b (Jacobi), 1 (Laguerre), as the exact
+    // sum mu_hi + mu_lo: rounded, a + b would move the smaller exponent by
+    // an ulp of the larger (at alpha = 10^5, beta + 1 = 10^-3 by 1e-11,
+    // 1e-8 of itself), and the rule with it.
+    double mu;
+    double mu_lo;
 };
 
 // One zero as the march finds it: the zero t and 1 - t (Jacobi; 0 for
@@ -48,10 +54,11 @@ protected:
     ~ZeroSink() = default;
 };
 
-// The first count zeros of y (count <= n), handed to sink in order. False
-// where the march fails (a step that does not resolve, a non-finite
-// value); the sink may then have taken some zeros.
-bool MarchZeros(const HypergeometricOde& ode, std::size_t count, ZeroSink& sink);
+// The zeros of y in ascending order, handed to sink, until count of them
+// (count <= n) are taken or the march passes the point stop; *taken says
+// how many were. False where the march fails (a step that does not
+// resolve, a non-finite value); the sink may then have taken some zeros.
+bool MarchZeros(const HypergeometricOde& ode, std::size_t count, double stop, ZeroSink& sink, std::size_t* taken);
 
 }  // namespace large
 }  // namespace veltrane

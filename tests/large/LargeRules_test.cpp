@@ -57,47 +57,75 @@ Rule Large(int family, std::size_t n, double alpha, double beta) {
     return r;
 }
 
+struct Worst {
+    double node = 0.0, weight = 0.0, log = 0.0;
+};
+
+// One reference rule against the method's rule of the same request.
+void CheckRule(int family, const ReferenceRule& ref, Worst& worst) {
+    SCOPED_TRACE(testing::Message() << ref.kind << " n=" << ref.n << " alpha=" << ref.alpha << " beta=" << ref.beta);
+    const int fixed_lower = veltrane_family(family)->fixed_lower;
+    const Rule rule = Large(family, static_cast<std::size_t>(ref.n), ref.alpha, ref.beta);
+    ASSERT_EQ(rule.status, VELTRANE_OK);
+    auto check = [&](std::size_t i, double node, double weight, bool fixed) {
+        if (!fixed) {
+            const double ulps = veltrane_test::UlpDistance(rule.x[i], node);
+            worst.node = std::max(worst.node, ulps);
+            EXPECT_LE(ulps, kNodeUlps) << "node " << i << " " << rule.x[i] << " vs " << node;
+        } else {
+            EXPECT_EQ(rule.x[i], node) << "fixed node " << i;
+        }
+        if (weight >= DBL_MIN) {
+            const double rel = std::fabs(rule.w[i] / weight - 1.0);
+            worst.weight = std::max(worst.weight, rel);
+            EXPECT_LE(rel, kWeightRelative) << "weight " << i << " " << rule.w[i] << " vs " << weight;
+            const double lw = std::log(weight);
+            const double lrel = std::fabs(rule.logw[i] - lw) / std::max(1.0, std::fabs(lw));
+            worst.log = std::max(worst.log, lrel);
+            EXPECT_LE(lrel, kLogRelative) << "log weight " << i;
+        } else {
+            EXPECT_LT(rule.w[i], 2.0 * DBL_MIN) << "weight " << i << " below the normal range";
+            EXPECT_TRUE(std::isfinite(rule.logw[i])) << "log weight " << i;
+            EXPECT_LT(rule.logw[i], -700.0) << "log weight " << i;
+        }
+    };
+    for (const veltrane_test::ReferenceNode& r : ref.nodes) {
+        check(static_cast<std::size_t>(r.index + fixed_lower), r.node, r.weight, false);
+    }
+    if (!ref.fixed.empty()) check(0, 0.0, ref.fixed[0], true);
+    if (ref.fixed.size() > 1) check(rule.x.size() - 1, 1.0, ref.fixed[1], true);
+}
+
+std::vector<ReferenceRule> LoadData(const char* file) {
+    return veltrane_test::LoadReferenceRules(std::string(VELTRANE_TEST_DATA_DIR) + "/" + file);
+}
+
 class LargeAccuracy : public testing::TestWithParam<Kind> {};
 
 TEST_P(LargeAccuracy, MeetsTheBoundsOnEveryReferenceRule) {
     const Kind& k = GetParam();
-    const int fixed_lower = veltrane_family(k.family)->fixed_lower;
-    double worst_node = 0.0, worst_weight = 0.0, worst_log = 0.0;
-    for (const ReferenceRule& ref :
-         veltrane_test::LoadReferenceRules(std::string(VELTRANE_TEST_DATA_DIR) + "/" + k.file)) {
-        SCOPED_TRACE(testing::Message() << k.kind << " n=" << ref.n << " alpha=" << ref.alpha << " beta=" << ref.beta);
-        const Rule rule = Large(k.family, static_cast<std::size_t>(ref.n), ref.alpha, ref.beta);
-        ASSERT_EQ(rule.status, VELTRANE_OK);
-        auto check = [&](std::size_t i, double node, double weight, bool fixed) {
-            if (!fixed) {
-                const double ulps = veltrane_test::UlpDistance(rule.x[i], node);
-                worst_node = std::max(worst_node, ulps);
-                EXPECT_LE(ulps, kNodeUlps) << "node " << i << " " << rule.x[i] << " vs " << node;
-            } else {
-                EXPECT_EQ(rule.x[i], node) << "fixed node " << i;
-            }
-            if (weight >= DBL_MIN) {
-                const double rel = std::fabs(rule.w[i] / weight - 1.0);
-                worst_weight = std::max(worst_weight, rel);
-                EXPECT_LE(rel, kWeightRelative) << "weight " << i << " " << rule.w[i] << " vs " << weight;
-                const double lw = std::log(weight);
-                const double lrel = std::fabs(rule.logw[i] - lw) / std::max(1.0, std::fabs(lw));
-                worst_log = std::max(worst_log, lrel);
-                EXPECT_LE(lrel, kLogRelative) << "log weight " << i;
-            } else {
-                EXPECT_LT(rule.w[i], 2.0 * DBL_MIN) << "weight " << i << " below the normal range";
-                EXPECT_TRUE(std::isfinite(rule.logw[i])) << "log weight " << i;
-                EXPECT_LT(rule.logw[i], -700.0) << "log weight " << i;
-            }
-        };
-        for (const veltrane_test::ReferenceNode& r : ref.nodes) {
-            check(static_cast<std::size_t>(r.index + fixed_lower), r.node, r.weight, false);
+    Worst worst;
+    for (const ReferenceRule& ref : LoadData(k.file)) CheckRule(k.family, ref, worst);
+    std::printf("%s: worst node %.1f ulps, weight %.3g, log weight %.3g\n", k.kind, worst.node, worst.weight,
+                worst.log);
+}
+
+// Exponents of 10^3 to 10^5 against ones near -1 or small
+// (tools/large/gen_large_exponent_reference.py): the march starts from the
+// recurrence, the two marches meet far from t = 1/2, and alpha + beta + 2
+// is not a double.
+TEST(LargeAccuracy, LargeAndSkewedExponents) {
+    Worst worst;
+    for (const ReferenceRule& ref : LoadData("ref_large_exponents.txt")) {
+        int family = -1;
+        for (const Kind& k : kKinds) {
+            if (ref.kind == k.kind) family = k.family;
         }
-        if (!ref.fixed.empty()) check(0, 0.0, ref.fixed[0], true);
-        if (ref.fixed.size() > 1) check(rule.x.size() - 1, 1.0, ref.fixed[1], true);
+        ASSERT_GE(family, 0) << ref.kind;
+        CheckRule(family, ref, worst);
     }
-    std::printf("%s: worst node %.1f ulps, weight %.3g, log weight %.3g\n", k.kind, worst_node, worst_weight,
-                worst_log);
+    std::printf("large exponents: worst node %.1f ulps, weight %.3g, log weight %.3g\n", worst.node, worst.weight,
+                worst.log);
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryFamily, LargeAccuracy, testing::ValuesIn(kKinds));
