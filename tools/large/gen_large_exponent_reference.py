@@ -1,12 +1,13 @@
 #!/usr/bin/python3
 """Writes tests/data/ref_large_exponents.txt: reference rules with large and
-strongly skewed exponents (one exponent 10^3 to 10^5 against one near -1 or
+strongly skewed exponents (one exponent 10^3 to 10^7 against one near -1 or
 small), computed exactly as tools/gen_reference.py computes its rules
 (Newton at 80 digits on the three-term recurrence, Christoffel weights, every
 self-check of that script), for the O(n) method's tests: these are the rules
 where the march starts from the recurrence, where the two marches meet far
-from t = 1/2, and where alpha + beta + 2 is not a double; and generalised Hermite rules with alpha next to -1,
-whose half-line exponent (alpha - 1)/2 is not a double.
+from t = 1/2, and where alpha + beta + 2 is not a double; and generalised
+Hermite rules with alpha next to -1, whose half-line exponent (alpha - 1)/2
+is not a double.
 
 Usage: /usr/bin/python3 tools/large/gen_large_exponent_reference.py [--jobs N]
 """
@@ -29,6 +30,9 @@ CASES = [
     ("lobatto_jacobi", 60, -0.9, 1e4),
     ("laguerre", 100, 1e4, 0.0),
     ("laguerre", 60, 1e5, 0.0),
+    ("jacobi", 200, 1e7, 0.0),
+    ("jacobi", 100, 1e7, 1e7),
+    ("laguerre", 100, 1e7, 0.0),
     ("hermite", 200, -0.999, 0.0),
     ("hermite", 201, -0.9999990463256836, 0.0),
 ]
