@@ -26,6 +26,7 @@
 #include "LargeRules.h"
 
 #include <cmath>
+#include <limits>
 
 #include "LARGE/LargeGauss.h"
 #include "SPECIAL/Special.h"
@@ -209,9 +210,9 @@ int LargeRule(int family, std::size_t n, const double* parameters, double* x, do
     }
     if (!ok) {
         for (std::size_t i = 0; i < total; ++i) {
-            x[i] = NAN;
-            w[i] = NAN;
-            if (logs) logw[i] = NAN;
+            x[i] = std::numeric_limits<double>::quiet_NaN();
+            w[i] = std::numeric_limits<double>::quiet_NaN();
+            if (logs) logw[i] = std::numeric_limits<double>::quiet_NaN();
         }
         return VELTRANE_EUNRESOLVED;
     }
