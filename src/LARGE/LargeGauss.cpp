@@ -176,9 +176,8 @@ bool LargeJacobi(std::size_t n, double alpha, double beta, const WeightScaling& 
     return lower == 0 || upper == 0 || special::Less(left.last, right.first);
 }
 
-bool LargeLaguerre(std::size_t n, double alpha, const WeightScaling& scaling, bool logs, NodeSink& sink) {
+bool LargeLaguerre(std::size_t n, double a, const WeightScaling& scaling, bool logs, NodeSink& sink) {
     const double dn = static_cast<double>(n);
-    const double a = alpha + 1.0;
     const DD lnk = special::Sub(special::Add(special::lgamma_dd(special::TwoSum(dn, 1.0)), special::lgamma_dd(DD{a, 0.0})),
                                 special::lgamma_dd(special::TwoSum(dn, a)));
     const Weigher weigher(special::Add(scaling.lnscale, lnk), scaling, logs);

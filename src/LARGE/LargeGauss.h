@@ -46,8 +46,10 @@ struct WeightScaling {
 bool LargeJacobi(std::size_t n, double alpha, double beta, const WeightScaling& scaling, bool logs,
                  NodeSink& sink);
 
-// The n-node Gauss-Laguerre rule of t^alpha e^-t (q is not used).
-bool LargeLaguerre(std::size_t n, double alpha, const WeightScaling& scaling, bool logs, NodeSink& sink);
+// The n-node Gauss-Laguerre rule of t^(a-1) e^-t, a = alpha + 1 > 0 given
+// itself, so that a caller whose exponent is derived (the Hermite rules'
+// (alpha + 1)/2) forms it without a second rounding (q is not used).
+bool LargeLaguerre(std::size_t n, double a, const WeightScaling& scaling, bool logs, NodeSink& sink);
 
 // ln Gamma(x + y) - ln Gamma(x) with x + y formed exactly, x, x + y > 0.
 special::DD LogGammaStep(double x, double y);

@@ -153,27 +153,35 @@ int LargeRule(int family, std::size_t n, const double* parameters, double* x, do
         case VELTRANE_FAMILY_LAGUERRE: {
             if (n == 0) break;
             Writer out(x, w, logw, 0);
-            ok = LargeLaguerre(n, parameters[0], WeightScaling{kZero, 0, 0}, logs, out);
+            ok = LargeLaguerre(n, parameters[0] + 1.0, WeightScaling{kZero, 0, 0}, logs, out);
             break;
         }
         case VELTRANE_FAMILY_HERMITE: {
-            const double g = (parameters[0] - 1.0) / 2.0;
+            // In s = t^2 the half line carries s^g e^-s, g = (alpha - 1)/2;
+            // g + 1 = (alpha + 1)/2 is formed as that, exact for alpha in
+            // [-1, -1/2] (Sterbenz): from the rounded g it would be off by
+            // 2e-13 of itself at alpha = -0.999, and every weight with it.
+            const double g1 = (parameters[0] + 1.0) / 2.0;
             const std::size_t m = n / 2;
             const DD half{-ln2, -0x1.abc9e3b39803fp-56};
+            const double dm = static_cast<double>(m);
             if (n % 2 == 1) {
-                const double g1 = g + 1.0;
+                // The Radau-Laguerre rule: the Gauss rule of s^(g+1) e^-s
+                // (a = g + 2), weights (g + 1) v_i / s_i, and the fixed
+                // weight m! Gamma(g + 2) / Gamma(m + g + 2).
+                const double g2 = g1 + 1.0;
                 PutFixed(x, w, logw, m, 0.0,
-                         special::Sub(special::Add(special::lgamma_dd(special::TwoSum(static_cast<double>(m), 1.0)),
-                                                   special::lgamma_dd(DD{g1 + 1.0, 0.0})),
-                                      special::lgamma_dd(special::TwoSum(static_cast<double>(m), g1 + 1.0))));
+                         special::Sub(special::Add(special::lgamma_dd(special::TwoSum(dm, 1.0)),
+                                                   special::lgamma_dd(DD{g2, 0.0})),
+                                      special::lgamma_dd(special::TwoSum(dm, g2))));
                 if (m == 0) break;
                 SquareRootWriter out(x, w, logw, m - 1, m + 1);
-                ok = LargeLaguerre(m, g1, WeightScaling{special::Add(half, special::log_dd(DD{g1, 0.0})), 1, 0}, logs,
+                ok = LargeLaguerre(m, g2, WeightScaling{special::Add(half, special::log_dd(DD{g1, 0.0})), 1, 0}, logs,
                                    out);
             } else {
                 if (m == 0) break;
                 SquareRootWriter out(x, w, logw, m - 1, m);
-                ok = LargeLaguerre(m, g, WeightScaling{half, 0, 0}, logs, out);
+                ok = LargeLaguerre(m, g1, WeightScaling{half, 0, 0}, logs, out);
             }
             break;
         }

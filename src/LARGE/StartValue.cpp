@@ -26,7 +26,8 @@
 //    Below every zero all y_k are positive and the recurrence computes its
 //    dominant solution, so it is stable; were any y_k not positive, a zero
 //    would lie below the point (the sign changes of y_0 .. y_n count the
-//    zeros of y_n below t), and the point moves down.
+//    zeros of y_n below t), and the point moves down by twice as many
+//    layer widths, at most four times, before the series serves.
 #include "LARGE/StartValue.h"
 
 #include <cmath>
@@ -100,10 +101,16 @@ bool Recurrence(const HypergeometricOde& ode, double t, DD& yn, DD& ym, std::int
         if (!(next.hi > 0.0) || !std::isfinite(next.hi)) return false;
         prev = cur;
         cur = next;
+        // y_k grows or decays by orders of magnitude (by 10^-300 at alpha
+        // = 10^7 before the first zero): rescaled both ways.
         if (cur.hi > 0x1p600) {
             cur = special::Scale(cur, 0x1p-600);
             prev = special::Scale(prev, 0x1p-600);
             e += 600;
+        } else if (cur.hi < 0x1p-600) {
+            cur = special::Scale(cur, 0x1p600);
+            prev = special::Scale(prev, 0x1p600);
+            e -= 600;
         }
     }
     yn = cur;
@@ -156,14 +163,15 @@ bool Start(const HypergeometricOde& ode, StartValue& start) {
     const double q = ode.kappa == 0.0 ? tl : tl * (1.0 - tl);
     // (4 lambda q - r^2)' = 4 lambda q' + 2 mu r at t_L.
     const double slope = 4.0 * lambda * (1.0 - 2.0 * ode.kappa * tl) + 2.0 * ode.mu * (ode.a - ode.mu * tl);
-    double t = 0.0;
-    if (slope > 0.0) {
-        const double layer = special::exp(special::log((4.0 * (q * q)) / slope) / 3.0);
-        t = tl - 2.0 * layer;
-    }
-    for (int tries = 0; tries < 4 && t > 4.0 * ts; ++tries) {
+    double layer = 0.0;
+    if (slope > 0.0) layer = special::exp(special::log((4.0 * (q * q)) / slope) / 3.0);
+    // Two widths of the layer below t_L, then four, eight, sixteen where a
+    // zero still lies below.
+    double widths = 2.0;
+    for (int tries = 0; tries < 4 && layer > 0.0; ++tries, widths *= 2.0) {
+        const double t = tl - widths * layer;
+        if (!(t > 4.0 * ts)) break;
         if (FromRecurrence(ode, t, start)) return true;
-        t = 0.5 * t;
     }
     Series(ode, start);
     return true;

@@ -110,7 +110,7 @@ TEST_P(LargeAccuracy, MeetsTheBoundsOnEveryReferenceRule) {
                 worst.log);
 }
 
-// Exponents of 10^3 to 10^5 against ones near -1 or small
+// Exponents of 10^3 to 10^7 against ones near -1 or small
 // (tools/large/gen_large_exponent_reference.py): the march starts from the
 // recurrence, the two marches meet far from t = 1/2, and alpha + beta + 2
 // is not a double.
