@@ -113,13 +113,6 @@ inline void Evaluate(const Series& s, double theta, double& f, double& fp) {
     fp = d;  // sum of k A_k theta^(k-1), k = 1 .. kTerms
 }
 
-// The theta-derivative alone.
-inline double Derivative(const Series& s, double theta) {
-    double d = static_cast<double>(kTerms) * s.A[kTerms];
-    for (int k = kTerms - 1; k >= 1; --k) d = d * theta + static_cast<double>(k) * s.A[k];
-    return d;
-}
-
 // The integral of (q' - 2 r) y'^2 over [t0, t0 + theta h]: c(t) = c0 + c1
 // (t - t0) is linear, y' = (d/dtheta) / h.
 double Increment(const Series& s, double c0, double c1, double h, double theta) {

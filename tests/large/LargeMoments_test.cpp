@@ -7,6 +7,8 @@
 
 #include <cfloat>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <vector>
 
 #include "LARGE/LargeRules.h"
@@ -121,5 +123,30 @@ TEST_P(LargeMoments, SumMomentsOrderSymmetryAndLogs) {
 }
 
 INSTANTIATE_TEST_SUITE_P(OneHundredThousandNodes, LargeMoments, testing::ValuesIn(kCases));
+
+// Asking for the log-weights changes no bit of the nodes and weights, and
+// the entries past the rule's length are never written.
+TEST(LargeRule, LogWeightsChangeNoBitAndNothingPastTheRule) {
+    const std::uint64_t canary = 0x7ff4dead0000beefu;  // a signalling NaN's pattern
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.name);
+        const std::size_t n = c.n / 10;
+        const std::size_t total = n + veltrane_family(c.family)->fixed_nodes;
+        const double parameters[2] = {c.p0, c.p1};
+        std::vector<double> x1(total), w1(total), x2(total + 1), w2(total + 1), logw(total + 1);
+        std::memcpy(&x2[total], &canary, sizeof canary);
+        std::memcpy(&w2[total], &canary, sizeof canary);
+        std::memcpy(&logw[total], &canary, sizeof canary);
+        ASSERT_EQ(veltrane::large::LargeRule(c.family, n, parameters, x1.data(), w1.data(), nullptr), VELTRANE_OK);
+        ASSERT_EQ(veltrane::large::LargeRule(c.family, n, parameters, x2.data(), w2.data(), logw.data()), VELTRANE_OK);
+        EXPECT_EQ(std::memcmp(x1.data(), x2.data(), total * sizeof(double)), 0);
+        EXPECT_EQ(std::memcmp(w1.data(), w2.data(), total * sizeof(double)), 0);
+        for (const std::vector<double>* v : {&x2, &w2, &logw}) {
+            std::uint64_t bits;
+            std::memcpy(&bits, &(*v)[total], sizeof bits);
+            EXPECT_EQ(bits, canary);
+        }
+    }
+}
 
 }  // namespace
