@@ -91,8 +91,8 @@ std::optional<std::string> ReadExponent(const char* name, const std::string& tex
 
 ParseOutcome ParseArguments(int argc, const char* const* argv) {
     std::vector<std::string> positional;
-    std::optional<std::string> alpha, beta, format;
-    bool noHeader = false;
+    std::optional<std::string> alpha, beta, format, method;
+    bool noHeader = false, logWeights = false;
 
     bool options_ended = false;
     for (int i = 1; i < argc; ++i) {
@@ -133,9 +133,16 @@ ParseOutcome ParseArguments(int argc, const char* const* argv) {
             noHeader = true;
             continue;
         }
+        if (name == "--log-weights") {
+            if (value.has_value()) return Failure("option '--log-weights' takes no value");
+            if (logWeights) return Failure("option '--log-weights' given twice");
+            logWeights = true;
+            continue;
+        }
         std::optional<std::string>* slot = name == "--alpha"    ? &alpha
                                            : name == "--beta"   ? &beta
                                            : name == "--format" ? &format
+                                           : name == "--method" ? &method
                                                                 : nullptr;
         if (slot == nullptr) return Failure("unknown option " + Quoted(name) + kTryHelp);
         if (auto e = TakeValue(name, std::move(value), argc, argv, &i, slot)) return Failure(*e);
@@ -174,6 +181,18 @@ ParseOutcome ParseArguments(int argc, const char* const* argv) {
     }
 
     if (auto e = ReadFormat(format, noHeader, &r.format, &r.header)) return Failure(*e);
+    r.logWeights = logWeights;
+    if (method) {
+        if (*method == "auto") {
+            r.method = VELTRANE_METHOD_AUTO;
+        } else if (*method == "pinned") {
+            r.method = VELTRANE_METHOD_PINNED;
+        } else if (*method == "fast") {
+            r.method = VELTRANE_METHOD_FAST;
+        } else {
+            return Failure("unknown method " + Quoted(*method) + " (expected auto, pinned or fast)");
+        }
+    }
     return out;
 }
 
@@ -246,7 +265,7 @@ std::optional<std::string> ReadFormat(const std::optional<std::string>& format, 
 // the limit: no digit string overflows anything.
 std::optional<std::string> ReadCount(const std::string& text, std::size_t* n) {
     const std::string bad =
-        "N must be a whole number from 0 to " VELTRANE_CLI_TEXT(VELTRANE_MAX_COUNT) ", got " + Quoted(text);
+        "N must be a whole number from 0 to " VELTRANE_CLI_TEXT(VELTRANE_MAX_LARGE_COUNT) ", got " + Quoted(text);
     if (text.empty()) return bad;
     for (const char c : text) {
         if (!IsDigit(c)) return bad;

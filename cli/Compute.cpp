@@ -1,4 +1,5 @@
-// Every family is one call of the by-value interface, veltrane_rule, which
+// Every family is one call of the by-value interface, veltrane_rule_method
+// (the method and whether log-weights come too as the request says), which
 // checks its arguments, builds the rule and checks it (finite nodes,
 // strictly ascending inside the support, weights summing to 1 within
 // VELTRANE_WEIGHT_SUM_BOUND), and stores the Radau and Lobatto rules' fixed
@@ -8,8 +9,9 @@
 // refusal record says which argument it was about; the library never ends
 // the process or prints.
 //
-// The bits are those of the by-reference entry points of veltrane.h, as the
-// interface promises and the command's tests check.
+// The bits are the interface's: below VELTRANE_FAST_FROM (and for
+// --method pinned) those of the by-reference entry points of veltrane.h, as
+// the interface promises and the command's tests check.
 #include "Compute.h"
 
 #include <cstddef>
@@ -59,10 +61,12 @@ std::optional<std::string> ComputeRule(const Request& request, QuadratureRule* r
     const std::size_t size = request.n + Family(request).fixed_nodes;
     rule->nodes.assign(size, 0.0);
     rule->weights.assign(size, 0.0);
+    rule->logWeights.assign(request.logWeights ? size : 0, 0.0);
     const double parameters[] = {request.alpha, request.beta};
     veltrane_refusal refusal{-1, 0, 0.0, 0.0};
-    const int status =
-        veltrane_rule(request.family, request.n, parameters, rule->nodes.data(), rule->weights.data(), &refusal);
+    const int status = veltrane_rule_method(request.family, request.n, parameters, request.method,
+                                            rule->nodes.data(), rule->weights.data(),
+                                            request.logWeights ? rule->logWeights.data() : nullptr, &refusal);
     if (status != VELTRANE_OK) return Refusal(request, status, refusal);
     return std::nullopt;
 }

@@ -15,6 +15,7 @@ namespace veltrane_cli {
 struct QuadratureRule {
     std::vector<double> nodes;    // ascending
     std::vector<double> weights;  // weights[i] belongs to nodes[i]
+    std::vector<double> logWeights;  // ln weights[i], when the request asks for them
 };
 
 // Fills *rule for a parsed request. Where the library refuses the request

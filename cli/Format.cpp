@@ -47,43 +47,62 @@ void AppendRightAligned(std::string* out, const std::string& s, std::size_t widt
     out->append(s);
 }
 
+// The printed columns: node and weight, and the log-weight when asked for.
+struct Column {
+    const char* name;
+    const std::vector<double>* values;
+};
+
+std::vector<Column> Columns(const Request& request, const QuadratureRule& rule) {
+    std::vector<Column> out = {{"node", &rule.nodes}, {"weight", &rule.weights}};
+    if (request.logWeights) out.push_back({"log_weight", &rule.logWeights});
+    return out;
+}
+
 // Without the header the rows stay as they are (widths include the header's
 // words), so the text is the headed one less its first line.
-std::string Table(const QuadratureRule& rule, bool header) {
-    const std::vector<std::string> nodes = Numbers(rule.nodes);
-    const std::vector<std::string> weights = Numbers(rule.weights);
-    std::size_t nodeWidth = 4;    // "node"
-    std::size_t weightWidth = 6;  // "weight"
-    for (const std::string& s : nodes) nodeWidth = std::max(nodeWidth, s.size());
-    for (const std::string& s : weights) weightWidth = std::max(weightWidth, s.size());
-
+std::string Table(const std::vector<Column>& columns, bool header) {
+    std::vector<std::vector<std::string>> texts;
+    std::vector<std::size_t> widths;
+    for (const Column& c : columns) {
+        texts.push_back(Numbers(*c.values));
+        std::size_t width = std::string(c.name).size();
+        for (const std::string& s : texts.back()) width = std::max(width, s.size());
+        widths.push_back(width);
+    }
     std::string out;
     if (header) {
-        AppendRightAligned(&out, "node", nodeWidth);
-        out += "  ";
-        AppendRightAligned(&out, "weight", weightWidth);
+        for (std::size_t k = 0; k < columns.size(); ++k) {
+            if (k > 0) out += "  ";
+            AppendRightAligned(&out, columns[k].name, widths[k]);
+        }
         out += '\n';
     }
-    for (std::size_t i = 0; i < nodes.size(); ++i) {
-        AppendRightAligned(&out, nodes[i], nodeWidth);
-        out += "  ";
-        AppendRightAligned(&out, weights[i], weightWidth);
-        out += '\n';
-    }
-    return out;
-}
-
-std::string Csv(const QuadratureRule& rule, bool header) {
-    std::string out = header ? "node,weight\n" : "";
-    for (std::size_t i = 0; i < rule.nodes.size(); ++i) {
-        out += Number(rule.nodes[i]);
-        out += ',';
-        out += Number(rule.weights[i]);
+    for (std::size_t i = 0; i < texts[0].size(); ++i) {
+        for (std::size_t k = 0; k < columns.size(); ++k) {
+            if (k > 0) out += "  ";
+            AppendRightAligned(&out, texts[k][i], widths[k]);
+        }
         out += '\n';
     }
     return out;
 }
 
+std::string Csv(const std::vector<Column>& columns, bool header) {
+    std::string out;
+    if (header) {
+        for (std::size_t k = 0; k < columns.size(); ++k) out += std::string(k > 0 ? "," : "") + columns[k].name;
+        out += '\n';
+    }
+    for (std::size_t i = 0; i < columns[0].values->size(); ++i) {
+        for (std::size_t k = 0; k < columns.size(); ++k) {
+            if (k > 0) out += ',';
+            out += Number((*columns[k].values)[i]);
+        }
+        out += '\n';
+    }
+    return out;
+}
 
 // Valid JSON because every number is finite (the library admits only finite
 // exponents and returns only resolved rules, whose values are finite) and
@@ -97,7 +116,11 @@ std::string Json(const Request& request, const QuadratureRule& rule) {
     out += "  \"alpha\": " + JsonNumber(request.alpha) + ",\n";
     if (HasBeta(request)) out += "  \"beta\": " + JsonNumber(request.beta) + ",\n";
     out += "  \"nodes\": " + JsonArray(rule.nodes.data(), rule.nodes.size()) + ",\n";
-    out += "  \"weights\": " + JsonArray(rule.weights.data(), rule.weights.size()) + "\n";
+    out += "  \"weights\": " + JsonArray(rule.weights.data(), rule.weights.size());
+    if (request.logWeights) {
+        out += ",\n  \"log_weights\": " + JsonArray(rule.logWeights.data(), rule.logWeights.size());
+    }
+    out += "\n";
     return out + "}\n";
 }
 
@@ -109,8 +132,8 @@ std::string TableOrCsv(const QuadratureRule& rule, OutputFormat format, bool hea
 
 std::string FormatRule(const Request& request, const QuadratureRule& rule) {
     switch (request.format) {
-        case OutputFormat::kTable: return Table(rule, request.header);
-        case OutputFormat::kCsv: return Csv(rule, request.header);
+        case OutputFormat::kTable: return Table(Columns(request, rule), request.header);
+        case OutputFormat::kCsv: return Csv(Columns(request, rule), request.header);
         case OutputFormat::kJson: return Json(request, rule);
     }
     return std::string();

@@ -82,6 +82,13 @@ const char kTail[] =
     "                                 rule has beta), arrays nodes and weights\n"
     "  --no-header             table and csv: no header line, only the rows of\n"
     "                          numbers (for numpy.loadtxt, gnuplot, paste)\n"
+    "  --log-weights           a third column, log_weight = ln(weight), finite\n"
+    "                          also where the weight underflows to 0 (json: an\n"
+    "                          array log_weights)\n"
+    "  --method M, --method=M  auto    the pinned solver below N = " VELTRANE_TEXT(VELTRANE_FAST_FROM) ", the\n"
+    "                                  fast method from there on (default)\n"
+    "                          pinned  the pinned solver, N up to " VELTRANE_TEXT(VELTRANE_MAX_COUNT) "\n"
+    "                          fast    the fast O(N) method at any N\n"
     "  -h, --help              this text; after RULE, the help of that rule\n"
     "  --version               the version, one line; nothing else may be given\n"
     "  --                      the end of the options: every later argument\n"
@@ -98,7 +105,7 @@ const char kTail[] =
 std::string HelpText() {
     std::string text =
         "Usage: veltrane RULE N [--alpha A] [--beta B] [--format table|csv|json]\n"
-        "                       [--no-header]\n"
+        "                       [--no-header] [--log-weights] [--method auto|pinned|fast]\n"
         "       veltrane RULE --help\n"
         "       veltrane grid product|smolyak|mvnorm ...  (see veltrane grid --help)\n"
         "       veltrane law LAW N ...  (see veltrane law --help)\n"
@@ -125,12 +132,18 @@ std::string HelpText() {
     }
     text +=
         "\n"
-        "N is a whole number from 0 to " VELTRANE_TEXT(VELTRANE_MAX_COUNT) ", in decimal digits. N = 0 prints no\n"
-        "node, except for radau (node 0, weight 1) and lobatto (nodes 0 and 1).\n"
-        "The work grows as N^2. Measured on one core of an AMD EPYC (Zen 5) that\n"
-        "other builds were loading: N = 10000 takes 0.7 s (jacobi, radau, lobatto),\n"
-        "0.4 s (laguerre), 0.2 s (symmetric), 0.1 s (hermite); N = 100000 about\n"
-        "65 s, 41 s, 19 s and 10 s.\n"
+        "N is a whole number from 0 to " VELTRANE_TEXT(VELTRANE_MAX_LARGE_COUNT) ", in decimal digits. N = 0 prints\n"
+        "no node, except for radau (node 0, weight 1) and lobatto (nodes 0 and 1).\n"
+        "\n"
+        "Methods (--method): N below " VELTRANE_TEXT(VELTRANE_FAST_FROM) " is computed by the pinned Newton solver,\n"
+        "whose bits never change and whose work grows as N^2; from " VELTRANE_TEXT(VELTRANE_FAST_FROM) " on by the\n"
+        "fast method in O(N), with bits of its own, the same on every platform.\n"
+        "--method pinned asks for the pinned solver at any N up to " VELTRANE_TEXT(VELTRANE_MAX_COUNT) ",\n"
+        "--method fast for the fast method at any N.\n"
+        "\n"
+        "--log-weights adds a third column, log_weight = ln(weight), finite also\n"
+        "where the weight underflows to 0 (far nodes of large laguerre and hermite\n"
+        "rules); in json, an array \"log_weights\".\n"
         "\n";
     return text + kTail;
 }
@@ -144,12 +157,16 @@ std::string RuleHelpText(const Request& request) {
     const bool beta = HasBeta(request);
     const std::string usage = "Usage: veltrane " + name + " N ";
     std::string text = usage + "[--alpha A]" + (beta ? " [--beta B]" : "") + " [--format table|csv|json]\n" +
-                       std::string(usage.size(), ' ') + "[--no-header]\n\n";
+                       std::string(usage.size(), ' ') + "[--no-header] [--log-weights]\n" +
+                       std::string(usage.size(), ' ') + "[--method auto|pinned|fast]\n\n";
     text += found->description;
     text += "\n";
     text += beta ? "Parameters: --alpha A and --beta B, finite and greater than -1 (default 0).\n"
                  : "Parameters: --alpha A, finite and greater than -1 (default 0); no beta.\n";
-    text += "Rows: " + std::string(found->rows) + " (N from 0 to " VELTRANE_TEXT(VELTRANE_MAX_COUNT) ").\n";
+    text += "Rows: " + std::string(found->rows) + " (N from 0 to " VELTRANE_TEXT(VELTRANE_MAX_LARGE_COUNT) ").\n";
+    text += "Method: the pinned solver for N below " VELTRANE_TEXT(VELTRANE_FAST_FROM) ", the fast O(N) method from\n"
+            "there on; --method pinned|fast asks for one. --log-weights adds ln(weight).\n";
+    text += "A large rule with log-weights: veltrane " + name + " 1000000 --log-weights\n";
     text += "Example: veltrane " + std::string(found->example) + "\n";
     text += "\nThe output formats and the other options: veltrane --help.\n";
     return text;

@@ -27,6 +27,8 @@ struct Request {
     std::string betaText = "0";
     OutputFormat format = OutputFormat::kTable;
     bool header = true;  // table and csv: the header row
+    bool logWeights = false;  // --log-weights: a third column, ln w
+    int method = VELTRANE_METHOD_AUTO;  // --method auto|pinned|fast
 };
 
 // The family table's row of the request's family.

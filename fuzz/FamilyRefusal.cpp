@@ -27,12 +27,15 @@ int Record(veltrane_refusal* e, int status, int argument, double value) {
     return status;
 }
 
-}  // namespace
-
-int ExpectedRefusal(const FamilyRequest& r, bool with_storage, veltrane_refusal* e) {
+// The checks in the header's order; method is VELTRANE_METHOD_AUTO for
+// veltrane_rule and veltrane_rule_check. logw_null: a refused null logw.
+int Expected(const FamilyRequest& r, int method, bool with_storage, bool logw_null, veltrane_refusal* e) {
     const veltrane_family_info* info = veltrane_family(r.family);
     if (info == nullptr) return Record(e, VELTRANE_EBADFAMILY, -1, 0.0);
-    if (r.n > VELTRANE_MAX_COUNT) return Record(e, VELTRANE_ETOOMANY, 0, static_cast<double>(r.n));
+    if (method != VELTRANE_METHOD_AUTO && method != VELTRANE_METHOD_PINNED && method != VELTRANE_METHOD_FAST)
+        return Record(e, VELTRANE_EBADMETHOD, -1, 0.0);
+    const std::size_t limit = method == VELTRANE_METHOD_PINNED ? VELTRANE_MAX_COUNT : VELTRANE_MAX_LARGE_COUNT;
+    if (r.n > limit) return Record(e, VELTRANE_ETOOMANY, 0, static_cast<double>(r.n));
     if (r.null_parameters) return Record(e, VELTRANE_ENULL, 1, 0.0);
     for (std::size_t k = 0; k < info->parameter_count; ++k) {
         const double p = r.parameters[k];
@@ -49,8 +52,20 @@ int ExpectedRefusal(const FamilyRequest& r, bool with_storage, veltrane_refusal*
     if (with_storage && r.n + info->fixed_nodes > 0) {
         if (r.null_x) return Record(e, VELTRANE_ENULL, x_at, 0.0);
         if (r.null_w) return Record(e, VELTRANE_ENULL, x_at + 1, 0.0);
+        if (logw_null) return Record(e, VELTRANE_ENULL, x_at + 2, 0.0);
     }
     return Record(e, VELTRANE_OK, -1, 0.0);
+}
+
+}  // namespace
+
+int ExpectedRefusal(const FamilyRequest& r, bool with_storage, veltrane_refusal* e) {
+    return Expected(r, VELTRANE_METHOD_AUTO, with_storage, false, e);
+}
+
+int ExpectedMethodRefusal(const FamilyRequest& r, bool logw_required, veltrane_refusal* e) {
+    if (logw_required) return Expected(r, VELTRANE_METHOD_AUTO, true, r.null_logw, e);
+    return Expected(r, r.method, true, false, e);
 }
 
 void CheckRefusal(const FamilyRequest& r, const char* call, int status, const veltrane_refusal& got) {

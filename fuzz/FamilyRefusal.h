@@ -17,6 +17,11 @@ namespace veltrane_fuzz {
 // write; VELTRANE_OK where the request must reach the builder.
 int ExpectedRefusal(const FamilyRequest& r, bool with_storage, veltrane_refusal* expected);
 
+// The same for veltrane_rule_method with the request's method (and
+// r.logs: logw given, null where r.null_logw) or, where logw_required,
+// for veltrane_rule_log, whose null logw is refused.
+int ExpectedMethodRefusal(const FamilyRequest& r, bool logw_required, veltrane_refusal* expected);
+
 // status and *got (a record the call wrote) against the expected ones;
 // VELTRANE_EUNRESOLVED may stand for an expected VELTRANE_OK. Aborts on a
 // finding.

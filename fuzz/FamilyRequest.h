@@ -26,10 +26,17 @@ struct FamilyRequest {
     bool null_w = false;
     bool null_refusal = false;
     bool flush_high = false;
+    // veltrane_rule_method's own arguments (FamilyMethod.h): the method (a
+    // VELTRANE_METHOD_... value or one that is none), whether log-weights
+    // are asked for, and a null logw where they are.
+    int method = VELTRANE_METHOD_AUTO;
+    bool logs = false;
+    bool null_logw = false;
 };
 
 // The largest count the harness builds; larger counts are only asked of
-// the checks (above VELTRANE_MAX_COUNT, refused before anything is built).
+// the checks (above VELTRANE_MAX_LARGE_COUNT, refused before anything is
+// built).
 constexpr std::size_t kMaxFamilyCount = 256;
 
 // The bytes: the marker byte (its value minus kFamilyRequestFirst is the
@@ -38,7 +45,8 @@ constexpr std::size_t kMaxFamilyCount = 256;
 // VELTRANE_FAMILY_COUNT), a layout byte (bit 0 flush high, bits 1-3 a null
 // parameter array, x, w, each one time in 16 from bits 1-7; bit 7 no refusal
 // record), the count (Values.h, with counts past VELTRANE_MAX_COUNT kept as
-// they are), and two exponents.
+// they are), two exponents, and a method byte (bits 0-1 the method, 3 a
+// value that is none; bit 2 log-weights; bits 3-5 equal to 1 a null logw).
 FamilyRequest DecodeFamilyRequest(ByteSource& in);
 
 std::string Describe(const FamilyRequest& r);

@@ -14,8 +14,9 @@
 // (InterfaceAgreement.h).
 //
 // A request whose first byte is 0xf0 or above is one of the by-value
-// interface instead: 0xf0-0xf5 veltrane_rule and veltrane_rule_check on
-// the family table (FamilyRule.h, FamilyRuleCheck.h), 0xf6-0xfd the grids
+// interface instead: 0xf0-0xf5 veltrane_rule, veltrane_rule_check,
+// veltrane_rule_method and the _log functions on the family table
+// (FamilyRule.h, FamilyRuleCheck.h, FamilyMethod.h), 0xf6-0xfd the grids
 // (GridRequest.h: a grid, a multivariate normal, an expectation), 0xff the
 // named laws (LawRequest.h), 0xfe the rules of laws the caller describes
 // (UserLawRequest.h: recurrence coefficients, discrete laws, mixtures). A
@@ -28,6 +29,7 @@
 #include "ExpectCheck.h"
 #include "FamilyRequest.h"
 #include "FamilyRule.h"
+#include "FamilyMethod.h"
 #include "FamilyRuleCheck.h"
 #include "GridRequest.h"
 #include "GridShape.h"
@@ -91,6 +93,7 @@ void RunFamily(const FamilyRequest& r) {
     veltrane_refusal refusal{};
     CheckFamilyRule(r, &status, &refusal);
     CheckFamilyRuleCheck(r, status, refusal);
+    CheckFamilyMethod(r);
 }
 
 void RunGrid(const GridRequest& r, std::int64_t cost_limit) {

@@ -70,11 +70,25 @@
  * output of the call. A host that checks a rule itself uses this bound and
  * VELTRANE_UNRESOLVED_TEXT in its message.
  *
- * VELTRANE_MAX_COUNT: the largest count a host accepts; the work grows as
- * the square of the count. */
+ * VELTRANE_MAX_COUNT: the largest count of the pinned solver (these entry
+ * points, and the pinned method of veltrane_rules.h); its work grows as the
+ * square of the count.
+ *
+ * VELTRANE_MAX_LARGE_COUNT: the largest count of free nodes the by-value
+ * functions of veltrane_rules.h accept, by the fast method; 10^8 nodes take
+ * 800 MB for each of x, w and logw.
+ *
+ * VELTRANE_FAST_FROM: the by-value functions' automatic method gives counts
+ * below it to the pinned solver, so that every request below it keeps the
+ * bits it always had, and counts from it on to the fast O(n) method, which
+ * from there on is both faster and at least as accurate in every family
+ * (docs/performance.md and docs/accuracy.md give the measurements behind
+ * the choice). */
 #define VELTRANE_WEIGHT_SUM_BOUND 1e-10
 #define VELTRANE_UNRESOLVED_TEXT "exponent too large for double precision to resolve the rule"
 #define VELTRANE_MAX_COUNT 100000
+#define VELTRANE_MAX_LARGE_COUNT 100000000
+#define VELTRANE_FAST_FROM 1000
 
 #ifdef __cplusplus
 extern "C" {

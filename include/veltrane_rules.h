@@ -23,20 +23,55 @@
  *
  * Statuses.
  *   VELTRANE_EBADCOUNT, VELTRANE_ETOOMANY, VELTRANE_EBADEXPONENT,
- *     VELTRANE_ENULL, VELTRANE_EBADFAMILY: the arguments are refused before
- *     anything is computed, in this order: the family, the count, the
- *     parameters in their order, then the storage; x and w are left as
- *     they were.
+ *     VELTRANE_ENULL, VELTRANE_EBADFAMILY, VELTRANE_EBADMETHOD: the
+ *     arguments are refused before anything is computed, in this order:
+ *     the family, the method, the count, the parameters in their order,
+ *     then the storage; x, w and logw are left as they were.
  *   VELTRANE_EUNRESOLVED: double precision does not hold this rule (nodes
  *     that are not finite or not strictly ascending inside the support, or
  *     weights that do not sum to 1 within VELTRANE_WEIGHT_SUM_BOUND, as the
  *     by-reference entry points of veltrane.h decide it); every entry of x
- *     and w of the rule's length then holds NaN.
+ *     and w (and logw) of the rule's length then holds NaN.
  *
- * Bits. For the same request the nodes and weights are, bit for bit, those
- * of the by-reference entry point of veltrane.h (which stay as they are);
- * where that entry would end the process, the function here returns
- * VELTRANE_EBADEXPONENT instead.
+ * Methods. Two methods build a rule. The pinned method is the scheduled
+ * Newton solver of the by-reference entry points: its work grows as n^2
+ * and it serves counts up to VELTRANE_MAX_COUNT. The fast method builds
+ * a rule in O(n) operations, for counts up to VELTRANE_MAX_LARGE_COUNT.
+ * Every function here without a method argument (veltrane_jacobi ...
+ * veltrane_rule, and the _log functions) asks for VELTRANE_METHOD_AUTO:
+ * the pinned method for counts below VELTRANE_FAST_FROM, the fast one from
+ * there on, and the pinned one again where the fast method does not
+ * resolve the rule and the count is within VELTRANE_MAX_COUNT (which
+ * depends on the request alone, never on the platform).
+ * veltrane_rule_method asks for a method by name.
+ *
+ * Bits. A rule of the pinned method is, bit for bit, that of the
+ * by-reference entry point of veltrane.h for the same request (which stay
+ * as they are); where that entry would end the process, the function here
+ * returns VELTRANE_EBADEXPONENT instead. So below VELTRANE_FAST_FROM every
+ * function here gives the bits it always gave. A rule of the fast method
+ * has bits of its own, the same on every platform and processor the
+ * library builds for (x86-64 in each of its lane sets, ARM64, POWER,
+ * s390x, 32- and 64-bit Windows): it is written in plain double
+ * arithmetic with a fixed grouping and the library's own elementary
+ * functions, and does not depend on the processor's kernels. The two
+ * methods agree within their accuracy, not to the bit: the fast method's
+ * nodes within 16 ulps of the exact ones, relative to each node, its
+ * weights that are normal doubles within 1e-13 relative and its
+ * log-weights within 1e-13 max(1, |ln w|), at every count (the bounds its
+ * reference tests hold; docs/accuracy.md gives the measured errors).
+ *
+ * Log-weights. The _log functions (and veltrane_rule_method with logw not
+ * null) also write logw[i] = ln w[i] for every node, finite also where
+ * w[i] underflows to a subnormal or to 0 (the far nodes of a large
+ * Laguerre or Hermite rule, the ends of a strongly skewed Jacobi rule).
+ * The fast method forms logw with the rule, beside w. For the pinned
+ * method logw[i] is the library's correctly rounded ln of the pinned
+ * w[i] wherever w[i] is a normal double (so exp of it gives w[i] back
+ * within an ulp), and the fast method's log-weight of that node where
+ * w[i] is below the smallest normal double; where the fast method cannot
+ * give that, the call is VELTRANE_EUNRESOLVED. Either way x and w are the
+ * same bits as those of the same request without log-weights.
  */
 #ifndef VELTRANE_RULES_H
 #define VELTRANE_RULES_H
@@ -49,7 +84,7 @@
 #define VELTRANE_VERSION "1.0.0"
 
 #define VELTRANE_OK 0
-/* A count that is not a whole number from 0 to VELTRANE_MAX_COUNT
+/* A count that is not a whole number from 0 to VELTRANE_MAX_LARGE_COUNT
  * (veltrane_count_from_double: negative, fractional, NaN or infinite). */
 #define VELTRANE_EBADCOUNT 1
 /* An exponent that is NaN, infinite or -1 or less, or one whose rule needs
@@ -57,7 +92,8 @@
 #define VELTRANE_EBADEXPONENT 2
 /* The rule is not resolved in double precision; x and w hold NaN. */
 #define VELTRANE_EUNRESOLVED 3
-/* A count above VELTRANE_MAX_COUNT. */
+/* A count above the method's limit: VELTRANE_MAX_LARGE_COUNT, or
+ * VELTRANE_MAX_COUNT for the pinned method. */
 #define VELTRANE_ETOOMANY 4
 /* A pointer the call needs is null: x or w of a rule of positive length,
  * the parameters of a family that has any, and in veltrane_grids.h the
@@ -65,6 +101,17 @@
 #define VELTRANE_ENULL 5
 /* A family that is none of the VELTRANE_FAMILY_... values below. */
 #define VELTRANE_EBADFAMILY 6
+/* A method that is none of the VELTRANE_METHOD_... values below. */
+#define VELTRANE_EBADMETHOD 43
+
+/* The methods (see Methods above). */
+#define VELTRANE_METHOD_AUTO 0
+#define VELTRANE_METHOD_PINNED 1
+#define VELTRANE_METHOD_FAST 2
+
+/* VELTRANE_MAX_LARGE_COUNT and VELTRANE_FAST_FROM, the count limit of these
+ * functions and the crossover of the automatic method: veltrane.h, beside
+ * the other limits the hosts share. */
 
 /* The families of the family table, in the order of their by-value
  * functions below. */
@@ -134,9 +181,10 @@ VELTRANE_API const char* veltrane_strerror(int status);
 VELTRANE_API const char* veltrane_version(void);
 
 /* A host's count given as a double: a whole number from 0 to
- * VELTRANE_MAX_COUNT is stored in *n and gives VELTRANE_OK; a larger whole
- * number gives VELTRANE_ETOOMANY; anything else (negative, fractional, NaN,
- * infinite) VELTRANE_EBADCOUNT. *n is written only on success. */
+ * VELTRANE_MAX_LARGE_COUNT is stored in *n and gives VELTRANE_OK; a larger
+ * whole number gives VELTRANE_ETOOMANY; anything else (negative,
+ * fractional, NaN, infinite) VELTRANE_EBADCOUNT. *n is written only on
+ * success. */
 VELTRANE_API int veltrane_count_from_double(double v, size_t* n);
 
 /* Gauss-Jacobi rule of t^alpha (1-t)^beta on [0, 1]: x and w of n entries. */
@@ -185,6 +233,32 @@ VELTRANE_API int veltrane_rule(int family, size_t n, const double* parameters, d
  * would build the rule, otherwise the status it would refuse with, and
  * *refusal (when not null) as it would write it. */
 VELTRANE_API int veltrane_rule_check(int family, size_t n, const double* parameters, veltrane_refusal* refusal);
+
+/* The rule of veltrane_rule by the method asked for (VELTRANE_METHOD_...),
+ * with logw[i] = ln w[i] beside w where logw is not null (x, w and logw of
+ * n + fixed_nodes entries). The checks are veltrane_rule's, in the order
+ * family, method (VELTRANE_EBADMETHOD, argument -1 in the refusal), count
+ * (against the method's limit), parameters, x, w; logw is argument
+ * parameter_count + 3 of the family's _log function, but is never refused
+ * here, being optional. The pinned method uses w as scratch. */
+VELTRANE_API int veltrane_rule_method(int family, size_t n, const double* parameters, int method, double* x,
+                                      double* w, double* logw, veltrane_refusal* refusal);
+
+/* veltrane_rule_method with VELTRANE_METHOD_AUTO and logw required: a null
+ * logw of a rule of positive length is refused (VELTRANE_ENULL, argument
+ * parameter_count + 3). */
+VELTRANE_API int veltrane_rule_log(int family, size_t n, const double* parameters, double* x, double* w,
+                                   double* logw, veltrane_refusal* refusal);
+
+/* The rules of the by-value functions above with log-weights: logw of the
+ * rule's length beside x and w, each family's checks and bits, as
+ * veltrane_rule_log gives them. */
+VELTRANE_API int veltrane_jacobi_log(size_t n, double alpha, double beta, double* x, double* w, double* logw);
+VELTRANE_API int veltrane_radau_log(size_t n, double alpha, double beta, double* x, double* w, double* logw);
+VELTRANE_API int veltrane_lobatto_log(size_t n, double alpha, double beta, double* x, double* w, double* logw);
+VELTRANE_API int veltrane_laguerre_log(size_t n, double alpha, double* x, double* w, double* logw);
+VELTRANE_API int veltrane_hermite_log(size_t n, double alpha, double* x, double* w, double* logw);
+VELTRANE_API int veltrane_symmetric_log(size_t n, double a, double* x, double* w, double* logw);
 
 #ifdef __cplusplus
 }

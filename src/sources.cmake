@@ -44,6 +44,9 @@ set(VELTRANE_SOURCES
   src/GRIDS/expect/GaussLevels.cpp
   src/GRIDS/expect/Surplus.cpp
   src/GRIDS/expect/Integrate.cpp
+  src/LARGE/StartValue.cpp
+  src/LARGE/RootMarch.cpp
+  src/LARGE/LargeGauss.cpp
   src/LARGE/LargeRules.cpp
   # Rules of a law described by the caller: recurrence coefficients, data, mixtures.
   src/LAWS/recurrence/RecurrenceSolver.cpp

@@ -21,7 +21,7 @@ struct BadCase {
     const char* phrase;  // the message must contain it
 };
 
-#define N_MESSAGE "N must be a whole number from 0 to 100000, got "
+#define N_MESSAGE "N must be a whole number from 0 to 100000000, got "
 
 const BadCase kBadCases[] = {
     // Shape of the command line.
@@ -52,7 +52,7 @@ const BadCase kBadCases[] = {
     // RULE: the six names, exactly.
     {{"foo", "3"}, "unknown rule 'foo' (expected jacobi, radau, lobatto, laguerre, hermite or symmetric)"},
     {{"Jacobi", "3"}, "unknown rule 'Jacobi'"},
-    // N: plain decimal digits, at most VELTRANE_MAX_COUNT = 100000, as the
+    // N: plain decimal digits, at most VELTRANE_MAX_LARGE_COUNT = 10^8, as the
     // library's count conversion decides; no digit string overflows, not
     // even one that strtod reads as infinity.
     {{"radau", "2.5"}, N_MESSAGE "'2.5'"},
@@ -61,7 +61,16 @@ const BadCase kBadCases[] = {
     {{"radau", "+3"}, N_MESSAGE "'+3'"},
     {{"radau", " 3"}, N_MESSAGE "' 3'"},
     {{"radau", ""}, N_MESSAGE "''"},
-    {{"radau", "100001"}, N_MESSAGE "'100001'"},
+    {{"radau", "100000001"}, N_MESSAGE "'100000001'"},
+    // The pinned method keeps its own limit, which the library names.
+    {{"radau", "100001", "--method", "pinned"}, "radau, N = 100001: count is above the limit of 100000000 nodes "
+                                                "(100000 for the pinned method)"},
+    // --method: one of three words; --log-weights: a flag.
+    {{"radau", "3", "--method", "slow"}, "unknown method 'slow' (expected auto, pinned or fast)"},
+    {{"radau", "3", "--method"}, "option '--method' needs a value"},
+    {{"radau", "3", "--method=fast", "--method", "fast"}, "option '--method' given twice"},
+    {{"radau", "3", "--log-weights=yes"}, "option '--log-weights' takes no value"},
+    {{"radau", "3", "--log-weights", "--log-weights"}, "option '--log-weights' given twice"},
     {{"radau", "99999999999999999999999"}, N_MESSAGE "'99999999999999999999999'"},
     {{"radau", std::string(400, '9')}, N_MESSAGE},
     // Exponents: one whole strtod number (the command's reading) ...

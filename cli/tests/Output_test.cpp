@@ -377,3 +377,77 @@ TEST(Help, EachRuleHasItsOwn) {
 }
 
 }  // namespace
+
+namespace {
+
+// --log-weights: a third column (log_weight; in json "log_weights"), the
+// library's three arrays to the bit, with --method choosing the method, in
+// every format. The json reader takes the first two arrays, the third is
+// read here from its line.
+TEST(Output, LogWeightsAreTheLibrarysThirdArray) {
+    struct Case {
+        const char* rule;
+        int family;
+        std::size_t n;
+        const char* method;
+        int method_value;
+    };
+    const Case cases[] = {
+        {"laguerre", VELTRANE_FAMILY_LAGUERRE, 40, "auto", VELTRANE_METHOD_AUTO},
+        {"lobatto", VELTRANE_FAMILY_LOBATTO, 6, "pinned", VELTRANE_METHOD_PINNED},
+        {"hermite", VELTRANE_FAMILY_HERMITE, 9, "auto", VELTRANE_METHOD_AUTO},
+        // Above the crossover: the fast method, most weights underflowed.
+        {"laguerre", VELTRANE_FAMILY_LAGUERRE, 20000, "auto", VELTRANE_METHOD_AUTO},
+        {"radau", VELTRANE_FAMILY_RADAU, 3, "fast", VELTRANE_METHOD_FAST},
+    };
+    for (const Case& c : cases) {
+        const std::size_t m = c.n + veltrane_family(c.family)->fixed_nodes;
+        std::vector<double> x(m), w(m), logw(m);
+        const double p[] = {0.5, 0.5};
+        ASSERT_EQ(veltrane_rule_method(c.family, c.n, p, c.method_value, x.data(), w.data(), logw.data(), nullptr),
+                  VELTRANE_OK);
+        std::vector<std::string> args = {c.rule, std::to_string(c.n), "--alpha", "0.5", "--log-weights", "--method",
+                                         c.method};
+        if (c.family == VELTRANE_FAMILY_LOBATTO || c.family == VELTRANE_FAMILY_RADAU)
+            args.insert(args.end(), {"--beta", "0.5"});
+        for (const char* format : {"csv", "table"}) {
+            SCOPED_TRACE(std::string(c.rule) + " " + format);
+            std::vector<std::string> a = args;
+            a.push_back(std::string("--format=") + format);
+            const veltrane_cli_test::CommandResult r = RunVeltrane(a);
+            ASSERT_EQ(r.status, 0) << r.err;
+            std::vector<std::string> lines;
+            for (std::size_t start = 0, end; (end = r.out.find('\n', start)) != std::string::npos; start = end + 1)
+                lines.push_back(r.out.substr(start, end - start));
+            ASSERT_EQ(lines.size(), m + 1);
+            EXPECT_NE(lines[0].find("log_weight"), std::string::npos) << lines[0];
+            for (std::size_t i = 0; i < m; ++i) {
+                std::string row = lines[i + 1];
+                for (char& ch : row)
+                    if (ch == ',') ch = ' ';
+                char* end = nullptr;
+                const double node = std::strtod(row.c_str(), &end);
+                const double weight = std::strtod(end, &end);
+                const double lw = std::strtod(end, &end);
+                EXPECT_EQ(Bits(node), Bits(x[i])) << i;
+                EXPECT_EQ(Bits(weight), Bits(w[i])) << i;
+                EXPECT_EQ(Bits(lw), Bits(logw[i])) << i;
+            }
+        }
+        std::vector<std::string> a = args;
+        a.push_back("--format=json");
+        const veltrane_cli_test::CommandResult r = RunVeltrane(a);
+        ASSERT_EQ(r.status, 0) << r.err;
+        const std::size_t at = r.out.find("\"log_weights\": [");
+        ASSERT_NE(at, std::string::npos) << r.out;
+        const char* s = r.out.c_str() + at + std::strlen("\"log_weights\": [");
+        for (std::size_t i = 0; i < m; ++i) {
+            char* end = nullptr;
+            EXPECT_EQ(Bits(std::strtod(s, &end)), Bits(logw[i])) << i;
+            s = end + (i + 1 < m ? 2 : 0);  // ", "
+        }
+        EXPECT_EQ(*s, ']');
+    }
+}
+
+}  // namespace

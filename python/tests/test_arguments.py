@@ -47,7 +47,7 @@ EXPONENT_SLOTS = [
 BAD_COUNTS = [
     (2.7, ValueError), (math.nan, ValueError), (math.inf, ValueError), (-1.0, ValueError),
     (True, TypeError), (False, TypeError), ("3", TypeError), (1j, TypeError), (Fraction(5, 2), ValueError),
-    (None, TypeError), (-1, ValueError), (veltrane.MAX_COUNT + 1, ValueError), (2**64, ValueError),
+    (None, TypeError), (-1, ValueError), (veltrane.MAX_LARGE_COUNT + 1, ValueError), (2**64, ValueError),
     (1e300, ValueError),
 ]
 BAD_EXPONENTS = [

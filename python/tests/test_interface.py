@@ -130,7 +130,8 @@ REFUSED = [
     (lambda: H(3, -1.0 + 2.0**-53), 2, "(alpha - 1)/2 rounds to -1"), (lambda: H(0, math.nan), 2, "alpha"),
     (lambda: S(4, -1.0), 2, "a"), (lambda: S(5, math.nan), 2, "a"),
     (lambda: L(5, 1e50), 3, "alpha=1e+50"), (lambda: S(20, 1e300), 3, "a=1e+300"),
-    (lambda: J(veltrane.MAX_COUNT + 1), 4, "n=%d" % (veltrane.MAX_COUNT + 1)), (lambda: S(2**64), 4, "n: "),
+    (lambda: J(veltrane.MAX_LARGE_COUNT + 1), 4, "n=%d" % (veltrane.MAX_LARGE_COUNT + 1)),
+    (lambda: J(veltrane.MAX_COUNT + 1, method="pinned"), 4, "n=%d" % (veltrane.MAX_COUNT + 1)), (lambda: S(2**64), 4, "n: "),
     (lambda: J(-1), 1, "n=-1"), (lambda: L(-(2**70)), 1, "n: "),
 ]
 
@@ -163,7 +164,7 @@ class Statuses(unittest.TestCase):
         handle = interface()
         cases = [("veltrane_jacobi", (3, math.nan, 0.0), 2), ("veltrane_hermite", (3, -1.0 + 2.0**-53), 2),
                  ("veltrane_laguerre", (5, 1e50), 3), ("veltrane_symmetric", (20, 1e300), 3),
-                 ("veltrane_jacobi", (veltrane.MAX_COUNT + 1, 0.0, 0.0), 4)]
+                 ("veltrane_jacobi", (veltrane.MAX_LARGE_COUNT + 1, 0.0, 0.0), 4)]
         for name, args, status in cases:
             with self.subTest(name=name, args=args):
                 self.assertEqual(direct(handle, name, args, 0)[0], status)

@@ -53,16 +53,21 @@ class Limits(unittest.TestCase):
         self.assertEqual(veltrane.WEIGHT_SUM_BOUND, float(found["VELTRANE_WEIGHT_SUM_BOUND"]))
         self.assertEqual('"%s"' % veltrane.UNRESOLVED_TEXT, found["VELTRANE_UNRESOLVED_TEXT"])
         self.assertEqual(veltrane.MAX_COUNT, int(found["VELTRANE_MAX_COUNT"]))
+        self.assertEqual(veltrane.MAX_LARGE_COUNT, int(found["VELTRANE_MAX_LARGE_COUNT"]))
+        self.assertEqual(veltrane.FAST_FROM, int(found["VELTRANE_FAST_FROM"]))
 
     def test_parser_follows_a_changed_header(self):
         text = ('#define VELTRANE_WEIGHT_SUM_BOUND 3e-9\n#define VELTRANE_UNRESOLVED_TEXT "some other words"\n'
-                '#define VELTRANE_MAX_COUNT 777\n')
+                '#define VELTRANE_MAX_COUNT 777\n#define VELTRANE_MAX_LARGE_COUNT 8888\n#define VELTRANE_FAST_FROM 99\n')
         self.assertEqual(_limits.parse(text), (3e-9, "some other words", 777))
+        self.assertEqual(_limits.parse_all(text), (3e-9, "some other words", 777, 8888, 99))
 
     def test_count_limit(self):
         veltrane.laguerre(0)  # the bounds of the range are checked, not the cost
-        with self.assertRaisesRegex(ValueError, "above the limit of %d" % veltrane.MAX_COUNT):
-            veltrane.jacobi(veltrane.MAX_COUNT + 1)
+        with self.assertRaisesRegex(ValueError, "above the limit of %d" % veltrane.MAX_LARGE_COUNT):
+            veltrane.jacobi(veltrane.MAX_LARGE_COUNT + 1)
+        with self.assertRaisesRegex(ValueError, r"\(%d for the pinned method\)" % veltrane.MAX_COUNT):
+            veltrane.jacobi(veltrane.MAX_COUNT + 1, method="pinned")
 
 
 class Unresolved(unittest.TestCase):

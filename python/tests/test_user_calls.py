@@ -96,8 +96,9 @@ def calls():
         ("jacobi(3).expect(math.exp)", lambda: v.jacobi(3).expect(math.exp),
          math.fsum(w * math.exp(x) for x, w in zip(v.jacobi(3).nodes.tolist(), v.jacobi(3).weights.tolist()))),
         # A drop-in says a refusal under its own name and with its own arguments.
-        ("special.roots_legendre(10**6)", lambda: veltrane.special.roots_legendre(10**6),
-         (ValueError, "roots_legendre: n: count is above the limit of 100000 nodes (n=1000000)")),
+        ("special.roots_legendre(10**9)", lambda: veltrane.special.roots_legendre(10**9),
+         (ValueError, "roots_legendre: n: count is above the limit of 100000000 nodes (100000 for the pinned method) "
+                      "(n=1000000000)")),
         ("special.roots_jacobi(3, 0.5, 1e50)", lambda: veltrane.special.roots_jacobi(3, 0.5, 1e50),
          (ValueError, "roots_jacobi: exponent too large for double precision to resolve the rule "
                       "(n=3, alpha=0.5, beta=1e+50)")),

@@ -12,6 +12,12 @@ lists of floats otherwise, with the weights summing to 1:
     symmetric(n, a)                 (1-x*x)**a on [-1, 1], mirrored exactly
     gauss_master(n, alpha, beta, family)   the raw solver
 
+Counts go up to MAX_LARGE_COUNT: below FAST_FROM nodes the pinned Newton
+solver builds the rule (the bits it always had), from there on a fast O(n)
+method (bits of its own, the same on every platform); method="pinned" or
+"fast" asks for one.  log_weights=True returns a LogRule (nodes, weights,
+log_weights), log_weights = ln(weights) finite where weights underflow.
+
 rule.expect(f) is sum(weights * f(nodes)); rule.mapped(lo, hi) moves a rule
 of a bounded support to [lo, hi] (the symmetric one mirrored exactly about
 the new centre), rule.mapped(loc, scale) one of laguerre or hermite.  Exponents may be numpy arrays (numpy
@@ -35,14 +41,15 @@ and the library keeps no state, so threads may call at once.
 """
 
 from . import _modules
-from ._limits import MAX_COUNT, UNRESOLVED_TEXT, WEIGHT_SUM_BOUND
+from ._limits import FAST_FROM, MAX_COUNT, MAX_LARGE_COUNT, UNRESOLVED_TEXT, WEIGHT_SUM_BOUND
+from ._methods import LogRule
 from ._rule import Rule
 from ._rules import gauss_master, hermite, jacobi, laguerre, lobatto_jacobi, radau_jacobi, symmetric
 
 __version__ = "1.0.0"
 
 __all__ = ["jacobi", "radau_jacobi", "lobatto_jacobi", "laguerre", "hermite", "symmetric", "gauss_master", "Rule",
-           "MAX_COUNT", "WEIGHT_SUM_BOUND", "UNRESOLVED_TEXT", "laws", "special", "grids"]
+           "LogRule", "MAX_COUNT", "MAX_LARGE_COUNT", "FAST_FROM", "WEIGHT_SUM_BOUND", "UNRESOLVED_TEXT", "laws", "special", "grids"]
 
 
 def __dir__():

@@ -72,6 +72,10 @@ class Library:
         self.rule = handle.veltrane_rule  # AttributeError: not this libveltrane
         self.rule.argtypes = (ctypes.c_int, _SIZE, _ADDRESS, _ADDRESS, _ADDRESS, _ADDRESS)
         self.rule.restype = ctypes.c_int
+        self.rule_method = handle.veltrane_rule_method
+        self.rule_method.argtypes = (ctypes.c_int, _SIZE, _ADDRESS, ctypes.c_int, _ADDRESS, _ADDRESS, _ADDRESS,
+                                     _ADDRESS)
+        self.rule_method.restype = ctypes.c_int
         self.rule_check = handle.veltrane_rule_check
         self.rule_check.argtypes = (ctypes.c_int, _SIZE, _ADDRESS, _ADDRESS)
         self.rule_check.restype = ctypes.c_int

@@ -19,6 +19,9 @@ Exponents may be arrays: they broadcast against each other and the result
 holds one rule per element, of shape broadcast_shape + (number of nodes,),
 each computed by its own library call, the same call a scalar request makes.
 
+Every function also takes method= ("auto", "pinned" or "fast") and
+log_weights=True (a LogRule with ln w beside w), through _methods.
+
 Storage of a single rule: one block of 2N doubles (N nodes in all, the
 fixed ones included, as the library's family table counts them), the nodes
 in the first half and the weights in the second, so that the library writes
@@ -31,8 +34,9 @@ import ctypes
 from . import _checks
 from . import _families
 from . import _loader
+from . import _methods
 from . import _status
-from ._limits import MAX_COUNT
+from ._limits import MAX_COUNT, MAX_LARGE_COUNT
 from ._loader import library
 from ._rule import HalfLineRule, LineRule, Rule, SymmetricRule, UnitRule
 
@@ -147,7 +151,7 @@ def _checked(kind, n, values):
     caller, names = kind.caller, kind.names
     n = _checks.count(n, caller)
     values = [_checks.parameter(v, caller, name) for v, name in zip(values, names)]
-    if not 0 <= n <= MAX_COUNT:
+    if not 0 <= n <= MAX_LARGE_COUNT:
         raise _status.count_error(n, caller, names, values)
     if type(values[0]) is float and type(values[-1]) is float:
         return _ONE[kind](n, *values)
@@ -162,7 +166,7 @@ _hermite_one = _ONE[_HERMITE]
 _symmetric_one = _ONE[_SYMMETRIC]
 
 
-def jacobi(n, alpha=0.0, beta=0.0):
+def jacobi(n, alpha=0.0, beta=0.0, *, log_weights=False, method=None):
     """Gauss-Jacobi rule on [0, 1]: n nodes, all of them free.
 
     Weight function t**alpha * (1 - t)**beta on [0, 1], divided by its mass
@@ -180,12 +184,15 @@ def jacobi(n, alpha=0.0, beta=0.0):
     >>> w
     array([0.27777778, 0.44444444, 0.27777778])
     """
-    if type(n) is int and type(alpha) is float and type(beta) is float and 0 <= n <= MAX_COUNT:
+    if (type(n) is int and type(alpha) is float and type(beta) is float and 0 <= n <= MAX_LARGE_COUNT
+            and log_weights is False and method is None):
         return _jacobi_one(n, alpha, beta)
+    if log_weights is not False or method is not None:
+        return _methods.rule(_JACOBI, n, (alpha, beta), log_weights, method)
     return _checked(_JACOBI, n, (alpha, beta))
 
 
-def radau_jacobi(n, alpha=0.0, beta=0.0):
+def radau_jacobi(n, alpha=0.0, beta=0.0, *, log_weights=False, method=None):
     """Gauss-Radau-Jacobi rule on [0, 1] with the fixed node 0.
 
     Weight function t**alpha * (1 - t)**beta on [0, 1], divided by its mass
@@ -204,12 +211,15 @@ def radau_jacobi(n, alpha=0.0, beta=0.0):
     >>> veltrane.radau_jacobi(1).weights
     array([0.25, 0.75])
     """
-    if type(n) is int and type(alpha) is float and type(beta) is float and 0 <= n <= MAX_COUNT:
+    if (type(n) is int and type(alpha) is float and type(beta) is float and 0 <= n <= MAX_LARGE_COUNT
+            and log_weights is False and method is None):
         return _radau_one(n, alpha, beta)
+    if log_weights is not False or method is not None:
+        return _methods.rule(_RADAU, n, (alpha, beta), log_weights, method)
     return _checked(_RADAU, n, (alpha, beta))
 
 
-def lobatto_jacobi(n, alpha=0.0, beta=0.0):
+def lobatto_jacobi(n, alpha=0.0, beta=0.0, *, log_weights=False, method=None):
     """Gauss-Lobatto-Jacobi rule on [0, 1] with the fixed nodes 0 and 1.
 
     Weight function t**alpha * (1 - t)**beta on [0, 1], divided by its mass
@@ -227,12 +237,15 @@ def lobatto_jacobi(n, alpha=0.0, beta=0.0):
     >>> veltrane.lobatto_jacobi(1)
     Rule(nodes=array([0. , 0.5, 1. ]), weights=array([0.16666667, 0.66666667, 0.16666667]))
     """
-    if type(n) is int and type(alpha) is float and type(beta) is float and 0 <= n <= MAX_COUNT:
+    if (type(n) is int and type(alpha) is float and type(beta) is float and 0 <= n <= MAX_LARGE_COUNT
+            and log_weights is False and method is None):
         return _lobatto_one(n, alpha, beta)
+    if log_weights is not False or method is not None:
+        return _methods.rule(_LOBATTO, n, (alpha, beta), log_weights, method)
     return _checked(_LOBATTO, n, (alpha, beta))
 
 
-def laguerre(n, alpha=0.0):
+def laguerre(n, alpha=0.0, *, log_weights=False, method=None):
     """Gauss-Laguerre rule on [0, inf): n nodes.
 
     Weight function t**alpha * exp(-t) on [0, inf), divided by its mass
@@ -248,12 +261,15 @@ def laguerre(n, alpha=0.0):
     >>> round(veltrane.laguerre(4, 1.5).expect(lambda t: t * t), 12)  # (alpha + 1)(alpha + 2)
     8.75
     """
-    if type(n) is int and type(alpha) is float and 0 <= n <= MAX_COUNT:
+    if (type(n) is int and type(alpha) is float and 0 <= n <= MAX_LARGE_COUNT
+            and log_weights is False and method is None):
         return _laguerre_one(n, alpha)
+    if log_weights is not False or method is not None:
+        return _methods.rule(_LAGUERRE, n, (alpha,), log_weights, method)
     return _checked(_LAGUERRE, n, (alpha,))
 
 
-def hermite(n, alpha=0.0):
+def hermite(n, alpha=0.0, *, log_weights=False, method=None):
     """Generalised Gauss-Hermite rule on the real line: n nodes in all.
 
     Weight function |t|**alpha * exp(-t*t), divided by its mass
@@ -274,12 +290,15 @@ def hermite(n, alpha=0.0):
     >>> veltrane.hermite(3).nodes
     array([-1.22474487,  0.        ,  1.22474487])
     """
-    if type(n) is int and type(alpha) is float and 0 <= n <= MAX_COUNT:
+    if (type(n) is int and type(alpha) is float and 0 <= n <= MAX_LARGE_COUNT
+            and log_weights is False and method is None):
         return _hermite_one(n, alpha)
+    if log_weights is not False or method is not None:
+        return _methods.rule(_HERMITE, n, (alpha,), log_weights, method)
     return _checked(_HERMITE, n, (alpha,))
 
 
-def symmetric(n, a=0.0):
+def symmetric(n, a=0.0, *, log_weights=False, method=None):
     """Symmetric Gauss rule of (1 - x*x)**a on [-1, 1]: n nodes.
 
     The Gauss-Jacobi rule with both exponents a in the variable of [-1, 1]
@@ -299,8 +318,11 @@ def symmetric(n, a=0.0):
     >>> x.tolist(), w.tolist()
     ([-0.5773502691896257, 0.5773502691896257], [0.5, 0.5])
     """
-    if type(n) is int and type(a) is float and 0 <= n <= MAX_COUNT:
+    if (type(n) is int and type(a) is float and 0 <= n <= MAX_LARGE_COUNT
+            and log_weights is False and method is None):
         return _symmetric_one(n, a)
+    if log_weights is not False or method is not None:
+        return _methods.rule(_SYMMETRIC, n, (a,), log_weights, method)
     return _checked(_SYMMETRIC, n, (a,))
 
 
@@ -333,7 +355,7 @@ def gauss_master(n, alpha, beta, family):
     a = _checks.exponent(alpha, caller, "alpha")
     b = _checks.parameter(beta, caller, "beta") if flag else _checks.exponent(beta, caller, "beta")
     if not 0 <= n <= MAX_COUNT:
-        raise _status.count_error(n, caller, ("alpha", "beta", "family"), (a, b, flag))
+        raise _status.pinned_count_error(n, caller, ("alpha", "beta", "family"), (a, b, flag))
     function = library().gauss_master
     values = [ctypes.c_double(v) for v in (n, 0.0, 0.0, flag)]
     refs = [_byref(v) for v in values]

@@ -18,7 +18,7 @@ from . import _families
 from . import _loader
 
 __all__ = ["OK", "EBADCOUNT", "EBADEXPONENT", "EUNRESOLVED", "ETOOMANY", "ENULL", "EBADFAMILY", "text", "error",
-           "count_error", "refusal_words", "shown_count"]
+           "count_error", "pinned_count_error", "refusal_words", "shown_count", "EBADMETHOD"]
 
 # The statuses of veltrane_rules.h.
 OK = 0
@@ -28,6 +28,7 @@ EUNRESOLVED = 3
 ETOOMANY = 4
 ENULL = 5
 EBADFAMILY = 6
+EBADMETHOD = 43
 
 _texts = {}
 
@@ -78,8 +79,16 @@ def error(status, caller, n, names, values, index=None, family=None):
 
 
 def count_error(n, caller, names=(), values=()):
-    """The ValueError for a count outside 0 ... MAX_COUNT, with the status
+    """The ValueError for a count outside 0 ... MAX_LARGE_COUNT, with the status
     that the library gives for it (negative: a bad count; larger: too many)."""
     clipped = float(max(-1, min(n, 2**60)))
     status = _loader.library().count_from_double(clipped, ctypes.byref(ctypes.c_size_t()))
     return error(status, caller, n, names, values)
+
+
+def pinned_count_error(n, caller, names=(), values=()):
+    """The ValueError for a count outside 0 ... MAX_COUNT of the pinned
+    solver alone (the raw solver): too many above it, a bad count below 0."""
+    if n > 0:
+        return error(ETOOMANY, caller, n, names, values)
+    return count_error(n, caller, names, values)

@@ -7,11 +7,28 @@
 # types (a vector of exponents, a string for the kind), and statmod's
 # conventions for the drop-ins' count and choices.
 
-# weight_sum_bound, unresolved_text, max_count: read from the library's
+# weight_sum_bound, unresolved_text, max_count, max_large_count, fast_from: read from the library's
 # header by the compiled code when the namespace is loaded (zzz.R).
 .limits <- new.env(parent = emptyenv())
 
-limit_values <- function() as.list(.limits)[c("weight_sum_bound", "unresolved_text", "max_count")]
+limit_values <- function() {
+  as.list(.limits)[c("weight_sum_bound", "unresolved_text", "max_count", "max_large_count", "fast_from")]
+}
+
+# The library's number of a method (VELTRANE_METHOD_AUTO, _PINNED, _FAST)
+# and the check of log_weights.
+method_number <- function(method) {
+  if (!is.character(method) || length(method) != 1L || is.na(method) ||
+      !(method %in% c("auto", "pinned", "fast"))) {
+    stop("'method' must be one of \"auto\", \"pinned\" and \"fast\"", call. = FALSE)
+  }
+  match(method, c("auto", "pinned", "fast")) - 1L
+}
+
+check_flag <- function(log_weights) {
+  if (!isTRUE(log_weights) && !isFALSE(log_weights)) stop("'log_weights' must be TRUE or FALSE", call. = FALSE)
+  log_weights
+}
 
 # r: the native routine's refusal; args: the values it was given, named as
 # the user's arguments, in the routine's order; family: the library's

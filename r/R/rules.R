@@ -16,27 +16,41 @@ per_exponent <- function(one, ...) {
 # Gauss-Jacobi, 1 Radau (node 0 first), 2 Lobatto (nodes 0 and 1), 3
 # Laguerre, 4 Hermite. The count and each exponent are judged by the
 # interface; a refusal names them (refused()).
-one_rule <- function(family, n, alpha, beta) {
-  r <- .Call(C_rule, family, n, alpha, beta)
+one_rule <- function(family, n, alpha, beta, log_weights = FALSE, method = 0L) {
+  r <- .Call(C_rule, family, n, alpha, beta, method, log_weights)
   if (is.integer(r)) refused(r, list(n = n, alpha = alpha, beta = beta), family)
   r
 }
 
-jacobi_family <- function(family, n, alpha, beta) {
-  if (length(alpha) == 1L && length(beta) == 1L) return(one_rule(family, n, alpha, beta))
-  per_exponent(function(a, b) one_rule(family, n, a, b), check_exponents(alpha, "alpha"),
+# log_weights: TRUE adds log_weights = log(weights), finite where a weight
+# underflows; method: "auto" (the pinned solver below
+# veltrane_limits()$fast_from nodes, the fast O(n) method from there on),
+# "pinned" or "fast".
+jacobi_family <- function(family, n, alpha, beta, log_weights, method) {
+  logs <- check_flag(log_weights)
+  m <- method_number(method)
+  if (length(alpha) == 1L && length(beta) == 1L) return(one_rule(family, n, alpha, beta, logs, m))
+  per_exponent(function(a, b) one_rule(family, n, a, b, logs, m), check_exponents(alpha, "alpha"),
                check_exponents(beta, "beta"))
 }
 
-gauss_jacobi <- function(n, alpha = 0, beta = 0) jacobi_family(0L, n, alpha, beta)
+gauss_jacobi <- function(n, alpha = 0, beta = 0, log_weights = FALSE, method = "auto") {
+  jacobi_family(0L, n, alpha, beta, log_weights, method)
+}
 
-gauss_radau_jacobi <- function(n, alpha = 0, beta = 0) jacobi_family(1L, n, alpha, beta)
+gauss_radau_jacobi <- function(n, alpha = 0, beta = 0, log_weights = FALSE, method = "auto") {
+  jacobi_family(1L, n, alpha, beta, log_weights, method)
+}
 
-gauss_lobatto_jacobi <- function(n, alpha = 0, beta = 0) jacobi_family(2L, n, alpha, beta)
+gauss_lobatto_jacobi <- function(n, alpha = 0, beta = 0, log_weights = FALSE, method = "auto") {
+  jacobi_family(2L, n, alpha, beta, log_weights, method)
+}
 
-one_exponent <- function(family, n, alpha) {
+one_exponent <- function(family, n, alpha, log_weights, method) {
+  logs <- check_flag(log_weights)
+  m <- method_number(method)
   one <- function(a) {
-    r <- .Call(C_rule, family, n, a, 0)
+    r <- .Call(C_rule, family, n, a, 0, m, logs)
     if (is.integer(r)) refused(r, list(n = n, alpha = a), family)
     r
   }
@@ -44,8 +58,12 @@ one_exponent <- function(family, n, alpha) {
   per_exponent(one, check_exponents(alpha, "alpha"))
 }
 
-gauss_laguerre <- function(n, alpha = 0) one_exponent(3L, n, alpha)
+gauss_laguerre <- function(n, alpha = 0, log_weights = FALSE, method = "auto") {
+  one_exponent(3L, n, alpha, log_weights, method)
+}
 
-gauss_hermite <- function(n, alpha = 0) one_exponent(4L, n, alpha)
+gauss_hermite <- function(n, alpha = 0, log_weights = FALSE, method = "auto") {
+  one_exponent(4L, n, alpha, log_weights, method)
+}
 
 veltrane_limits <- function() limit_values()

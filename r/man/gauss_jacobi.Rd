@@ -11,14 +11,14 @@
   to 1.
 }
 \usage{
-gauss_jacobi(n, alpha = 0, beta = 0)
-gauss_radau_jacobi(n, alpha = 0, beta = 0)
-gauss_lobatto_jacobi(n, alpha = 0, beta = 0)
-gauss_laguerre(n, alpha = 0)
-gauss_hermite(n, alpha = 0)
+gauss_jacobi(n, alpha = 0, beta = 0, log_weights = FALSE, method = "auto")
+gauss_radau_jacobi(n, alpha = 0, beta = 0, log_weights = FALSE, method = "auto")
+gauss_lobatto_jacobi(n, alpha = 0, beta = 0, log_weights = FALSE, method = "auto")
+gauss_laguerre(n, alpha = 0, log_weights = FALSE, method = "auto")
+gauss_hermite(n, alpha = 0, log_weights = FALSE, method = "auto")
 }
 \arguments{
-  \item{n}{a whole number from 0 to \code{veltrane_limits()$max_count}: the
+  \item{n}{a whole number from 0 to \code{veltrane_limits()$max_large_count}: the
     number of free nodes for the Jacobi and Laguerre rules (a Radau rule has
     n + 1 nodes, a Lobatto rule n + 2), the number of all nodes for the
     Hermite rule.}
@@ -26,6 +26,15 @@ gauss_hermite(n, alpha = 0)
     \code{gauss_hermite}, greater than -1 + 2^-53). Vectors give one rule
     per element, as a list; \code{alpha} and \code{beta} are recycled to a
     common length.}
+  \item{log_weights}{\code{TRUE} adds the component \code{log_weights},
+    the logarithms of the weights, finite also where a weight underflows to
+    0 (the far nodes of large Laguerre and Hermite rules).}
+  \item{method}{\code{"auto"}: the pinned Newton solver for n below
+    \code{veltrane_limits()$fast_from} (the bits these rules always had),
+    the fast O(n) method from there on (bits of its own, the same on every
+    platform); \code{"pinned"} the pinned solver for any n up to
+    \code{veltrane_limits()$max_count}; \code{"fast"} the fast method for
+    any n.}
 }
 \details{
   \tabular{ll}{
@@ -39,7 +48,8 @@ gauss_hermite(n, alpha = 0)
   \code{\link{veltrane_limits}}).
 }
 \value{A list with components \code{nodes} (ascending, fixed nodes
-  included) and \code{weights}; for vector exponents, a list of such lists.}
+  included) and \code{weights} (and \code{log_weights}); for vector
+  exponents, a list of such lists.}
 \examples{
 gauss_radau_jacobi(2)              # nodes 0, (6 -+ sqrt(6))/10
 r <- gauss_laguerre(4, alpha = c(0, 1))

@@ -11,7 +11,7 @@
 #include "veltrane_r.h"
 
 static const R_CallMethodDef call_methods[] = {
-    {"rule", (DL_FUNC)&vr_rule, 4},
+    {"rule", (DL_FUNC)&vr_rule, 6},
     {"quad", (DL_FUNC)&vr_quad, 4},
     {"quad_prob", (DL_FUNC)&vr_quad_prob, 8},
     {"strerror", (DL_FUNC)&vr_strerror, 3},

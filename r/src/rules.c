@@ -75,6 +75,28 @@ void vr_init_names(void) {
     MARK_NOT_MUTABLE(rule_names);
 }
 
+/* The same with log_weights = , the third array. */
+static SEXP log_rule_names;
+
+static SEXP new_log_rule(size_t size, double **x, double **w, double **logw) {
+    if (log_rule_names == NULL) {
+        log_rule_names = Rf_allocVector(STRSXP, 3);
+        R_PreserveObject(log_rule_names);
+        SET_STRING_ELT(log_rule_names, 0, Rf_mkChar("nodes"));
+        SET_STRING_ELT(log_rule_names, 1, Rf_mkChar("weights"));
+        SET_STRING_ELT(log_rule_names, 2, Rf_mkChar("log_weights"));
+        MARK_NOT_MUTABLE(log_rule_names);
+    }
+    SEXP out = PROTECT(Rf_allocVector(VECSXP, 3));
+    for (int k = 0; k < 3; ++k) SET_VECTOR_ELT(out, k, Rf_allocVector(REALSXP, (R_xlen_t)size));
+    Rf_setAttrib(out, R_NamesSymbol, log_rule_names);
+    *x = REAL(VECTOR_ELT(out, 0));
+    *w = REAL(VECTOR_ELT(out, 1));
+    *logw = REAL(VECTOR_ELT(out, 2));
+    UNPROTECT(1);
+    return out;
+}
+
 static SEXP new_rule(size_t size, double **x, double **w) {
     SEXP out = PROTECT(Rf_allocVector(VECSXP, 2));
     SET_VECTOR_ELT(out, 0, Rf_allocVector(REALSXP, (R_xlen_t)size));
@@ -88,13 +110,15 @@ static SEXP new_rule(size_t size, double **x, double **w) {
 
 /* ------------------------------------------------------------------ the library's rules */
 
-/* vr_rule(family, n, a, b): the rule of the family (a VELTRANE_FAMILY_...
- * value of the library's family table) as the library defines it; b is
- * read by the families of two parameters only. The count is the library's:
- * veltrane_count_from_double refuses what is not a whole number. Positions
- * in refusals: 1 n, 2 a, 3 b, which is the library's refusal record's
- * argument plus 1. */
-SEXP vr_rule(SEXP family_, SEXP n_, SEXP a_, SEXP b_) {
+/* vr_rule(family, n, a, b, method, log_weights): the rule of the family (a
+ * VELTRANE_FAMILY_... value of the library's family table) as the library
+ * defines it, by the method (a VELTRANE_METHOD_... value, which R has
+ * matched from its name), with the log-weights when log_weights is TRUE;
+ * b is read by the families of two parameters only. The count is the
+ * library's: veltrane_count_from_double refuses what is not a whole
+ * number. Positions in refusals: 1 n, 2 a, 3 b, which is the library's
+ * refusal record's argument plus 1. */
+SEXP vr_rule(SEXP family_, SEXP n_, SEXP a_, SEXP b_, SEXP method_, SEXP logs_) {
     const int family = INTEGER(family_)[0];
     const veltrane_family_info *info = veltrane_family(family);
     if (info == NULL) return refused(VELTRANE_EBADFAMILY, 0, 0);
@@ -106,10 +130,16 @@ SEXP vr_rule(SEXP family_, SEXP n_, SEXP a_, SEXP b_) {
     if (s != VELTRANE_OK) return refused(s, 1, 0);
     if (!number(a_, &p[0])) return refused(NOT_A_NUMBER, 2, 0);
     if (two && !number(b_, &p[1])) return refused(NOT_A_NUMBER, 3, 0);
-    double *x, *w;
-    SEXP out = PROTECT(new_rule(n + info->fixed_nodes, &x, &w));
+    const int method = Rf_asInteger(method_);
+    const int logs = Rf_asLogical(logs_) == 1;
+    /* The count against the method's limit before anything is allocated. */
+    s = veltrane_rule_method(family, n, p, method, NULL, NULL, NULL, NULL);
+    if (s == VELTRANE_ETOOMANY) return refused(s, 1, 0);
+    double *x, *w, *logw = NULL;
+    SEXP out = PROTECT(logs ? new_log_rule(n + info->fixed_nodes, &x, &w, &logw)
+                            : new_rule(n + info->fixed_nodes, &x, &w));
     veltrane_refusal why;
-    s = veltrane_rule(family, n, p, x, w, &why);
+    s = veltrane_rule_method(family, n, p, method, x, w, logw, &why);
     UNPROTECT(1);
     if (s == VELTRANE_OK) return out;
     if (s == VELTRANE_EBADEXPONENT) return refused(why.derived ? BAD_DERIVED : s, why.argument + 1, 0);
@@ -175,7 +205,7 @@ static int choice(SEXP v, const char *const *choices) {
 
 /* n and the choice of a drop-in, in statmod's order: a count of 0 gives
  * the empty rule before the choice is looked at. Returns 0 with *n >= 1 and
- * the choice in *k (n at most VELTRANE_MAX_COUNT), or 1 with *out set: the
+ * the choice in *k (n at most VELTRANE_MAX_LARGE_COUNT), or 1 with *out set: the
  * empty rule, or a refusal. */
 static int dropin_start(SEXP n_, SEXP choice_, const char *const *choices, int *n, int *k, SEXP *out) {
     int s = dropin_count(n_, n);
@@ -186,7 +216,7 @@ static int dropin_start(SEXP n_, SEXP choice_, const char *const *choices, int *
         return 1;
     }
     if (s == VELTRANE_OK && (*k = choice(choice_, choices)) == 0) s = MATCH_CHOICE;
-    if (s == VELTRANE_OK && (size_t)*n > VELTRANE_MAX_COUNT) s = VELTRANE_ETOOMANY;
+    if (s == VELTRANE_OK && (size_t)*n > VELTRANE_MAX_LARGE_COUNT) s = VELTRANE_ETOOMANY;
     if (s == VELTRANE_OK) return 0;
     *out = refused(s, s == MATCH_CHOICE ? 2 : 1, 0);
     return 1;

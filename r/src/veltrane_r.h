@@ -5,7 +5,7 @@
 
 #include <Rinternals.h>
 
-SEXP vr_rule(SEXP family, SEXP n, SEXP a, SEXP b);
+SEXP vr_rule(SEXP family, SEXP n, SEXP a, SEXP b, SEXP method, SEXP log_weights);
 SEXP vr_quad(SEXP kind, SEXP n, SEXP alpha, SEXP beta);
 SEXP vr_quad_prob(SEXP dist, SEXP n, SEXP l, SEXP u, SEXP mu, SEXP sigma, SEXP alpha, SEXP beta);
 SEXP vr_strerror(SEXP status, SEXP family, SEXP position);

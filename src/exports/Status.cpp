@@ -13,12 +13,14 @@
 extern "C" const char* veltrane_strerror(int status) {
     switch (status) {
         case VELTRANE_OK: return "success";
-        case VELTRANE_EBADCOUNT: return "count is not a whole number from 0 to " VELTRANE_TEXT(VELTRANE_MAX_COUNT);
+        case VELTRANE_EBADCOUNT: return "count is not a whole number from 0 to " VELTRANE_TEXT(VELTRANE_MAX_LARGE_COUNT);
         case VELTRANE_EBADEXPONENT: return "exponent is not a finite number above -1";
         case VELTRANE_EUNRESOLVED: return VELTRANE_UNRESOLVED_TEXT;
-        case VELTRANE_ETOOMANY: return "count is above the limit of " VELTRANE_TEXT(VELTRANE_MAX_COUNT) " nodes";
+        case VELTRANE_ETOOMANY: return "count is above the limit of " VELTRANE_TEXT(VELTRANE_MAX_LARGE_COUNT)
+                                       " nodes (" VELTRANE_TEXT(VELTRANE_MAX_COUNT) " for the pinned method)";
         case VELTRANE_ENULL: return "a pointer the call needs is null";
         case VELTRANE_EBADFAMILY: return "family is not one of the rule families";
+        case VELTRANE_EBADMETHOD: return "method is none of auto, pinned and fast";
         case VELTRANE_EBADDIMENSION: return "dimension is not from 1 to " VELTRANE_TEXT(VELTRANE_XGRID_MAX_DIMENSION);
         case VELTRANE_EBADKIND: return "grid kind is not product, smolyak or nested smolyak";
         case VELTRANE_EBADLAW: return "law is of unknown kind or has a parameter outside its range";
@@ -59,7 +61,7 @@ extern "C" int veltrane_count_from_double(double v, size_t* n) {
     // The range tests come first: a double converts to an integer only when
     // its truncation fits. NaN fails every comparison and is refused.
     if (!(v >= 0.0) || !std::isfinite(v) || std::trunc(v) != v) return VELTRANE_EBADCOUNT;
-    if (v > VELTRANE_MAX_COUNT) return VELTRANE_ETOOMANY;
+    if (v > VELTRANE_MAX_LARGE_COUNT) return VELTRANE_ETOOMANY;
     *n = static_cast<size_t>(v);
     return VELTRANE_OK;
 }

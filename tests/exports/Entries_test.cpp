@@ -40,7 +40,8 @@ TEST(Exports, TableHoldsTheEntriesAndTheInterfaceOnly) {
                                             "veltrane_recurrence_work_size", "veltrane_from_recurrence", "veltrane_discrete_work_size", "veltrane_discrete_recurrence", "veltrane_discrete", "veltrane_mixture_work_size", "veltrane_mixture",
                                             "veltrane_expect_defaults", "veltrane_xgrid_integrate_size",
                                             "veltrane_xgrid_integrate",
-                                            "veltrane_law_table", "veltrane_law_find", "veltrane_law_check", "veltrane_law_support", "veltrane_law_max_count", "veltrane_law_workspace_size", "veltrane_law_coefficients", "veltrane_law_rule", "veltrane_density_coefficients", "veltrane_density_rule"};
+                                            "veltrane_law_table", "veltrane_law_find", "veltrane_law_check", "veltrane_law_support", "veltrane_law_max_count", "veltrane_law_workspace_size", "veltrane_law_coefficients", "veltrane_law_rule", "veltrane_density_coefficients", "veltrane_density_rule",
+                                            "veltrane_rule_method", "veltrane_rule_log", "veltrane_jacobi_log", "veltrane_radau_log", "veltrane_lobatto_log", "veltrane_laguerre_log", "veltrane_hermite_log", "veltrane_symmetric_log"};
     EXPECT_EQ(names, expected);
 }
 

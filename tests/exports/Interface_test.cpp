@@ -123,7 +123,7 @@ TEST(Interface, RefusalsWriteNothing) {
                 EXPECT_EQ(ByValue(k, 4, 0.5, v, x.data(), w.data()), VELTRANE_EBADEXPONENT);
             }
         }
-        EXPECT_EQ(ByValue(k, VELTRANE_MAX_COUNT + 1, 0.5, 0.5, x.data(), w.data()), VELTRANE_ETOOMANY);
+        EXPECT_EQ(ByValue(k, VELTRANE_MAX_LARGE_COUNT + 1, 0.5, 0.5, x.data(), w.data()), VELTRANE_ETOOMANY);
         EXPECT_EQ(ByValue(k, static_cast<std::size_t>(-1), 0.5, 0.5, x.data(), w.data()), VELTRANE_ETOOMANY);
         for (std::size_t i = 0; i < 8; ++i) ASSERT_TRUE(x[i] == 3.5 && w[i] == 3.5) << "slot " << i;
     }
@@ -173,8 +173,9 @@ TEST(Interface, CountFromDouble) {
     const Case cases[] = {{0.0, VELTRANE_OK, 0},
                           {-0.0, VELTRANE_OK, 0},
                           {5.0, VELTRANE_OK, 5},
-                          {VELTRANE_MAX_COUNT, VELTRANE_OK, VELTRANE_MAX_COUNT},
-                          {VELTRANE_MAX_COUNT + 1.0, VELTRANE_ETOOMANY, 0},
+                          {VELTRANE_MAX_COUNT + 1.0, VELTRANE_OK, VELTRANE_MAX_COUNT + 1},
+                          {VELTRANE_MAX_LARGE_COUNT, VELTRANE_OK, VELTRANE_MAX_LARGE_COUNT},
+                          {VELTRANE_MAX_LARGE_COUNT + 1.0, VELTRANE_ETOOMANY, 0},
                           {1e300, VELTRANE_ETOOMANY, 0},
                           {2.5, VELTRANE_EBADCOUNT, 0},
                           {std::nextafter(3.0, 4.0), VELTRANE_EBADCOUNT, 0},

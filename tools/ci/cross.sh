@@ -16,17 +16,23 @@
 #     bytes as the native x86-64 build;
 #   - every row of the pinned bits (tests/data/pinned_bits.txt) is matched
 #     by the C checker tests/pinned/check_pinned.c;
+#   - the O(n) method's rules above the crossover, with their log-weights
+#     (tests/large/large_bits.c), are the native x86-64 build's bits;
 #   - the GoogleTest suite, built with the cross compiler from Debian's
 #     googletest sources (/usr/src/googletest), runs under CTest with qemu as
 #     the emulator: the whole suite on aarch64; on ppc64le and s390x, whose
 #     emulation is about five times slower, everything but the longest tests
 #     (ctest label "slow"), which take 2.5 to 20 minutes each there.
-# The native x86-64 library gets the same fused multiply-add check.
+# The native x86-64 library gets the same fused multiply-add check, and its
+# O(n) method the same bits in a build for each x86-64 level this processor
+# runs (-march=x86-64, -v2, -v3 with AVX2, -v4 with AVX-512: the compiler's
+# lane sets, whatever the solver's dispatch picks).
 #
 # Usage, from the repository root:
 #   bash tools/ci/cross.sh
 #   CROSS_PLATFORMS="s390x-linux-gnu" bash tools/ci/cross.sh   # some platforms only
 #   CROSS_FULL=1 bash tools/ci/cross.sh                        # whole suite everywhere (about 20 min)
+#   CROSS_JOBS=4 bash tools/ci/cross.sh                        # parallel jobs per build (default: all cores)
 # Everything goes to build-cross/: native/ (the x86-64 reference, from
 # test-all.sh's build-ci/, or a build made in native/build when run alone),
 # <triplet>/gtest, <triplet>/gtest-prefix, <triplet>/build, <triplet>/*.log.
@@ -38,7 +44,7 @@ source tools/ci/common.sh
 ROOT=$PWD
 BUILD=$ROOT/build-cross
 PLATFORMS=(${CROSS_PLATFORMS:-aarch64-linux-gnu powerpc64le-linux-gnu s390x-linux-gnu})
-JOBS=$(nproc)
+JOBS=${CROSS_JOBS:-$(nproc)}
 started=$SECONDS
 
 # Where emulation is slow the tests labelled "slow" are left out
@@ -125,7 +131,34 @@ native() {
   # x86-64 has fused multiply-adds from the FMA extension on: the probe asks
   # for it.
   check_fma objdump "$NATIVE/libveltrane.so" "$dir" cc -mfma
+  cc "${CFLAGS_COMMON[@]}" "$ROOT/tests/large/large_bits.c" -o "$dir/large_bits" \
+    -L"$NATIVE" -lveltrane -Wl,-rpath,"$NATIVE"
+  "$dir/large_bits" >"$dir/large.txt" || { fail "large rules on the native build"; return 1; }
+  check_levels "$dir"
   echo "x86_64-linux-gnu: $passed passed, $failed failed"
+}
+
+# check_levels <dir>: the O(n) method's bits in builds of the library for
+# every x86-64 level the processor runs, against the native build's.
+check_levels() {
+  local dir=$1 level flags same=() differ=()
+  local -A needs=([x86-64]="sse2" [x86-64-v2]="sse4_2 popcnt" [x86-64-v3]="avx2 fma bmi2"
+                  [x86-64-v4]="avx512f avx512bw avx512dq avx512vl")
+  for level in x86-64 x86-64-v2 x86-64-v3 x86-64-v4; do
+    for flags in ${needs[$level]}; do grep -qw "$flags" /proc/cpuinfo || continue 2; done
+    cmake -S "$ROOT" -B "$dir/$level" -G Ninja -DCMAKE_BUILD_TYPE=Release -DVELTRANE_WERROR=ON \
+      -DVELTRANE_BUILD_CLI=OFF "-DCMAKE_CXX_FLAGS=-march=$level" >"$dir/$level.log" 2>&1 &&
+      ninja -C "$dir/$level" -j "$JOBS" veltrane >>"$dir/$level.log" 2>&1 &&
+      cc "${CFLAGS_COMMON[@]}" "$ROOT/tests/large/large_bits.c" -o "$dir/$level/large_bits" \
+        -L"$dir/$level" -lveltrane -Wl,-rpath,"$dir/$level" &&
+      "$dir/$level/large_bits" >"$dir/$level/large.txt" || { differ+=("$level (no build)"); continue; }
+    if cmp -s "$dir/$level/large.txt" "$dir/large.txt"; then same+=("$level"); else differ+=("$level"); fi
+  done
+  if ((${#differ[@]} == 0 && ${#same[@]} > 0)); then
+    pass "large rules (O(n) method, log-weights): the same bits with -march=${same[*]}"
+  else
+    fail "large rules differ between x86-64 levels: ${differ[*]:-none built}"
+  fi
 }
 
 # ---------------------------------------------------------------- one platform
@@ -138,14 +171,14 @@ platform_steps() {
   # GoogleTest for the target, from Debian's sources.
   { cmake -S /usr/src/googletest -B "$dir/gtest" -G Ninja -DCMAKE_BUILD_TYPE=Release \
       -DCMAKE_TOOLCHAIN_FILE="$ROOT/cmake/$triplet.cmake" -DBUILD_GMOCK=OFF -DINSTALL_GTEST=ON \
-      -DCMAKE_INSTALL_PREFIX="$dir/gtest-prefix" && ninja -C "$dir/gtest" install; } \
+      -DCMAKE_INSTALL_PREFIX="$dir/gtest-prefix" && ninja -C "$dir/gtest" -j "$JOBS" install; } \
     >"$dir/gtest.log" 2>&1 || { tail -30 "$dir/gtest.log"; fail "GoogleTest build"; return 1; }
 
   cmake -S "$ROOT" -B "$dir/build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DVELTRANE_WERROR=ON \
     -DCMAKE_TOOLCHAIN_FILE="$ROOT/cmake/$triplet.cmake" -DCMAKE_EXPORT_COMPILE_COMMANDS=ON \
     -DVELTRANE_BUILD_TESTS=ON -DGTest_DIR="$dir/gtest-prefix/lib/cmake/GTest" \
     >"$dir/configure.log" 2>&1 || { cat "$dir/configure.log"; fail "configure"; return 1; }
-  if ! ninja -C "$dir/build" >"$dir/build.log" 2>&1; then
+  if ! ninja -C "$dir/build" -j "$JOBS" >"$dir/build.log" 2>&1; then
     grep -E -B2 -A8 'error|FAILED' "$dir/build.log" | head -80
     fail "build"
     return 1
@@ -180,6 +213,21 @@ platform_steps() {
   else
     fail "pinned bits (status $status):"
     head -22 "$dir/pinned.txt" | cut -c1-200
+  fi
+
+  # The O(n) method's rules above the crossover, byte for byte against
+  # the native build.
+  "$triplet-gcc" "${CFLAGS_COMMON[@]}" "$ROOT/tests/large/large_bits.c" -o "$dir/large_bits" \
+    -L"$dir/build" -lveltrane -Wl,-rpath,"$dir/build" || { fail "large-rules program build"; return 1; }
+  status=0
+  t1=$SECONDS
+  "$qemu" -L "/usr/$triplet" "$dir/large_bits" >"$dir/large.txt" 2>"$dir/large.err" || status=$?
+  if [[ $status -eq 0 ]] && cmp -s "$dir/large.txt" "$BUILD/native/large.txt"; then
+    pass "large rules: $(wc -l <"$dir/large.txt") rules of the O(n) method with log-weights, the bits of x86-64 ($((SECONDS - t1)) s)"
+  else
+    fail "large rules: status $status, differ from x86-64:"
+    head -5 "$dir/large.err"
+    diff "$dir/large.txt" "$BUILD/native/large.txt" | head -6 | cut -c1-200 || true
   fi
 
   # The test suite under qemu.

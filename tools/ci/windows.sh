@@ -11,10 +11,13 @@
 # the installed import library; the lane-set probe (tests/windows/lanes.cpp);
 # the breakpoint probe of the lane routines the DLL runs
 # (tests/windows/entered.c); the command, whose output and status must
-# equal the Linux command's; and the pinned bits of every entry point
-# (tests/pinned/check_pinned.c against tests/data/pinned_bits.txt).
+# equal the Linux command's; the pinned bits of every entry point
+# (tests/pinned/check_pinned.c against tests/data/pinned_bits.txt); and the
+# O(n) method's rules above the crossover (tests/large/large_bits.c), whose
+# bits must equal those of libveltrane.so built natively.
 #
 # Usage, from the repository root: bash tools/ci/windows.sh
+# (WINDOWS_JOBS=4 bash tools/ci/windows.sh: parallel jobs per build, default all cores)
 # Everything goes to build-windows/: i686/ and x86_64/ (cross build, host,
 # prefix, outputs of each), linux/ (reference program and its output; the
 # native build is test-all.sh's build-ci/, or one made in linux/ when run
@@ -26,6 +29,7 @@ source tools/ci/common.sh
 ROOT=$PWD
 BUILD=$ROOT/build-windows
 ARCHES=(i686 x86_64)
+JOBS=${WINDOWS_JOBS:-$(nproc)}  # parallel jobs of each cross build
 
 # ---------------------------------------------------------------- packages
 ci_packages windows
@@ -47,6 +51,9 @@ CFLAGS_COMMON=(-std=c11 -O2 -Wall -Wextra -Wpedantic -Wconversion -Wsign-convers
 cc "${CFLAGS_COMMON[@]}" "$ROOT/tests/windows/reference.c" -o "$BUILD/linux/veltrane_reference" \
   -L"$NATIVE" -lveltrane -Wl,-rpath,"$NATIVE"
 "$BUILD/linux/veltrane_reference" >"$BUILD/linux/reference.txt"
+cc "${CFLAGS_COMMON[@]}" "$ROOT/tests/large/large_bits.c" -o "$BUILD/linux/large_bits" \
+  -L"$NATIVE" -lveltrane -Wl,-rpath,"$NATIVE"
+"$BUILD/linux/large_bits" >"$BUILD/linux/large.txt"
 
 # Wine: a private win64 prefix (it runs 32-bit programs too), no display, no
 # Mono or Gecko installer.
@@ -112,7 +119,7 @@ windows_stage() {  # windows_stage <arch>
     -DCMAKE_EXPORT_COMPILE_COMMANDS=ON >"$out/configure.log"
   # The internal archive, for the lane probe below, is not part of a build
   # without tests: asked for by name.
-  ninja -C "$dir/dll" all veltrane_internal >"$out/build.log" || { cat "$out/build.log"; exit 1; }
+  ninja -C "$dir/dll" -j "$JOBS" all veltrane_internal >"$out/build.log" || { cat "$out/build.log"; exit 1; }
   rm -rf "$dir/prefix"
   cmake --install "$dir/dll" --prefix "$dir/prefix" >"$out/install.log"
 
@@ -361,6 +368,20 @@ windows_stage() {  # windows_stage <arch>
   else
     fail "$tag pinned bits (status $status):"
     head -22 "$out/pinned.txt" | cut -c1-200
+  fi
+
+  # 15. The O(n) method's rules above the crossover, with their
+  #     log-weights (tests/large/large_bits.c): the same bits as the native
+  #     libveltrane.so's.
+  $triplet-gcc "${cflags[@]}" "$ROOT/tests/large/large_bits.c" \
+    -I"$dir/prefix/include" -L"$dir/prefix/lib" -lveltrane -o "$dir/prefix/bin/large_bits.exe" -static-libgcc
+  status=0
+  (cd "$dir/prefix/bin" && wine ./large_bits.exe) 2>&1 | tr -d '\r' >"$out/large.txt" || status=$?
+  if [[ $status -eq 0 ]] && cmp -s "$out/large.txt" "$BUILD/linux/large.txt"; then
+    pass "$tag veltrane.dll under Wine: $(wc -l <"$out/large.txt") large rules (O(n) method, log-weights) with the bits of Linux"
+  else
+    fail "$tag large rules (status $status) differ from Linux:"
+    diff "$out/large.txt" "$BUILD/linux/large.txt" | head -6 | cut -c1-200 || true
   fi
 }
 

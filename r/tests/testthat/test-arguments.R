@@ -14,7 +14,13 @@ test_that("bad arguments are refused with the argument named", {
     list(quote(gauss_jacobi("3")), "'n'"),
     list(quote(gauss_jacobi(c(2, 3))), "'n'"),
     list(quote(gauss_jacobi(Inf)), "'n'"),
-    list(quote(gauss_jacobi(veltrane_limits()$max_count + 1)), "'n' = 100001: count is above the limit"),
+    list(quote(gauss_jacobi(veltrane_limits()$max_large_count + 1)), "'n' = 100000001: count is above the limit"),
+    list(quote(gauss_laguerre(veltrane_limits()$max_count + 1, method = "pinned")),
+         "'n' = 100001: count is above the limit of 100000000 nodes \\(100000 for the pinned method\\)"),
+    list(quote(gauss_jacobi(3, method = "slow")), "'method' must be one of"),
+    list(quote(gauss_hermite(3, method = NA)), "'method' must be one of"),
+    list(quote(gauss_laguerre(3, log_weights = NA)), "'log_weights' must be TRUE or FALSE"),
+    list(quote(gauss_radau_jacobi(3, -1, log_weights = TRUE)), "'alpha'"),
     list(quote(gauss_jacobi(3, -1)), "'alpha' = -1: exponent is not a finite number above -1"),
     list(quote(gauss_jacobi(3, 0, -2)), "'beta' = -2: exponent is not a finite number above -1"),
     list(quote(gauss_jacobi(3, c(0, -1))), "'alpha'"),
@@ -62,10 +68,10 @@ test_that("exponents the library's guard would stop on come back as statuses", {
   # The native routine returns the interface's status and the position of
   # the argument; the session goes on.
   rule <- veltrane:::C_rule
-  expect_identical(.Call(rule, 0L, 3, -1, 0), c(2L, 2L))
-  expect_identical(.Call(rule, 2L, 3, 0, -2.5), c(2L, 3L))
+  expect_identical(.Call(rule, 0L, 3, -1, 0, 0L, FALSE), c(2L, 2L))
+  expect_identical(.Call(rule, 2L, 3, 0, -2.5, 0L, FALSE), c(2L, 3L))
   # alpha passes; (alpha - 1)/2 = -1 is what the interface refuses.
-  expect_identical(.Call(rule, 4L, 3, -1 + 2^-53, 0), c(105L, 2L))
+  expect_identical(.Call(rule, 4L, 3, -1 + 2^-53, 0, 0L, FALSE), c(105L, 2L))
   alive()
   expect_error(gauss_lobatto_jacobi(3, 0, -2.5), "'beta' = -2.5")
   alive()
@@ -115,5 +121,7 @@ test_that("the limits are the header's", {
   expect_identical(limits$weight_sum_bound, as.numeric(define("VELTRANE_WEIGHT_SUM_BOUND")))
   expect_identical(limits$unresolved_text, gsub('^"|"$', "", define("VELTRANE_UNRESOLVED_TEXT")))
   expect_identical(limits$max_count, as.integer(define("VELTRANE_MAX_COUNT")))
+  expect_identical(limits$max_large_count, as.integer(define("VELTRANE_MAX_LARGE_COUNT")))
+  expect_identical(limits$fast_from, as.integer(define("VELTRANE_FAST_FROM")))
   expect_silent(gauss_jacobi(limits$max_count * 0 + 2))
 })

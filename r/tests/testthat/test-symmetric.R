@@ -25,7 +25,7 @@ test_that("the rules of gauss.quad that are symmetric about 0 are exact mirrors"
       if (n %% 2 == 1) expect_identical(r$nodes[(n + 1) / 2], 0, label = paste(label, "middle node"))
     }
     # They are the library's symmetric rule (family 5 of the native routine).
-    library_rule <- .Call(veltrane:::C_rule, 5L, n, 0.5, 0)
+    library_rule <- .Call(veltrane:::C_rule, 5L, n, 0.5, 0, 0L, FALSE)
     expect_identical(rules$chebyshev2$nodes, library_rule$nodes, label = paste("chebyshev2", n))
     expect_identical(rules$chebyshev2$weights, library_rule$weights * (pi / 2), label = paste("chebyshev2", n))
   }
