@@ -127,7 +127,8 @@ std::string Json(const Request& request, const QuadratureRule& rule) {
 }  // namespace
 
 std::string TableOrCsv(const QuadratureRule& rule, OutputFormat format, bool header) {
-    return format == OutputFormat::kCsv ? Csv(rule, header) : Table(rule, header);
+    const std::vector<Column> columns = {{"node", &rule.nodes}, {"weight", &rule.weights}};
+    return format == OutputFormat::kCsv ? Csv(columns, header) : Table(columns, header);
 }
 
 std::string FormatRule(const Request& request, const QuadratureRule& rule) {
