@@ -28,7 +28,9 @@
 // large n, and cancel), the second one logarithm of a double.
 #include "LARGE/LargeGauss.h"
 
+#include <cmath>
 #include <cstdint>
+#include <limits>
 
 #include "LARGE/RootMarch.h"
 #include "LARGE/StartValue.h"
@@ -47,7 +49,12 @@ DD LogGammaStep(double x, double y) {
 }
 
 double ExpToDouble(DD v) {
+    // A logarithm that is not finite (parameters whose log-gamma terms
+    // overflow) has no reduction: NaN stays NaN, +inf gives inf, and the
+    // caller refuses the rule.
+    if (!(v.hi == v.hi)) return v.hi;
     if (v.hi < -800.0) return 0.0;
+    if (v.hi > 800.0) return std::numeric_limits<double>::infinity();
     const special::Reduced red = special::ReduceByLn2(v);
     const DD e = special::Add(special::ExpM1Reduced(red.r), 1.0);
     return special::ScaleToDouble(e, static_cast<int>(red.k));
@@ -59,9 +66,16 @@ namespace {
 class Weigher {
 public:
     Weigher(DD lnc, const WeightScaling& s, bool logs) : lnc_(lnc), p_(s.p), q_(s.q), logs_(logs) {
-        const special::Reduced red = special::ReduceByLn2(lnc);
-        cm_ = special::ToDouble(special::Add(special::ExpM1Reduced(red.r), 1.0));
-        ce_ = static_cast<std::int64_t>(red.k);
+        if (std::fabs(lnc.hi) < 0x1p20) {
+            const special::Reduced red = special::ReduceByLn2(lnc);
+            cm_ = special::ToDouble(special::Add(special::ExpM1Reduced(red.r), 1.0));
+            ce_ = static_cast<std::int64_t>(red.k);
+        } else {
+            // No reduction for a constant that is not finite or beyond any
+            // double: the weights come out NaN and the rule is refused.
+            cm_ = std::numeric_limits<double>::quiet_NaN();
+            ce_ = 0;
+        }
     }
 
     // t, u = 1 - t (u = 0: no such factor), F = q y'^2 = f 2^fe.

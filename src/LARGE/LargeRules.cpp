@@ -208,6 +208,12 @@ int LargeRule(int family, std::size_t n, const double* parameters, double* x, do
             ok = false;
             break;
     }
+    // Every node finite, every weight finite and not negative, every
+    // log-weight finite: otherwise (a fixed weight whose log-gamma terms
+    // overflow, say) the rule is not resolved.
+    for (std::size_t i = 0; ok && i < total; ++i) {
+        ok = std::isfinite(x[i]) && w[i] >= 0.0 && std::isfinite(w[i]) && (!logs || std::isfinite(logw[i]));
+    }
     if (!ok) {
         for (std::size_t i = 0; i < total; ++i) {
             x[i] = std::numeric_limits<double>::quiet_NaN();

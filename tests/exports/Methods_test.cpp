@@ -244,3 +244,27 @@ TEST(Methods, UnresolvedIsNaNInEveryArray) {
 }
 
 }  // namespace
+
+namespace {
+
+// Parameters whose fixed weights' log-gamma terms overflow (beta at the top
+// of the double range) give the fast method no finite logarithm to reduce:
+// the rule is refused as unresolved, NaN in every array, with or without
+// log-weights.
+TEST(Methods, FastRuleWithOverflowingFixedWeightsIsUnresolved) {
+    const double p[] = {-1.0 + 0x1p-52, DBL_MAX};
+    for (const bool logs : {false, true}) {
+        for (const std::size_t n : {std::size_t{0}, std::size_t{3}}) {
+            const Built b = Method(VELTRANE_FAMILY_LOBATTO, n, p, VELTRANE_METHOD_FAST, logs);
+            EXPECT_EQ(b.status, VELTRANE_EUNRESOLVED) << "n " << n << " logs " << logs;
+            for (std::size_t i = 0; i < n + 2; ++i) {
+                ASSERT_TRUE(std::isnan(b.x[i]) && std::isnan(b.w[i])) << i;
+                if (logs) {
+                    ASSERT_TRUE(std::isnan(b.logw[i])) << i;
+                }
+            }
+        }
+    }
+}
+
+}  // namespace
