@@ -1,17 +1,17 @@
-// The named laws against their 40-digit references (lawhosts' tables:
-// tests/data/ref_law_coefficients.txt and ref_laws.txt, exact moments and
-// the Chebyshev algorithm in mpmath), and the exactness of their rules on
-// the moments they have in closed form.
+// The named laws' rules: exact on the moments they have in closed form,
+// and the classical laws through the discretized path within the bounds of
+// the named laws against their own rules. (The named laws against their
+// 40-digit references: tests/namedlaws/.)
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdio>
-#include <string>
 #include <vector>
 
+#include "LAWS/LawCoefficients.h"
+#include "LAWS/RuleFromCoefficients.h"
 #include "SPECIAL/Special.h"
-#include "laws/LawReference.h"
 #include "veltrane_laws.h"
+#include "veltrane_rules.h"
 
 namespace {
 
@@ -34,83 +34,6 @@ double UlpsOff(double got, DD ref) {
     const DD d = veltrane::special::Sub(DD{got, 0.0}, ref);
     return std::fabs(veltrane::special::ToDouble(d)) / Ulp(ref.hi);
 }
-
-int LawOf(const std::string& name) {
-    int law = 0;
-    EXPECT_EQ(veltrane_law_find(name.c_str(), &law), VELTRANE_OK) << name;
-    return law;
-}
-
-std::string Describe(const veltrane_test::LawEntry& e) {
-    std::string s = e.name + "(";
-    for (double p : e.parameters) s += std::to_string(p) + " ";
-    return s + ") n " + std::to_string(e.n);
-}
-
-class LawReferences : public ::testing::TestWithParam<const char*> {};
-
-// Coefficients to double-double: every alpha_k and beta_k of the table
-// within 2^-8 units of 2^-53 (relative; alpha against its scale
-// |alpha_k| + sqrt(beta_k) + sqrt(beta_{k+1})), far inside what the rules
-// need and beyond what a fault in the panels, maps or densities leaves.
-TEST_P(LawReferences, CoefficientsMatch) {
-    const auto entries = veltrane_test::ReadLawFile(std::string(VELTRANE_TEST_DATA_DIR) + "/ref_law_coefficients.txt");
-    int seen = 0;
-    for (const auto& e : entries) {
-        if (e.name != GetParam()) continue;
-        ++seen;
-        const int law = LawOf(e.name);
-        const std::size_t n = e.n;
-        std::vector<char> work(veltrane_law_workspace_size(n));
-        std::vector<double> a(n), b(n), al(n), bl(n);
-        ASSERT_EQ(veltrane_law_coefficients(law, n, e.parameters.data(), a.data(), b.data(), al.data(), bl.data(),
-                                            work.data(), work.size(), nullptr),
-                  VELTRANE_OK)
-            << Describe(e);
-        double worst = 0.0;
-        for (std::size_t k = 0; k < n; ++k) {
-            double scale = std::fabs(e.first[k].hi) + (k > 0 ? std::sqrt(e.second[k].hi) : 0.0);
-            if (k + 1 < n) scale += std::sqrt(e.second[k + 1].hi);
-            const DD da = veltrane::special::Sub(DD{a[k], al[k]}, e.first[k]);
-            const DD db = veltrane::special::Sub(DD{b[k], bl[k]}, e.second[k]);
-            worst = std::fmax(worst, std::fabs(da.hi) / scale * 0x1p53);
-            worst = std::fmax(worst, std::fabs(db.hi) / e.second[k].hi * 0x1p53);
-        }
-        EXPECT_LT(worst, 0x1p-8) << Describe(e);
-    }
-    EXPECT_GT(seen, 0);
-}
-
-// Rules: the targets above for every rule of the table.
-TEST_P(LawReferences, RulesWithinTargets) {
-    const auto entries = veltrane_test::ReadLawFile(std::string(VELTRANE_TEST_DATA_DIR) + "/ref_laws.txt");
-    int seen = 0;
-    for (const auto& e : entries) {
-        if (e.name != GetParam()) continue;
-        ++seen;
-        const int law = LawOf(e.name);
-        const std::size_t n = e.n;
-        std::vector<char> work(veltrane_law_workspace_size(n));
-        std::vector<double> x(n), w(n);
-        ASSERT_EQ(veltrane_law_rule(law, n, e.parameters.data(), x.data(), w.data(), work.data(), work.size(), nullptr),
-                  VELTRANE_OK)
-            << Describe(e);
-        double node = 0.0, weight = 0.0;
-        for (std::size_t i = 0; i < n; ++i) {
-            node = std::fmax(node, UlpsOff(x[i], e.first[i]));
-            if (std::fabs(e.second[i].hi) >= 0x1p-1022) weight = std::fmax(weight, UlpsOff(w[i], e.second[i]));
-        }
-        EXPECT_LE(node, kNodeUlps) << Describe(e);
-        EXPECT_LE(weight, kWeightUlpsPerNode * static_cast<double>(n)) << Describe(e);
-        RecordProperty(Describe(e), std::to_string(node) + " " + std::to_string(weight));
-    }
-    EXPECT_GT(seen, 0);
-}
-
-INSTANTIATE_TEST_SUITE_P(Laws, LawReferences,
-                         ::testing::Values("truncnorm", "lognorm", "t", "logistic", "weibull_min", "laplace",
-                                           "gumbel_r", "invgamma", "truncexpon", "truncgamma", "truncbeta",
-                                           "halfnorm", "rayleigh"));
 
 // Exactness: sum w_i x_i^k = E[X^k] for k <= 2n - 1 on laws whose moments
 // have closed forms in Gamma functions (evaluated here from the library's
@@ -166,6 +89,61 @@ TEST(LawRules, IntegrateTheirMomentsExactly) {
             const double want = c.moment(c.p, k);
             EXPECT_LE(std::fabs(sum - want), 1e-12 * abs_sum) << veltrane_law_table(c.law)->name << " k " << k;
         }
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// The classical laws through the discretized path come out within the
+// same bounds as the named laws of their classical rules (veltrane_rules.h):
+// beta(a, b) against jacobi(n, a - 1, b - 1), gamma(a) against
+// laguerre(n, a - 1), norm against hermite(n, 0) scaled by sqrt(2).
+TEST(LawRules, ClassicalLawsThroughTheDiscretizationMatchTheirRules) {
+    struct Case {
+        int law;
+        std::vector<double> p;
+        std::size_t n;
+    };
+    const Case cases[] = {
+        {VELTRANE_LAW_BETA, {0.5, 2.0, 0, 1}, 100},
+        {VELTRANE_LAW_BETA, {3.0, 1.25, 0, 1}, 40},
+        {VELTRANE_LAW_GAMMA, {0.5, 0, 1}, 100},
+        {VELTRANE_LAW_GAMMA, {4.0, 0, 1}, 60},
+        {VELTRANE_LAW_NORM, {0, 1}, 100},
+    };
+    for (const Case& c : cases) {
+        const std::size_t n = c.n;
+        std::vector<char> work(veltrane_law_workspace_size(n));
+        veltrane::special::DD *a = nullptr, *b = nullptr;
+        veltrane_law_report r;
+        ASSERT_EQ(veltrane::laws::LawCoefficientsDD(c.law, n, c.p.data(), true, true, work.data(), work.size(), &a,
+                                                    &b, &r),
+                  VELTRANE_OK);
+        std::vector<double> x(n), w(n), rx(n), rw(n);
+        const std::size_t used = veltrane::laws::CoefficientBytes(n);
+        ASSERT_EQ(veltrane::laws::RuleFromCoefficients(n, a, b, x.data(), w.data(), work.data() + used,
+                                                       work.size() - used),
+                  VELTRANE_OK);
+        double scale = 1.0;
+        if (c.law == VELTRANE_LAW_BETA) {
+            ASSERT_EQ(veltrane_jacobi(n, c.p[0] - 1.0, c.p[1] - 1.0, rx.data(), rw.data()), VELTRANE_OK);
+        } else if (c.law == VELTRANE_LAW_GAMMA) {
+            ASSERT_EQ(veltrane_laguerre(n, c.p[0] - 1.0, rx.data(), rw.data()), VELTRANE_OK);
+        } else {
+            ASSERT_EQ(veltrane_hermite(n, 0.0, rx.data(), rw.data()), VELTRANE_OK);
+            scale = 0x1.6a09e667f3bcdp+0;  // sqrt 2, to within half an ulp
+        }
+        double node = 0.0, weight = 0.0;
+        for (std::size_t i = 0; i < n; ++i) {
+            // Both sides rounded: the classical rule's own error and sqrt 2's
+            // half ulp are inside the bound.
+            node = std::fmax(node, UlpsOff(x[i], DD{rx[i] * scale, 0.0}));
+            if (std::fabs(rw[i]) >= 0x1p-1022) weight = std::fmax(weight, UlpsOff(w[i], DD{rw[i], 0.0}));
+        }
+        EXPECT_LE(node, kNodeUlps) << veltrane_law_table(c.law)->name << " n " << n;
+        EXPECT_LE(weight, kWeightUlpsPerNode * static_cast<double>(n)) << veltrane_law_table(c.law)->name;
     }
 }
 
