@@ -8,6 +8,7 @@
 
 #include <cmath>
 
+#include "LAWS/LawTable.h"
 #include "SPECIAL/Special.h"
 #include "veltrane_laws.h"
 
@@ -163,7 +164,11 @@ double Min(double a, double b) { return a < b ? a : b; }
 }  // namespace
 
 void StandardMeasure(int law, const double* p, Shape* s, Measure* m) {
-    for (int i = 0; i < 4; ++i) s->p[i] = p != nullptr ? p[i] : 0.0;
+    // The shape parameters only: the caller's array holds parameter_count
+    // values, loc and scale last.
+    const veltrane_law_info* info = LawInfo(law);
+    const std::size_t shapes = info != nullptr ? info->parameter_count - 2 : 0;
+    for (std::size_t i = 0; i < 4; ++i) s->p[i] = i < shapes ? p[i] : 0.0;
     s->k1 = D(0.0);
     s->k2 = D(0.0);
     s->lower_is_zero = true;
