@@ -93,6 +93,25 @@ class NamedLaws(unittest.TestCase):
             with self.subTest(block=repr(block)):
                 check_reference(self, lambda: law_call(block), block)
 
+    def test_recurrence_coefficients_in_double_double(self):
+        # Every coefficient's two words against the 36-digit references, in
+        # exact arithmetic: within 2**-80 relative (alpha on its scale
+        # |alpha_k| + sqrt(beta_(k+1)), as a symmetric law's alpha is 0).
+        for block in law_tables.coefficients():
+            with self.subTest(block=repr(block)):
+                r = veltrane.laws.recurrence(block.law, block.size, *block.params.values(), loc=block.loc,
+                                             scale=block.scale)
+                for k, (a_ref, b_ref) in enumerate(block.rows):
+                    a_ref, b_ref = Fraction(a_ref), Fraction(b_ref)
+                    next_beta = Fraction(block.rows[k + 1][1]) if k + 1 < block.size else b_ref
+                    scale = abs(a_ref) + Fraction(math.sqrt(next_beta))
+                    a = Fraction(float(r.alpha[k])) + Fraction(float(r.alpha_lo[k]))
+                    b = Fraction(float(r.beta[k])) + Fraction(float(r.beta_lo[k]))
+                    self.assertLessEqual(abs(a - a_ref), scale * Fraction(1, 2 ** 80), "alpha_%d" % k)
+                    self.assertLessEqual(abs(b - b_ref), b_ref * Fraction(1, 2 ** 80), "beta_%d" % k)
+        with self.assertRaises(ValueError):
+            veltrane.laws.recurrence("cauchy", 3)
+
     def test_array_parameters_give_the_scalar_rules(self):
         a = numpy.array([[-1.0, 0.0, 1.5]])
         b = numpy.array([[2.0], [numpy.inf]])

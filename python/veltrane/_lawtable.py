@@ -16,6 +16,7 @@ works in.
 
 import ctypes
 import math
+from typing import Any, NamedTuple
 
 from . import _checks
 from . import _loader
@@ -24,7 +25,7 @@ from ._rule import Rule
 
 numpy = _modules.numpy_for(__name__)
 
-__all__ = ["law_rule", "row", "message"]
+__all__ = ["law_rule", "law_recurrence", "row", "message", "Recurrence"]
 
 _MAX_PARAMETERS = 6  # VELTRANE_LAW_MAX_PARAMETERS
 _SIZE = ctypes.c_size_t
@@ -53,6 +54,16 @@ class LawReport(ctypes.Structure):
                 ("points", _SIZE), ("agreement", ctypes.c_double), ("max_count", _SIZE)]
 
 
+class Recurrence(NamedTuple):
+    """The monic recurrence p_{k+1}(x) = (x - alpha[k]) p_k(x) - beta[k] p_{k-1}(x),
+    beta[0] = 1, each coefficient alpha[k] + alpha_lo[k] in double-double."""
+
+    alpha: Any
+    beta: Any
+    alpha_lo: Any
+    beta_lo: Any
+
+
 class _Bound:
     """The law functions of the loaded library, typed once."""
 
@@ -71,6 +82,9 @@ class _Bound:
         self.max_count = handle.veltrane_law_max_count
         self.max_count.argtypes = (ctypes.c_int, _ADDRESS, ctypes.POINTER(_SIZE))
         self.max_count.restype = ctypes.c_int
+        self.coefficients = handle.veltrane_law_coefficients
+        self.coefficients.argtypes = (ctypes.c_int, _SIZE) + (_ADDRESS,) * 6 + (_SIZE, ctypes.POINTER(LawReport))
+        self.coefficients.restype = ctypes.c_int
         self.density_rule = handle.veltrane_density_rule
         self.density_rule.restype = ctypes.c_int
 
@@ -173,6 +187,31 @@ def law_rule(name, n, values):
         at = tuple(int(j) for j in numpy.unravel_index(k, shape))
         flat_x[k], flat_w[k] = _one(info, n, list(element), caller, at)
     return Rule(nodes, weights)
+
+
+def law_recurrence(name, n, values):
+    """The first n recurrence coefficients of the law of that name with
+    these scalar parameter values (in the row's order), as a Recurrence."""
+    caller = "recurrence"
+    info = row(name)
+    n = _checks.count(n, caller)
+    from ._limits import MAX_COUNT
+    if not 0 <= n <= MAX_COUNT:
+        from . import _status
+        raise _status.count_error(n, caller, names(info), values)
+    values = [_checks.real(v, caller, k) for v, k in zip(values, names(info))]
+    lib = bound()
+    parameters = (ctypes.c_double * _MAX_PARAMETERS)(*values)
+    size = lib.workspace_size(n)
+    block, address = work(size)
+    out = [numpy.empty(n) for _ in range(4)]
+    report = LawReport()
+    status = lib.coefficients(info.law, n, ctypes.addressof(parameters),
+                              *[a.ctypes.data if n else None for a in out], address, size, ctypes.byref(report))
+    if status:
+        shown = ", ".join("%s=%r" % item for item in zip(names(info), values))
+        raise ValueError(message(status, "%s(%s)" % (caller, name), n, shown, report, info))
+    return Recurrence(*out)
 
 
 def max_count(name, values):

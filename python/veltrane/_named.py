@@ -17,9 +17,11 @@ range, or an n beyond the last rule a law with finitely many moments has
 law, the parameter and its value.
 """
 
-from ._lawtable import law_rule
+import inspect
 
-__all__ = ["truncnorm", "lognorm", "t", "logistic", "weibull_min", "laplace", "gumbel_r", "gumbel_l", "invgamma",
+from ._lawtable import law_recurrence, law_rule
+
+__all__ = ["recurrence", "truncnorm", "lognorm", "t", "logistic", "weibull_min", "laplace", "gumbel_r", "gumbel_l", "invgamma",
            "truncexpon", "truncgamma", "truncbeta", "halfnorm", "rayleigh", "chi"]
 
 
@@ -183,3 +185,31 @@ def chi(n, df, loc=0.0, scale=1.0):
     3.0
     """
     return law_rule("chi", n, (df, loc, scale))
+
+
+def recurrence(law, n, *args, **kwargs):
+    """The first n recurrence coefficients of a named law, to double-double precision.
+
+    law is the function of this module (truncnorm, lognorm, ...) or its
+    name, and the parameters are that function's, scalars only:
+    recurrence(truncnorm, 10, -1.0, 2.0) is the recurrence of
+    truncnorm(10, -1.0, 2.0).  Returns Recurrence(alpha, beta, alpha_lo,
+    beta_lo): the monic recurrence p_{k+1}(x) = (x - alpha[k]) p_k(x) -
+    beta[k] p_{k-1}(x), beta[0] = 1, each coefficient alpha[k] + alpha_lo[k]
+    to about 2**-100 relative; from_recurrence of all four gives the law's
+    rule, as the orthogonal polynomials of a polynomial chaos expansion
+    need them.
+
+    >>> from veltrane import laws
+    >>> r = laws.recurrence(laws.t, 3, 30.0)
+    >>> r.beta.tolist()[:2], round(r.beta[2], 12)  # beta_1 = df / (df - 2)
+    ([1.0, 1.0714285714285714], 2.39010989011)
+    """
+    name = law if isinstance(law, str) else getattr(law, "__name__", None)
+    function = globals().get(name) if name in __all__ and name != "recurrence" else None
+    if function is None:
+        raise ValueError("recurrence: law must be one of %s, got %r" % (", ".join(__all__[1:]), law))
+    bound = inspect.signature(function).bind(n, *args, **kwargs)
+    bound.apply_defaults()
+    values = [v for key, v in bound.arguments.items() if key != "n"]
+    return law_recurrence(name, n, values)

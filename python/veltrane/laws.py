@@ -14,8 +14,8 @@ expect(f) is E[f(X)], exact for every polynomial of degree up to 2n - 1
 
 and those of veltrane._named (truncnorm, lognorm, t, logistic,
 weibull_min, laplace, gumbel_r, gumbel_l, invgamma, truncexpon, truncgamma,
-truncbeta, halfnorm, rayleigh, chi: the library's law table) and
-veltrane._userlaws (from_recurrence, from_pdf, discrete, mixture).
+truncbeta, halfnorm, rayleigh, chi: the library's law table; recurrence,
+their recurrence coefficients in double-double) and veltrane._userlaws (from_recurrence, from_pdf, discrete, mixture).
 
 n is the number of nodes of the whole rule, fixed nodes included.  kind
 "radau" fixes one node at the lower end of the support (end="upper": at
@@ -66,8 +66,8 @@ from . import _checks
 from ._mirror import mirror as _mirror, two_sum as _two_sum
 from ._rule import Rule
 from ._rules import hermite, jacobi, laguerre, lobatto_jacobi, radau_jacobi, symmetric
-from ._named import (chi, gumbel_l, gumbel_r, halfnorm, invgamma, laplace, logistic, lognorm, rayleigh, t, truncbeta,
-                     truncexpon, truncgamma, truncnorm, weibull_min)
+from ._named import (chi, gumbel_l, gumbel_r, halfnorm, invgamma, laplace, logistic, lognorm, rayleigh, recurrence, t,
+                     truncbeta, truncexpon, truncgamma, truncnorm, weibull_min)
 from ._userlaws import discrete, from_pdf, from_recurrence, mixture
 from . import _named
 
