@@ -54,7 +54,7 @@ else
   fail "no manual page at $page"
 fi
 if groff -ww -man -Tutf8 cli/veltrane.1 >"$BUILD/man.txt" 2>"$BUILD/man.err" && [[ ! -s $BUILD/man.err ]] &&
-   grep -q 'print a Gauss.type quadrature rule' "$BUILD/man.txt"; then
+   grep -Eq 'print +a +Gauss.type +quadrature +rule' "$BUILD/man.txt"; then
   pass "groff -ww -man -Tutf8 renders cli/veltrane.1 without warnings"
 else
   fail "groff -ww -man -Tutf8 cli/veltrane.1:"
