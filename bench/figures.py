@@ -94,6 +94,14 @@ CASES = (
 )
 FULL_SIZES = (5, 10, 20, 50, 100, 200, 500, 1000)
 QUICK_SIZES = (5, 20, 100)
+# The large-n row: the O(n) method at every size, the pinned solver (O(n^2))
+# at the sizes where it still finishes in seconds.
+FULL_LARGE = (10**3, 10**4, 10**5, 10**6, 10**7)
+QUICK_LARGE = (10**3, 10**4, 10**5)
+FULL_PINNED = (10**3, 3 * 10**3, 10**4)
+QUICK_PINNED = (10**3,)
+FAMILY_NUMBERS = {"jacobi": "VELTRANE_FAMILY_JACOBI", "laguerre": "VELTRANE_FAMILY_LAGUERRE",
+                  "hermite": "VELTRANE_FAMILY_HERMITE"}
 
 # colour, marker, line width, marker size. Where two libraries coincide the
 # first is drawn wide and the next narrow on top of it, so both stay visible.
@@ -505,6 +513,46 @@ def measure_speed(helper, kernels, package, statmod, sizes, samples):
     return {k: statistics.median(v) for k, v in got.items()}, chosen, loads
 
 
+def rules_header_value(name):
+    with open(os.path.join(ROOT, "include", "veltrane_rules.h")) as f:
+        m = re.search(r"#define\s+%s\s+(\S+)" % name, f.read())
+    if not m:
+        raise RuntimeError(f"{name} not found in include/veltrane_rules.h")
+    return int(m.group(1))
+
+
+def measure_large(library, sizes, pinned_sizes, samples):
+    """{(case, n, "fast" | "pinned"): median milliseconds per rule}: the
+    by-value veltrane_rule_method, one call per sample (a rule of 10^3 nodes
+    or more takes a millisecond or more, so the ctypes call is negligible),
+    the cases and methods alternating."""
+    lib = ctypes.CDLL(library)
+    f = lib.veltrane_rule_method
+    p = ctypes.POINTER(ctypes.c_double)
+    f.argtypes = [ctypes.c_int, ctypes.c_size_t, p, ctypes.c_int, p, p, p, ctypes.c_void_p]
+    f.restype = ctypes.c_int
+    methods = {"fast": rules_header_value("VELTRANE_METHOD_FAST"),
+               "pinned": rules_header_value("VELTRANE_METHOD_PINNED")}
+    jobs = [(name, family, alpha, beta, n, method)
+            for name, family, alpha, beta, _ in CASES
+            for method, ns in (("fast", sizes), ("pinned", pinned_sizes)) for n in ns]
+    got = {}
+    for _ in range(samples):
+        for name, family, alpha, beta, n, method in jobs:
+            x = np.empty(n)
+            w = np.empty(n)
+            params = (ctypes.c_double * 2)(alpha, beta)
+            t0 = time.perf_counter()
+            status = f(rules_header_value(FAMILY_NUMBERS[family]), n, params, methods[method],
+                       x.ctypes.data_as(p), w.ctypes.data_as(p), None, None)
+            ms = (time.perf_counter() - t0) * 1e3
+            if status != 0:
+                raise RuntimeError(f"veltrane_rule_method({family}, {n}, {alpha}, {beta}, {method}): {status}")
+            got.setdefault((name, n, method), []).append(ms)
+    print("speed: large rules done", file=sys.stderr)
+    return {k: statistics.median(v) for k, v in got.items()}
+
+
 # --------------------------------------------------------------------------
 # Figures
 
@@ -647,8 +695,8 @@ def figure_accuracy(acc, sizes, path, caption_lines):
     save(fig, path)
 
 
-def figure_speed(speed, chosen, sizes, path, caption_lines):
-    fig, axes = plt.subplots(3, len(CASES), figsize=(13, 10.5), sharex=True)
+def figure_speed(speed, chosen, sizes, large, path, caption_lines):
+    fig, axes = plt.subplots(4, len(CASES), figsize=(13, 13.5))
     kernels = sorted({k[2][len("kernel:"):] for k in speed if k[2].startswith("kernel:")})
     colours = dict(zip(kernels, KERNEL_COLOURS))
     for col, (name, _, _, _, title) in enumerate(CASES):
@@ -696,10 +744,24 @@ def figure_speed(speed, chosen, sizes, path, caption_lines):
         ax.set_xlabel("n")
         if col == 0:
             ax.set_ylabel("time per call from Python or R (µs)")
-        for a in axes[:, col]:
+        for a in axes[:3, col]:
             sizes_axis(a, sizes)
             a.grid(True, which="major", lw=0.4, color="#cccccc")
-    for row in range(3):
+        # Row 4: many nodes, the O(n) method against the pinned solver.
+        ax = axes[3][col]
+        for method, colour, marker, label in (("fast", "#1b6ac9", "o", "O(n) method (automatic from "
+                                                                          "VELTRANE_FAST_FROM)"),
+                                              ("pinned", "#868e96", "s", "pinned solver (O(n²))")):
+            rows = sorted((n, ms) for (c, n, m), ms in large.items() if c == name and m == method)
+            if rows:
+                draw(ax, [r[0] for r in rows], [r[1] for r in rows], None, colour, marker, 1.4, 4.5, label=label)
+        ax.set_xscale("log")
+        ax.set_yscale("log")
+        ax.set_xlabel("n (many nodes)")
+        ax.grid(True, which="major", lw=0.4, color="#cccccc")
+        if col == 0:
+            ax.set_ylabel("time per rule from C (ms)")
+    for row in range(4):
         handles = {}
         for ax in axes[row]:
             for h, l in zip(*ax.get_legend_handles_labels()):
@@ -708,9 +770,9 @@ def figure_speed(speed, chosen, sizes, path, caption_lines):
             fig.legend(list(handles.values()), list(handles), loc="upper center", ncol=4, frameon=False,
                        fontsize=8)
         else:
-            axes[row][-1].legend(list(handles.values()), list(handles), fontsize=7, loc="upper left",
-                                 frameon=True)
-    fig.tight_layout(rect=(0, 0.07, 1, 0.95))
+            axes[row][-1].legend(list(handles.values()), list(handles), fontsize=7,
+                                 loc="lower right" if row == 3 else "upper left", frameon=True)
+    fig.tight_layout(rect=(0, 0.06, 1, 0.96))
     caption(fig, caption_lines)
     save(fig, path)
 
@@ -815,6 +877,9 @@ def main():
             libs["statmod"] = statmod
         acc = measure_accuracy(libs, sizes)
         speed, chosen, loads = measure_speed(helper, kernels, package, statmod, sizes, samples)
+        large = measure_large(OPTS.library, QUICK_LARGE if OPTS.quick else FULL_LARGE,
+                              QUICK_PINNED if OPTS.quick else FULL_PINNED, 3)
+        loads.append(os.getloadavg()[0])
         for (name, n, lib), us in sorted(speed.items()):
             print(f"speed {name} n={n} {lib}: {us:.4g} us", file=sys.stderr)
 
@@ -834,13 +899,15 @@ def main():
         "Open markers: after the map to Veltrane's measure that a user of the Beta law makes, t = (1 + x)/2 and "
         "weights divided by the mass, in double. A node whose reference is 0 is given by its absolute error.",
         f"{where}  {cmd}"])
-    figure_speed(speed, chosen, sizes, os.path.join(out, "speed"), [
+    figure_speed(speed, chosen, sizes, large, os.path.join(out, "speed"), [
         f"Medians of {samples} samples per point, each engine's cases in turn. Top: GSL's time "
         "(gsl_integration_fixed_alloc + free) over Veltrane's, alternating in one C process: the entry point in "
         "the processor's kernel, and the solver",
         "in every kernel the processor can run (Hermite: its Laguerre half). Middle: the same entry-point times. "
         "Bottom: calls from Python (the veltrane package, SciPy's roots_*) and R (the veltrane package's "
         "gauss.quad, statmod's), each pair alternating.",
+        "Last row: rules of many nodes from C (veltrane_rule_method), the O(n) method and the pinned solver, "
+        "medians of 3 calls each, the cases and methods alternating.",
         load_text,
         f"{where}  {cmd}"])
     figure_rules(veltrane, os.path.join(out, "rules"), [
