@@ -14,7 +14,9 @@
 // laws: prod_6 1/(1 + U_k^2/2) (uniform); sqrt(G) e^-U, G ~ Gamma(0.7);
 // 1[X1 + X2 > 0] for X1 ~ N(0.1, 1), X2 ~ N(0, 1) (a jump no grid
 // resolves); exp(a.X) and cos(a.X) over d = 5 and 10 standard normals (a
-// drawn, |a| about 1.5). Every true value is a closed form, evaluated in long
+// drawn, |a| about 1.5); cos(X1 + ... + Xd) over d = 1, 2, 3 standard
+// normals and cos X e^(-G/10) (1 + B)^2 over a normal, a gamma and a beta
+// law (where the normal's nested levels end first). Every true value is a closed form, evaluated in long
 // double (corner peak: the alternating sum over the vertices,
 // (d! prod c_k)^-1 sum_v (-1)^|v| / (1 + c.v), whose cancellation costs
 // under two digits here).
@@ -149,9 +151,12 @@ inline double Other(const Case& c, const double* x) {
         case 9:                                           // exp(a.X), normal
             for (std::size_t k = 0; k < c.d; ++k) s += c.c[k] * x[k];
             return std::exp(s);
-        default:  // cos(a.X), normal
+        case 10:  // cos(a.X), normal
+        case 11:  // cos(X1 + ... + Xd), normal
             for (std::size_t k = 0; k < c.d; ++k) s += c.c[k] * x[k];
             return std::cos(s);
+        default:  // cos X e^(-G/10) (1 + B)^2
+            return std::cos(x[0]) * std::exp(-0.1 * x[1]) * (1.0 + x[2]) * (1.0 + x[2]);
     }
 }
 
@@ -234,6 +239,33 @@ inline std::vector<Case> Battery() {
             c.name = std::string(family == 9 ? "exp(a.X)" : "cos(a.X)") + ", normal, d = " + std::to_string(d);
             cases.push_back(c);
         }
+    // Few normal laws, where the normal's nested sequence (35 nodes at its
+    // last level) ends before the run does: cos(X1 + ... + Xd), E =
+    // e^(-d/2), d = 1, 2, 3; and cos X e^(-G/10) (1 + B)^2 over N(0, 1),
+    // Gamma(2.5), Beta(2, 3), E = e^(-1/2) 1.1^(-5/2) 2.
+    for (std::size_t d : {std::size_t{1}, std::size_t{2}, std::size_t{3}}) {
+        Case c;
+        c.family = 11;
+        c.d = d;
+        c.laws.assign(d, norm);
+        c.c.assign(d, 1.0);
+        c.exact = std::exp(-0.5L * static_cast<long double>(d));
+        c.smooth = true;
+        c.resolvable = true;
+        c.name = "cos(X1 + ... + Xd), normal, d = " + std::to_string(d);
+        cases.push_back(c);
+    }
+    {
+        Case c;
+        c.family = 12;
+        c.d = 3;
+        c.laws = {norm, {VELTRANE_LAW_GAMMA, 2.5, 0, 0, 1}, {VELTRANE_LAW_BETA, 2, 3, 0, 1}};
+        c.exact = std::exp(-0.5L) * std::pow(1.1L, -2.5L) * 2.0L;
+        c.smooth = true;
+        c.resolvable = true;
+        c.name = "cos X e^(-G/10) (1 + B)^2, N, Gamma(2.5), Beta(2, 3)";
+        cases.push_back(c);
+    }
     return cases;
 }
 

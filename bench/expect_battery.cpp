@@ -17,7 +17,8 @@
 // and the worst ratio true / estimate; and how many runs of the
 // unresolvable integrands claim convergence.
 // Part 3, what a user pays: the evaluations until the run says it
-// converged, at rtol 1e-6 and 1e-10, on the cases of part 1.
+// converged, at rtol 1e-6 and 1e-10, on the cases of part 1 and those of
+// few normal laws.
 //
 // Usage: veltrane_bench_expect [budget [-v]]   (default 131072; prints
 // Markdown; -v also lists every converged run whose estimate is below its
@@ -246,7 +247,7 @@ int main(int argc, char** argv) {
                     zero, worst, false_claims);
     }
 
-    std::printf("\n## Evaluations until the run says it converged (smooth cases, d >= 5)\n\n");
+    std::printf("\n## Evaluations until the run says it converged (smooth cases, d >= 5, and few normal laws)\n\n");
     std::printf("| case | rtol |");
     for (const Method& m : kMethods) std::printf(" %s |", m.name);
     std::printf(" old / default |\n|---|---|");
@@ -256,7 +257,8 @@ int main(int argc, char** argv) {
     double log_sum[2] = {0.0, 0.0};
     std::size_t count[2] = {0, 0};
     for (std::size_t i = 0; i < cases.size(); ++i) {
-        if (!cases[i].smooth || cases[i].d < 5) continue;
+        // The smooth cases in d >= 5, and those of few normal laws.
+        if (!cases[i].smooth || (cases[i].d < 5 && cases[i].family < 11)) continue;
         for (std::size_t t : {std::size_t{1}, std::size_t{3}}) {
             std::printf("| %s | %.0e |", cases[i].name.c_str(), kTolerances[t]);
             for (std::size_t m = 0; m < methods; ++m) {

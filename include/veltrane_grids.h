@@ -241,25 +241,31 @@ typedef int (*veltrane_xgrid_function)(void* context, size_t count, size_t d, co
  *   error = max(e_1, e_2, e_1 rho / (1 - rho)):
  * two estimates that agree by chance do not end the run, and a slow
  * decay is summed as such (HUGE_VAL before three estimates); over the
- * surpluses also at least the indicators (below) of the indices at a
- * dimension's last level, which nothing refines further. Adaptive: the
+ * surpluses also at least the stranded tails (below). Adaptive: the
  * sum over the active set of each index's indicator, the surpluses
  * expected beyond it: along each backward direction k, with
  * rho = min(0.9, max(|D(i)|/|D(i - e_k)|, |D(i - e_k)|/|D(i - 2e_k)|))
  * and s the larger of |D(i)| and what i - e_k's decay predicts for it,
- * s rho / (1 - rho), the largest over k; plus the indicators of old
- * indices that stand at a dimension's last level (never refined further);
+ * s rho / (1 - rho), the largest over k; plus the stranded tails;
  * at least the change of the estimate over each of the last three steps;
  * and at least what the estimates at every doubling of the evaluations
  * (the first after the three isotropic steps) predict, with their
  * differences e_1, e_2 and rate rho as above but at most 1/2:
  * max(e_1 rho, e_2 rho^2) / (1 - rho). The run cannot converge before it
- * has four such estimates. Either error is raised to the rounding the sum
+ * has four such estimates. The stranded tails: a dimension whose rules end
+ * at level L (a nested sequence's last level) is never refined beyond it;
+ * once an index stands there, what stays out is the tail of P(l), the
+ * signed sum of the surpluses of the indices at level l of that dimension,
+ * read from P(L), P(L-1), P(L-2) as the indicators read |D| (a dimension
+ * whose levels the budget ended: HUGE_VAL). Once every index the levels
+ * allow is taken, the stranded tails alone are the error. Either error is raised to the rounding the sum
  * can see, 4 DBL_EPSILON sum |weight f|. The run converges when
  *   error <= max(atol, rtol |value|)       (grouping fixed)
  * and value lies within [f_min, f_max] widened by that tolerance and the
  * rounding; it ends with VELTRANE_ENOTCONVERGED when
- * the budget or the rules' levels run out first, or when the estimate
+ * the budget or the rules' levels run out first (reason "levels" also
+ * where the budget ends a run whose stranded tails alone pass the
+ * tolerance: no budget would bring the error below them), or when the estimate
  * lies outside the range of the values f returned, which no positive rule
  * can give and which shows the grid does not resolve f (reason says
  * which).

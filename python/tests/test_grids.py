@@ -269,14 +269,17 @@ class Sizes(unittest.TestCase):
 
     def test_expect_budget_and_workspace(self):
         # A jump: the budget runs out; a budget below the next step's nodes
-        # ends the run before that step. The workspace is the size query's.
+        # ends the run before that step. With room for the uniform's last
+        # nested level (255 nodes) the jump's tail beyond it is what no
+        # budget removes: the levels end the run. The workspace is the size
+        # query's.
         laws = [grids.uniform(), grids.norm()]
         jump = lambda x: (x[:, 0] > 0.5).astype(float)  # noqa: E731
-        for budget in (50, 2000):
-            with self.assertWarnsRegex(grids.GridWarning, "expect: not converged: the budget of %d evaluations ran "
-                                       "out" % budget):
+        for budget, reason, says in ((50, "budget", "the budget of 50 evaluations ran out"),
+                                     (2000, "levels", "the rules have no further level")):
+            with self.assertWarnsRegex(grids.GridWarning, "expect: not converged: " + says):
                 r = grids.expect(jump, laws, rtol=1e-12, max_evaluations=budget)
-            self.assertEqual(r.reason, "budget")
+            self.assertEqual(r.reason, reason)
             self.assertLessEqual(r.evaluations, budget)
             self.assertFalse(r.converged)
         self.assertGreater(grids.expect_bytes(laws, max_evaluations=2000), grids.expect_bytes(laws, max_evaluations=50))

@@ -268,7 +268,10 @@ TEST(Integrate, TheBudgetIsNeverPassed) {
                 EXPECT_EQ(out.status, VELTRANE_ENOTCONVERGED);
                 EXPECT_LE(rec.nodes, budget);
                 EXPECT_EQ(out.result.evaluations, rec.nodes);
-                EXPECT_TRUE(out.result.reason == VELTRANE_EXPECT_BUDGET || out.result.reason == VELTRANE_EXPECT_OUTSIDE);
+                // The nested normal's last level may be reached within the
+                // budget: the kink's tail beyond it then ends the run there.
+                EXPECT_TRUE(out.result.reason == VELTRANE_EXPECT_BUDGET || out.result.reason == VELTRANE_EXPECT_OUTSIDE ||
+                            (rule == VELTRANE_XGRID_NESTED && out.result.reason == VELTRANE_EXPECT_LEVELS));
             }
 }
 
@@ -503,6 +506,51 @@ int Pinned(void*, std::size_t count, std::size_t d, const double* x, double* v) 
     return 0;
 }
 
+// The default (nested, adaptive) where a normal's Genz-Keister levels end:
+// what the last level leaves out is read from the decay of the surpluses
+// along that dimension, so a run that has resolved f converges there and
+// one that has not says the levels ended it, with a finite estimate.
+TEST(Integrate, TheDefaultConvergesWhereTheNormalsLevelsEnd) {
+    struct Case {
+        const char* name;
+        std::vector<veltrane_law> laws;
+        double (*g)(const double* x, std::size_t d);
+        double exact;
+        bool converges;
+    };
+    const Case cases[] = {
+        {"cos X", {Norm()}, [](const double* x, std::size_t) { return std::cos(x[0]); }, std::exp(-0.5), true},
+        {"2.5", {Norm()}, [](const double*, std::size_t) { return 2.5; }, 2.5, true},
+        // E[cos X] E[e^(-G/10)] E[(1 + B)^2] = e^(-1/2) 1.1^(-5/2) 2.
+        {"cos X e^(-G/10) (1 + B)^2, N(0, 1), Gamma(2.5), Beta(2, 3)",
+         {Norm(), Gamma(2.5), Beta(2, 3)},
+         [](const double* x, std::size_t) { return std::cos(x[0]) * std::exp(-0.1 * x[1]) * (1 + x[2]) * (1 + x[2]); },
+         std::exp(-0.5) * std::pow(1.1, -2.5) * 2.0, true},
+        {"|X|", {Norm()}, [](const double* x, std::size_t) { return std::fabs(x[0]); }, std::sqrt(2.0 / M_PI), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Recorder rec;
+        rec.g = c.g;
+        veltrane_expect_options o;
+        veltrane_expect_defaults(&o);
+        const Outcome out = Integrated(c.laws, o, &rec);
+        const double true_error = std::fabs(out.result.value - c.exact);
+        EXPECT_LT(out.result.error, HUGE_VAL);
+        EXPECT_LE(true_error, out.result.error);
+        if (c.converges) {
+            EXPECT_EQ(out.status, VELTRANE_OK);
+            EXPECT_EQ(out.result.reason, VELTRANE_EXPECT_CONVERGED);
+            EXPECT_LE(out.result.error, o.rtol * std::fabs(c.exact) * (1 + 1e-12));
+            EXPECT_LT(out.result.evaluations, VELTRANE_EXPECT_DEFAULT_EVALUATIONS / 10);
+        } else {
+            EXPECT_EQ(out.status, VELTRANE_ENOTCONVERGED);
+            EXPECT_EQ(out.result.reason, VELTRANE_EXPECT_LEVELS);
+            EXPECT_EQ(out.result.evaluations, 35u);  // the normal's last level, and no more
+        }
+    }
+}
+
 TEST(Integrate, TheSameBitsOnEveryPlatform) {
     struct Case {
         int rule, refinement, status;
@@ -513,7 +561,7 @@ TEST(Integrate, TheSameBitsOnEveryPlatform) {
         {1, 1, 24, 0x3fd2f8484ab1655aULL, 0x3fc50e24b9e42d27ULL, 10647},
         {1, 2, 24, 0x3fd30283b48236b0ULL, 0x3f3d2971066a73b9ULL, 19974},
         {2, 1, 24, 0x3fd2f54fc7d3b363ULL, 0x3f635e057385665eULL, 19536},
-        {2, 2, 24, 0x3fd2f74b10571052ULL, 0x3f652464de3eb492ULL, 19912},
+        {2, 2, 24, 0x3fd2f74b10571052ULL, 0x3f53478a6e0bd93aULL, 19912},
     };
     const std::vector<veltrane_law> laws = {Norm(), Uniform(), Beta(2, 3), Gamma(1.5)};
     for (const Case& c : cases) {

@@ -154,13 +154,16 @@ test_that("expect_grid reaches the tolerance or says why not", {
                                   rtol = 1e-12), "the rules have no further level")
   expect_identical(r$reason, "levels")
   expect_gt(r$error, abs(r$value - exp(1) / 0.5625))
-  for (budget in c(50, 2000)) {
+  # A jump: with room for the uniform's last nested level (255 nodes) the
+  # jump's tail beyond it is what no budget removes: the levels end the run.
+  for (run in list(list(budget = 50, reason = "budget", says = "the budget of 50 evaluations ran out"),
+                   list(budget = 2000, reason = "levels", says = "the rules have no further level"))) {
     expect_warning(r <- expect_grid(function(x) as.double(x[, 1] > 0.5), list(law_uniform(), law_norm()),
-                                    rtol = 1e-12, max_evaluations = budget),
-                   sprintf("expect_grid: not converged: the budget of %d evaluations ran out", budget))
+                                    rtol = 1e-12, max_evaluations = run$budget),
+                   paste0("expect_grid: not converged: ", run$says))
     expect_false(r$converged)
-    expect_identical(r$reason, "budget")
-    expect_lte(r$evaluations, budget)
+    expect_identical(r$reason, run$reason)
+    expect_lte(r$evaluations, run$budget)
   }
   # The Gauss sparse grids' negative weights take the indicator's estimate
   # out of [0, 1]; the warning says so beside the budget.

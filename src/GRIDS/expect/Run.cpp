@@ -3,6 +3,7 @@
 
 #include <cfloat>
 #include <cmath>
+#include <limits>
 
 namespace veltrane {
 namespace grids {
@@ -11,8 +12,8 @@ void StartResult(Run& run) {
     veltrane_expect_result& r = *run.result;
     r.value = 0.0;
     r.error = HUGE_VAL;
-    r.f_min = NAN;
-    r.f_max = NAN;
+    r.f_min = std::numeric_limits<double>::quiet_NaN();
+    r.f_max = std::numeric_limits<double>::quiet_NaN();
     r.evaluations = 0;
     r.calls = 0;
     r.steps = 0;

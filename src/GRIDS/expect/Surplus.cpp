@@ -31,9 +31,13 @@
 //   step are active, then: the active index of largest |D| (the first
 //   taken among equals) becomes old and its forward neighbours whose
 //   backward neighbours are all old are taken, in dimension order, as
-//   active. The error is the sum of |D| over the active set (in the order
-//   of the heap that holds it), and at least the change of Q over each of
-//   the last three steps.
+//   active. The error is the sum of the indicators over the active set (in
+//   the order of the heap that holds it) and of the stranded tails (an
+//   index at a pool's last level, which is never refined along that
+//   dimension), and at least the change of Q over each of the last three
+//   steps; once no index is active, the stranded tails alone. A run whose
+//   stranded tails alone pass the tolerance ends there (the levels): no
+//   refinement brings the error below them.
 //
 // Workspace, in this order: the pools (one per distinct law and source),
 // the values (E doubles), the step's rows (E d doubles, which also serve
@@ -205,11 +209,6 @@ class Engine {
         while (hash_[s] != n_) s = (s + 1) & (lay_.slots - 1);
         hash_[s] = kEmpty;
     }
-    bool AtLastLevel(std::size_t id) const {
-        for (std::size_t k = 0; k < d_; ++k)
-            if (Levels(id)[k] >= pools_[k].levels) return true;
-        return false;
-    }
     std::size_t BlockSize(const std::uint8_t* key) const {
         std::size_t n = 1;
         for (std::size_t k = 0; k < d_; ++k) {
@@ -218,6 +217,33 @@ class Engine {
             if (n > lay_.budget) return lay_.budget + 1;
         }
         return n;
+    }
+
+    // The surpluses expected beyond index id along direction k (i_k > 1):
+    // with p = i - e_k and pp = i - 2 e_k, the rate rho = max(|D(i)|/|D(p)|,
+    // |D(p)|/|D(pp)|) (at most kIndicatorRate) and the size max(|D(i)|,
+    // min(|D(p)|/|D(pp)|, kIndicatorRate) |D(p)|) (what p's decay predicts,
+    // so that a surplus small by chance is not believed); the surpluses that
+    // follow i in that direction sum to size rho / (1 - rho).
+    double DirectionTail(std::size_t id, std::size_t k) const;
+    // What the pools' last levels leave out for good, the sum over the
+    // dimensions whose last level some index has reached: with P(l) the
+    // signed sum of the surpluses of the indices taken at level l of that
+    // dimension (the one-dimensional surplus of level l applied to the rest
+    // of the estimate, where the other dimensions' parts cancel as in Q),
+    // the tail of P beyond the last level L read as DirectionTail reads
+    // |D|: rate max(|P(L)|/|P(L-1)|, |P(L-1)|/|P(L-2)|), size
+    // max(|P(L)|, min(|P(L-1)|/|P(L-2)|, kIndicatorRate) |P(L-1)|). A pool
+    // of one level has no decay to read: |P(1)| itself; a pool whose levels
+    // the budget ended leaves out what is unknown (HUGE_VAL).
+    double Stranded() const;
+    // The reason a run that cannot go on ends with: the levels where the
+    // stranded tails alone pass the tolerance (no budget would bring the
+    // error below them) and no pool was ended by the budget, else the
+    // budget.
+    int Shortfall() const {
+        const double tolerance = std::fmax(run_.options.atol, run_.options.rtol * std::fabs(q_));
+        return !lay_.capped && Stranded() > tolerance ? VELTRANE_EXPECT_LEVELS : VELTRANE_EXPECT_BUDGET;
     }
 
     // A step: the indices [first, n_) are taken; evaluates their blocks and
@@ -271,7 +297,10 @@ class Engine {
     std::size_t heap_n_ = 0;
     double q_ = 0.0;         // the estimate
     double absolute_ = 0.0;  // sum of |dw f| over every surplus
-    double stranded_ = 0.0;  // the indicators of old indices that could not be refined in every dimension
+    // Per dimension, P(L), P(L-1), P(L-2) of Stranded (in the order the
+    // indices were taken), and whether an index has reached level L.
+    double last_[VELTRANE_XGRID_MAX_DIMENSION][3] = {};
+    bool reached_[VELTRANE_XGRID_MAX_DIMENSION] = {};
     std::size_t top_ = 0;    // the largest sum_k (i_k - 1)
 };
 
@@ -377,6 +406,47 @@ double Engine::SurplusOf(std::size_t id, double* absolute) {
     return sum;
 }
 
+double Engine::DirectionTail(std::size_t id, std::size_t k) const {
+    std::uint8_t back[VELTRANE_XGRID_MAX_DIMENSION];
+    std::memcpy(back, Levels(id), d_);
+    const double magnitude = std::fabs(surplus_[id]);
+    --back[k];
+    const double parent = std::fabs(surplus_[Find(back)]);
+    double rate = Ratio(magnitude, parent), size = magnitude;
+    if (back[k] > 1) {
+        --back[k];
+        const double parent_rate = Ratio(parent, std::fabs(surplus_[Find(back)]));
+        rate = std::fmax(rate, parent_rate);
+        size = std::fmax(size, std::fmin(parent_rate, kIndicatorRate) * parent);
+    }
+    rate = std::fmin(rate, kIndicatorRate);
+    return size * rate / (1.0 - rate);
+}
+
+double Engine::Stranded() const {
+    double sum = 0.0;
+    for (std::size_t k = 0; k < d_; ++k) {
+        if (!reached_[k]) continue;
+        if (lay_.plan[k].capped) return HUGE_VAL;  // levels beyond exist: their tail is unknown
+        const double* p = last_[k];  // P(L), P(L-1), P(L-2)
+        const double a = std::fabs(p[0]);
+        if (pools_[k].levels == 1) {
+            sum = sum + a;
+            continue;
+        }
+        const double b = std::fabs(p[1]);
+        double rate = Ratio(a, b), size = a;
+        if (pools_[k].levels > 2) {
+            const double parent_rate = Ratio(b, std::fabs(p[2]));
+            rate = std::fmax(rate, parent_rate);
+            size = std::fmax(size, std::fmin(parent_rate, kIndicatorRate) * b);
+        }
+        rate = std::fmin(rate, kIndicatorRate);
+        sum = sum + size * rate / (1.0 - rate);  // in dimension order
+    }
+    return sum;
+}
+
 int Engine::Step(std::size_t first, bool* fits) {
     // The blocks' sizes, within the budget.
     std::size_t total = 0;
@@ -392,7 +462,7 @@ int Engine::Step(std::size_t first, bool* fits) {
     if (!*fits || !WithinBudget(run_, total)) {
         *fits = false;
         while (n_ > first) RemoveLast();
-        if (r_.reason != VELTRANE_EXPECT_OUTSIDE) r_.reason = VELTRANE_EXPECT_BUDGET;
+        if (r_.reason != VELTRANE_EXPECT_OUTSIDE) r_.reason = Shortfall();
         r_.converged = 0;
         return VELTRANE_OK;
     }
@@ -414,36 +484,21 @@ int Engine::Step(std::size_t first, bool* fits) {
         surplus_[id] = SurplusOf(id, &absolute);
         q_ = q_ + surplus_[id];  // in the order the indices were taken
         absolute_ = absolute_ + absolute;
-    }
-    // The indicators: the error left beyond each index. Along each
-    // backward direction k, with p = i - e_k and pp = i - 2 e_k, the rate
-    // rho = max(|D(i)|/|D(p)|, |D(p)|/|D(pp)|) (at most kIndicatorRate)
-    // and the size max(|D(i)|, min(|D(p)|/|D(pp)|, kIndicatorRate) |D(p)|)
-    // (what p's decay predicts, so that a surplus small by chance is not
-    // believed); the surpluses that follow i in that direction sum to
-    // size rho / (1 - rho). The indicator is the largest over k; the first
-    // index, which has no direction, keeps |D|.
-    for (std::size_t id = first; id < n_; ++id) {
-        std::uint8_t back[VELTRANE_XGRID_MAX_DIMENSION];
-        std::memcpy(back, Levels(id), d_);
-        const double magnitude = std::fabs(surplus_[id]);
-        double indicator = id == 0 ? magnitude : 0.0;
+        const std::uint8_t* key = Levels(id);
         for (std::size_t k = 0; k < d_; ++k) {
-            if (back[k] == 1) continue;
-            --back[k];
-            const double parent = std::fabs(surplus_[Find(back)]);
-            double rate = Ratio(magnitude, parent), size = magnitude;
-            if (back[k] > 1) {
-                --back[k];
-                const double parent_rate = Ratio(parent, std::fabs(surplus_[Find(back)]));
-                ++back[k];
-                rate = std::fmax(rate, parent_rate);
-                size = std::fmax(size, std::fmin(parent_rate, kIndicatorRate) * parent);
-            }
-            ++back[k];
-            rate = std::fmin(rate, kIndicatorRate);
-            indicator = std::fmax(indicator, size * rate / (1.0 - rate));
+            const std::size_t below = pools_[k].levels - key[k];
+            if (below > 2) continue;
+            last_[k][below] = last_[k][below] + surplus_[id];
+            if (below == 0) reached_[k] = true;
         }
+    }
+    // The indicators: the error left beyond each index, the largest of
+    // its directions' tails (DirectionTail); the first index, which has no
+    // direction, keeps |D|.
+    for (std::size_t id = first; id < n_; ++id) {
+        double indicator = id == 0 ? std::fabs(surplus_[id]) : 0.0;
+        for (std::size_t k = 0; k < d_; ++k)
+            if (Levels(id)[k] > 1) indicator = std::fmax(indicator, DirectionTail(id, k));
         tail_[id] = indicator;
     }
     r_.indices = n_;
@@ -496,7 +551,7 @@ int Engine::Isotropic() {
         TakeLayer(threshold, g, 0, 0.0, key, &overflow);
         if (overflow) {
             while (n_ > first) RemoveLast();
-            if (r_.reason != VELTRANE_EXPECT_OUTSIDE) r_.reason = VELTRANE_EXPECT_BUDGET;
+            if (r_.reason != VELTRANE_EXPECT_OUTSIDE) r_.reason = Shortfall();
             return Ending(run_);
         }
         if (n_ == first) {
@@ -510,27 +565,30 @@ int Engine::Isotropic() {
         // cancel (either side of a kink): its size is taken as the sum of
         // their magnitudes.
         // An index at a dimension's last level is never refined there: its
-        // indicator stays in the error (as in the adaptive runs).
+        // tail along that dimension stays in the error (as in the adaptive
+        // runs).
         double change = 0.0;
-        for (std::size_t id = first; id < n_; ++id) {
-            change = change + std::fabs(surplus_[id]);
-            if (AtLastLevel(id)) stranded_ = stranded_ + tail_[id];
-        }
+        for (std::size_t id = first; id < n_; ++id) change = change + std::fabs(surplus_[id]);
         e[2] = e[1];
         e[1] = e[0];
         e[0] = change;
         ++estimates;
         // The first step's change is the first estimate itself: two more
-        // are needed.
+        // are needed. Once every index is taken, nothing but the stranded
+        // tails is left out.
+        const bool complete = threshold >= last;
         const double error =
-            estimates < 3 ? HUGE_VAL
-                          : std::fmax(DifferencesError(e, estimates - 1 < 3 ? estimates - 1 : 3), stranded_);
-        Finish(error, VELTRANE_EXPECT_BUDGET);
+            complete ? Stranded()
+                     : estimates < 3
+                           ? HUGE_VAL
+                           : std::fmax(DifferencesError(e, estimates - 1 < 3 ? estimates - 1 : 3), Stranded());
+        Finish(error, Shortfall());
         r_.level = l;
         const bool done = r_.converged != 0;
         if (r_.calls > 0 && r_.evaluations > 0)
             if (const int s = Progress(run_)) return s;
         if (done) return VELTRANE_OK;
+        if (complete) break;
     }
     return OutOfLevels();
 }
@@ -598,8 +656,11 @@ int Engine::Adaptive() {
         }
     };
     const auto error = [&]() {
+        // Once no index is active, every index the pools allow is taken:
+        // nothing but the stranded tails is left out.
+        if (heap_n_ == 0) return Stranded();
         if (checkpointed < kCheckpoints) return HUGE_VAL;  // nothing yet to judge by
-        double e = stranded_;
+        double e = Stranded();
         for (std::size_t i = 0; i < heap_n_; ++i) e = e + tail_[heap_[i]];  // in heap order
         e = std::fmax(e, std::fmax(increments[0], std::fmax(increments[1], increments[2])));
         return std::fmax(e, ExtrapolatedError(checkpoints, checkpointed < 4 ? checkpointed : 4));
@@ -612,7 +673,7 @@ int Engine::Adaptive() {
         TakeLayer(static_cast<double>(l - 1), ones, 0, 0.0, key, &overflow);
         if (overflow) {
             while (n_ > first) RemoveLast();
-            if (r_.reason != VELTRANE_EXPECT_OUTSIDE) r_.reason = VELTRANE_EXPECT_BUDGET;
+            if (r_.reason != VELTRANE_EXPECT_OUTSIDE) r_.reason = Shortfall();
             return Ending(run_);
         }
         if (n_ == first) break;  // no level l in any dimension
@@ -632,14 +693,13 @@ int Engine::Adaptive() {
         else old_[id] = 1;
     }
     for (;;) {
-        if (Finish(error(), VELTRANE_EXPECT_BUDGET)) return VELTRANE_OK;
+        if (Finish(error(), Shortfall())) return VELTRANE_OK;
         if (heap_n_ == 0) break;
         // The next step: the forward neighbours of the first active index.
         const std::uint32_t id = heap_[0];
         old_[id] = 1;
         // An index at the last level of a dimension cannot be refined
-        // there: its indicator stays in the error for good.
-        const bool at_end = AtLastLevel(id);
+        // there: its tail along that dimension stays in the error for good.
         const std::size_t first = n_;
         bool overflow = false;
         for (std::size_t k = 0; k < d_ && !overflow; ++k) {
@@ -656,7 +716,7 @@ int Engine::Adaptive() {
         if (overflow) {
             while (n_ > first) RemoveLast();
             old_[id] = 0;
-            if (r_.reason != VELTRANE_EXPECT_OUTSIDE) r_.reason = VELTRANE_EXPECT_BUDGET;
+            if (r_.reason != VELTRANE_EXPECT_OUTSIDE) r_.reason = Shortfall();
             return Ending(run_);
         }
         const double before = q_;
@@ -670,11 +730,10 @@ int Engine::Adaptive() {
             }
         }
         Pop();
-        if (at_end) stranded_ = stranded_ + tail_[id];
         for (std::size_t j = first; j < n_; ++j) Push(static_cast<std::uint32_t>(j));
         if (n_ > first) stepped(before);
         if (r_.evaluations > evaluated) {
-            Finish(error(), VELTRANE_EXPECT_BUDGET);
+            Finish(error(), Shortfall());
             if (const int s = Progress(run_)) return s;
         }
     }
