@@ -70,8 +70,10 @@
  * w[i] wherever w[i] is a normal double (so exp of it gives w[i] back
  * within an ulp), and the fast method's log-weight of that node where
  * w[i] is below the smallest normal double; where the fast method cannot
- * give that, the call is VELTRANE_EUNRESOLVED. Either way x and w are the
- * same bits as those of the same request without log-weights.
+ * give that (parameters at the edge of the double range), the library's ln
+ * of each pinned weight as it is (of a subnormal as it is rounded, -inf
+ * for 0). Either way x and w are the same bits as those of the same
+ * request without log-weights, and the status is the same.
  */
 #ifndef VELTRANE_RULES_H
 #define VELTRANE_RULES_H

@@ -45,6 +45,10 @@ namespace large {
 using special::DD;
 
 DD LogGammaStep(double x, double y) {
+    // ln Gamma(x + 0) - ln Gamma(x) is exactly 0, also where ln Gamma(x)
+    // overflows (x near the top of the double range) and the difference
+    // would be inf - inf.
+    if (y == 0.0) return DD{0.0, 0.0};
     return special::Sub(special::lgamma_dd(special::TwoSum(x, y)), special::lgamma_dd(DD{x, 0.0}));
 }
 

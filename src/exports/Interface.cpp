@@ -92,12 +92,21 @@ bool PinnedWithLogs(const FamilyRow& row, size_t n, const double* p, double* x, 
     bool underflow = false;
     for (size_t i = 0; i < m; ++i) underflow = underflow || !(w[i] >= DBL_MIN);
     if (underflow) {
-        if (veltrane::large::LargeRule(row.info.family, n, p, x, w, logw) != VELTRANE_OK ||
-            !row.build(static_cast<std::int32_t>(n), p, x, w)) {
+        // Where the fast method cannot give the log-weights either, the
+        // pinned rule still stands (x and w are the same with or without
+        // log-weights): the logarithms of its weights as they are, that of
+        // a subnormal weight as it is rounded, -inf for a weight of 0.
+        const bool fast = veltrane::large::LargeRule(row.info.family, n, p, x, w, logw) == VELTRANE_OK;
+        if (!row.build(static_cast<std::int32_t>(n), p, x, w)) {
             FillNaN(x, m);
             FillNaN(w, m);
             FillNaN(logw, m);
             return false;
+        }
+        if (!fast) {
+            for (size_t i = 0; i < m; ++i) {
+                logw[i] = w[i] > 0.0 ? veltrane::special::log(w[i]) : -std::numeric_limits<double>::infinity();
+            }
         }
     }
     for (size_t i = 0; i < m; ++i) {
