@@ -49,6 +49,12 @@ constexpr double kConvergence = 1e-12;  // relative limit of the double-phase st
 constexpr int kNarrowAfter = 100;       // evaluations per node before narrowing is forced
 constexpr int kBisectAfter = 1000;      // evaluations per node before candidates are ignored
 constexpr int kPolishSteps = 6;         // double-double Newton steps at most
+// Evaluations per node at the most: 1000 before bisection alone, then at
+// most about 2100 halvings between two doubles; a node still unsettled
+// then (an interval that does not shrink: a NaN bound from a table beyond
+// the double range) goes to the polish, and the resolution test refuses
+// the rule, instead of the solve never returning.
+constexpr int kGiveUpAfter = 4000;
 constexpr std::size_t kLanes = 8;       // nodes refined side by side
 
 // (lo + hi)/2: the table's scaling keeps both ends far below overflow.
@@ -146,7 +152,7 @@ struct NodeSolve {
             lo = z;
         }
         z = Mid(lo, hi);
-        if (z == lo || z == hi) polishing = true;
+        if (z == lo || z == hi || !(z == z) || evaluations >= kGiveUpAfter) polishing = true;
     }
 
     // The double-double evaluation at z; true when the node is found, in
@@ -179,7 +185,7 @@ struct NodeSolve {
         if (!snapped && next != 0.0 && std::fabs(next) < 0x1p-40 * std::fabs(z)) {
             next = 0.0;
             snapped = true;
-        } else if (next == z || std::fabs(delta) <= 0x1p-40 * std::fabs(z) || polish_steps + 1 == kPolishSteps) {
+        } else if (next == z || std::fabs(delta) <= 0x1p-40 * std::fabs(z) || polish_steps + 1 >= kPolishSteps) {
             z = next;
             const double change = (e.dsum + e.hsum * delta) * delta;  // grouping fixed: Horner
             *weight = std::fabs(change) <= 0x1p-20 * e.sum ? WeightOf(e.sum + change, e.scale) : -1.0;
