@@ -44,7 +44,8 @@ void Expect(const FamilyRequest& r, const char* call, bool logw_required, int st
 }
 
 // A resolved rule: nodes finite, ascending, inside the support, the fixed
-// ones at its ends; weights finite and not negative; log-weights finite,
+// ones at its ends; weights finite and not negative; log-weights finite
+// (but -inf for a pinned weight of 0 where the fast method has no rule),
 // and within 1e-12 max(1, |ln w|) of ln w where w is a normal double
 // (pinned: within an ulp).
 void CheckResolved(const FamilyRequest& r, const veltrane_family_info& info, const double* x, const double* w,
@@ -55,7 +56,12 @@ void CheckResolved(const FamilyRequest& r, const veltrane_family_info& info, con
             FailDescribed(what, "node %zu = %a is not ascending inside the support", i, x[i]);
         if (!std::isfinite(w[i]) || w[i] < 0.0) FailDescribed(what, "weight %zu = %a", i, w[i]);
         if (logw == nullptr) continue;
-        if (!std::isfinite(logw[i])) FailDescribed(what, "log-weight %zu = %a is not finite", i, logw[i]);
+        // The one exception the header makes: a pinned rule whose
+        // log-weights the fast method cannot give keeps the logarithms of
+        // its weights as they are, -inf for a weight of 0.
+        const bool pinned_zero = pinned && w[i] == 0.0 && logw[i] == -HUGE_VAL;
+        if (!std::isfinite(logw[i]) && !pinned_zero)
+            FailDescribed(what, "log-weight %zu = %a is not finite", i, logw[i]);
         if (w[i] >= DBL_MIN) {
             const double ln = std::log(w[i]);
             const double bound = pinned ? std::fabs(std::nextafter(ln, 0.0) - ln) * 1.0001

@@ -42,7 +42,14 @@ const DD kZero{0.0, 0.0};
 
 // ln of a ratio of two doubles, in double-double (a / b rounded once, then
 // its logarithm: ample for constants of a few roundings).
-DD LogRatio(double a, double b) { return special::log_dd(special::Div(DD{a, 0.0}, b)); }
+DD LogRatio(double a, double b) {
+    const DD q = special::Div(DD{a, 0.0}, b);
+    if (q.hi >= 0x1p-969 && q.hi <= 0x1p1000) return special::log_dd(q);
+    // A quotient beyond the double range (an exponent near -1 against one
+    // near the top of the range) has no double-double value to take the
+    // logarithm of: the difference of the two logarithms instead.
+    return special::Sub(special::log_dd(DD{a, 0.0}), special::log_dd(DD{b, 0.0}));
+}
 
 // Writes nodes and weights at an offset of the outputs.
 class Writer final : public NodeSink {

@@ -54,6 +54,20 @@ int Rule(int status, std::size_t n, const DD* a, const DD* b, double* x, double*
     return status;
 }
 
+// A rule whose nodes leave the law's support (rounding at coefficients
+// near the bottom of the double range: a chi2 of df 2^-1022 gave a node of
+// -2^-1036 on [0, inf)) is not resolved: NaN and VELTRANE_EUNRESOLVED.
+int InSupport(int status, std::size_t n, double lower, double upper, double* x, double* w) {
+    if (status != VELTRANE_OK) return status;
+    for (std::size_t i = 0; i < n; ++i) {
+        if (!(x[i] >= lower && x[i] <= upper)) {
+            Fill(n, x, w, kNaN);
+            return VELTRANE_EUNRESOLVED;
+        }
+    }
+    return status;
+}
+
 }  // namespace
 
 extern "C" const veltrane_law_info* veltrane_law_table(int law) { return veltrane::laws::LawInfo(law); }
@@ -138,6 +152,10 @@ extern "C" int veltrane_law_rule(int law, size_t n, const double* parameters, do
     int status = veltrane::laws::LawCoefficientsDD(law, n, parameters, false, x != nullptr && w != nullptr, work,
                                                    work_size, &a, &b, &r);
     if (a != nullptr) status = Rule(status, n, a, b, x, w, work, work_size);
+    double lower = 0.0, upper = 0.0;
+    if (status == VELTRANE_OK && veltrane_law_support(law, parameters, &lower, &upper) == VELTRANE_OK) {
+        status = InSupport(status, n, lower, upper, x, w);
+    }
     if (report != nullptr) *report = r;
     return status;
 }
@@ -164,6 +182,7 @@ extern "C" int veltrane_density_rule(veltrane_pdf pdf, veltrane_pdf_dd pdf_dd, v
     int status = veltrane::laws::DensityCoefficientsDD({pdf, pdf_dd, context}, lo, hi, center, width, n,
                                                        x != nullptr && w != nullptr, work, work_size, &a, &b, &r);
     if (a != nullptr) status = Rule(status, n, a, b, x, w, work, work_size);
+    status = InSupport(status, n, lo, hi, x, w);
     if (report != nullptr) *report = r;
     return status;
 }

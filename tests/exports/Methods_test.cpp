@@ -247,21 +247,34 @@ TEST(Methods, UnresolvedIsNaNInEveryArray) {
 
 namespace {
 
-// Parameters whose fixed weights' log-gamma terms overflow (beta at the top
-// of the double range) give the fast method no finite logarithm to reduce:
-// the rule is refused as unresolved, NaN in every array, with or without
+// An exponent near -1 against one at the top of the double range (found by
+// the fuzzer). At n = 0 the Lobatto rule is the two ends with weights
+// (beta + 1)/(alpha + beta + 2) = 1 and (alpha + 1)/(alpha + beta + 2),
+// whose logarithm -52 ln 2 - ln DBL_MAX = -745.826366282501... (to 15
+// digits) lies far below the double range: every method gives it, and the
+// pinned rule's x and w with it. At n = 3 the fast method has no rule: it
+// is refused as unresolved, NaN in every array, with or without
 // log-weights.
-TEST(Methods, FastRuleWithOverflowingFixedWeightsIsUnresolved) {
+TEST(Methods, EdgeOfTheRangeExponentsWithLogWeights) {
     const double p[] = {-1.0 + 0x1p-52, DBL_MAX};
+    for (const int method : {VELTRANE_METHOD_AUTO, VELTRANE_METHOD_PINNED, VELTRANE_METHOD_FAST}) {
+        const Built b = Method(VELTRANE_FAMILY_LOBATTO, 0, p, method, true);
+        ASSERT_EQ(b.status, VELTRANE_OK) << "method " << method;
+        EXPECT_EQ(b.x[0], 0.0);
+        EXPECT_EQ(b.x[1], 1.0);
+        EXPECT_EQ(b.w[0], 1.0);
+        EXPECT_EQ(b.w[1], 0.0);
+        EXPECT_NEAR(b.logw[1], -745.826366282501, 1e-13 * 745.826366282501) << "method " << method;
+        const Built plain = Method(VELTRANE_FAMILY_LOBATTO, 0, p, method, false);
+        EXPECT_TRUE(SameBits(plain.x, b.x) && SameBits(plain.w, b.w)) << "method " << method;
+    }
     for (const bool logs : {false, true}) {
-        for (const std::size_t n : {std::size_t{0}, std::size_t{3}}) {
-            const Built b = Method(VELTRANE_FAMILY_LOBATTO, n, p, VELTRANE_METHOD_FAST, logs);
-            EXPECT_EQ(b.status, VELTRANE_EUNRESOLVED) << "n " << n << " logs " << logs;
-            for (std::size_t i = 0; i < n + 2; ++i) {
-                ASSERT_TRUE(std::isnan(b.x[i]) && std::isnan(b.w[i])) << i;
-                if (logs) {
-                    ASSERT_TRUE(std::isnan(b.logw[i])) << i;
-                }
+        const Built b = Method(VELTRANE_FAMILY_LOBATTO, 3, p, VELTRANE_METHOD_FAST, logs);
+        EXPECT_EQ(b.status, VELTRANE_EUNRESOLVED) << "logs " << logs;
+        for (std::size_t i = 0; i < 5; ++i) {
+            ASSERT_TRUE(std::isnan(b.x[i]) && std::isnan(b.w[i])) << i;
+            if (logs) {
+                ASSERT_TRUE(std::isnan(b.logw[i])) << i;
             }
         }
     }
