@@ -23,7 +23,15 @@ expect "a folder under src/ made public" 1 "passes src/ on to its users: $root/s
 plant() {
   rm -rf "$scratch/tree"
   mkdir -p "$scratch/tree"
-  tar -C "$root" --exclude='./build*' --exclude=./.git -cf - . | tar -C "$scratch/tree" -xf -
+  # The top level's entries one by one, build folders and .git left out: a
+  # stage building beside this test (build-cross/..., a new build-* folder)
+  # changes the top folder while it is read, which makes tar fail.
+  local entry
+  for entry in "$root"/* "$root"/.[!.]*; do
+    [[ -e $entry ]] || continue
+    case ${entry##*/} in build* | .git) continue ;; esac
+    cp -a "$entry" "$scratch/tree/"
+  done
   sed -i -e "$1" "$scratch/tree/CMakeLists.txt"
   cmp -s "$root/CMakeLists.txt" "$scratch/tree/CMakeLists.txt" && { echo "FAIL: the plant '$1' changed nothing"; exit 1; }
   return 0
