@@ -127,16 +127,8 @@ ParseOutcome ParseArguments(int argc, const char* const* argv) {
         std::string name;
         std::optional<std::string> value;
         SplitOption(arg, &name, &value);
-        if (name == "--no-header") {
-            if (value.has_value()) return Failure("option '--no-header' takes no value");
-            if (noHeader) return Failure("option '--no-header' given twice");
-            noHeader = true;
-            continue;
-        }
-        if (name == "--log-weights") {
-            if (value.has_value()) return Failure("option '--log-weights' takes no value");
-            if (logWeights) return Failure("option '--log-weights' given twice");
-            logWeights = true;
+        if (bool* flag = name == "--no-header" ? &noHeader : name == "--log-weights" ? &logWeights : nullptr) {
+            if (auto e = TakeFlag(name, value, flag)) return Failure(*e);
             continue;
         }
         std::optional<std::string>* slot = name == "--alpha"    ? &alpha
@@ -211,6 +203,13 @@ void SplitOption(const std::string& arg, std::string* name, std::optional<std::s
         *name = arg;
         value->reset();
     }
+}
+
+std::optional<std::string> TakeFlag(const std::string& name, const std::optional<std::string>& value, bool* flag) {
+    if (value.has_value()) return "option " + Quoted(name) + " takes no value";
+    if (*flag) return "option " + Quoted(name) + " given twice";
+    *flag = true;
+    return std::nullopt;
 }
 
 std::optional<std::string> TakeValue(const std::string& name, std::optional<std::string> value, int argc,

@@ -45,6 +45,9 @@ void SplitOption(const std::string& arg, std::string* name, std::optional<std::s
 // empty one; *slot is set only on success.
 std::optional<std::string> TakeValue(const std::string& name, std::optional<std::string> value, int argc,
                                      const char* const* argv, int* i, std::optional<std::string>* slot);
+// A flag option (one without a value) into *flag: the error text when it
+// has a value or was given before; *flag is set only on success.
+std::optional<std::string> TakeFlag(const std::string& name, const std::optional<std::string>& value, bool* flag);
 // The whole text one strtod number (decimal or hexadecimal, inf and nan
 // included), without leading white space, which strtod would skip.
 bool ReadNumber(const std::string& text, double* v);

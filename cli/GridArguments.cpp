@@ -129,9 +129,7 @@ GridParseOutcome ParseGridArguments(int argc, const char* const* argv) {
         SplitOption(arg, &name, &value);
         bool* flag = name == "--no-header" ? &noHeader : name == "--product" ? &product : nullptr;
         if (flag != nullptr) {
-            if (value.has_value()) return Failure("option " + Quoted(name) + " takes no value");
-            if (*flag) return Failure("option " + Quoted(name) + " given twice");
-            *flag = true;
+            if (auto e = TakeFlag(name, value, flag)) return Failure(*e);
             continue;
         }
         std::optional<std::string>* slot = name == "--mean"     ? &mean

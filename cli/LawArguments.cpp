@@ -81,9 +81,7 @@ LawParseOutcome ParseLawArguments(int argc, const char* const* argv) {
         std::optional<std::string> value;
         SplitOption(arg, &name, &value);
         if (name == "--no-header") {
-            if (value.has_value()) return Failure("option '--no-header' takes no value");
-            if (noHeader) return Failure("option '--no-header' given twice");
-            noHeader = true;
+            if (auto e = TakeFlag(name, value, &noHeader)) return Failure(*e);
             continue;
         }
         if (name.compare(0, 2, "--") != 0 || name.size() == 2) {

@@ -112,8 +112,8 @@ r_laws <- list(
 # gauss.quad.prob's rule of one of r_laws, its arguments in given.
 r_law_prob <- function(n, dist, given) {
   caller <- "gauss.quad.prob"
-  spec <- r_laws[[dist]]
-  allowed <- names(spec$args)
+  entry <- r_laws[[dist]]
+  allowed <- names(entry$args)
   if (length(given) && (is.null(names(given)) || any(!nzchar(names(given)))))
     stop(sprintf("%s: the arguments of dist = \"%s\" must be named (%s)", caller, dist,
                  paste(allowed, collapse = ", ")), call. = FALSE)
@@ -121,13 +121,13 @@ r_law_prob <- function(n, dist, given) {
   if (length(unknown))
     stop(sprintf("%s: dist = \"%s\" has no argument '%s' (its arguments are %s)", caller, dist, unknown[1L],
                  paste(allowed, collapse = ", ")), call. = FALSE)
-  a <- as.list(spec$args)
+  a <- as.list(entry$args)
   for (k in names(given)) a[[k]] <- one_number(given[[k]], k, caller)
   missing <- allowed[vapply(a, is.na, TRUE) & !(allowed %in% names(given))]
   if (length(missing)) stop(sprintf("%s: dist = \"%s\" needs '%s'", caller, dist, missing[1L]), call. = FALSE)
-  p <- spec$map(a)
-  row <- law_row(spec$law, caller)
-  shown <- ifelse(nzchar(spec$from), spec$from, row[[2L]])
+  p <- entry$map(a)
+  row <- law_row(entry$law, caller)
+  shown <- ifelse(nzchar(entry$from), entry$from, row[[2L]])
   n <- as.integer(n)  # statmod's coercion of the count
   if (length(n) != 1L || is.na(n)) stop(sprintf("%s: 'n' must be a number of nodes", caller), call. = FALSE)
   law_call(caller, row, n, p, shown)
