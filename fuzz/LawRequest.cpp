@@ -115,7 +115,7 @@ void CheckLawRequest(const LawRequest& r) {
             if (!(a[i] >= lo && a[i] <= hi) || (i > 0 && !(a[i] > a[i - 1]))) {
                 FailDescribed(what, "node %zu = %a not ascending inside [%a, %a]", i, a[i], lo, hi);
             }
-            if (!(b[i] > 0.0) || !std::isfinite(b[i])) FailDescribed(what, "weight %zu = %a", i, b[i]);
+            if (!(b[i] >= 0.0) || !std::isfinite(b[i])) FailDescribed(what, "weight %zu = %a", i, b[i]);
             sum += b[i];
         }
         if (!(std::fabs(sum - 1.0) <= 1e-12)) FailDescribed(what, "weights sum to %.17g", sum);

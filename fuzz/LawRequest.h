@@ -6,8 +6,8 @@
 // only computing can give, nothing is written past the outputs, and
 // computed coefficients are those of a probability law on its support
 // (beta_0 = 1, beta_k > 0 and finite, alpha_k inside the support); a rule's
-// nodes ascend inside the support and its weights are positive and sum to
-// 1.
+// nodes ascend inside the support and its weights are finite and not negative (a far tail weight may
+// underflow to 0, as in every rule of the library) and sum to 1.
 #ifndef VELTRANE_FUZZ_LAWREQUEST_H
 #define VELTRANE_FUZZ_LAWREQUEST_H
 
